@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds and runs every test, in the default build and under the address and undefined-behaviour
+# sanitizers. Pass one preset name to run only that one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+presets=("${@:-default asan}")
+for preset in ${presets[*]}; do
+  echo "== $preset =="
+  bash scripts/build.sh "$preset"
+  ctest --preset "$preset" --timeout 300
+done
