@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Where the kernel publishes routes and interfaces; tests point these at a fixture tree.
+struct LinkPaths final {
+    std::filesystem::path routeTable = "/proc/net/route";
+    std::filesystem::path netClass = "/sys/class/net";
+};
+
+// The interface that carries the IPv4 default route (lowest metric wins), read from a
+// /proc/net/route table; nothing when there is no default route.
+std::optional<std::string> DefaultRouteInterface(std::string_view routeTable);
+
+// The host counts as wireless when the interface of its default route is a wireless one.
+bool DetectWirelessLink(const LinkPaths& paths = {});
+
+// Parses "wired" or "wireless", the value of the programs' link override flags.
+std::optional<bool> ParseLinkChoice(std::string_view text);
