@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "survey/document/Cp1252.h"
 #include "survey/document/SurveyFile.h"
+#include "survey/mapview/mesh/ColourMesh.h"
 
 namespace {
 
@@ -68,6 +69,20 @@ std::string CsvField(const std::string& text)
 const char* Plural(std::size_t count)
 {
     return count == 1 ? "" : "s";
+}
+
+// The chosen survey, or all of them, each with its mesh built.
+std::vector<Survey> MeshedSurveys(const SurveyFileContents& contents,
+                                  std::optional<std::size_t> survey)
+{
+    std::vector<Survey> surveys;
+    for (std::size_t i = 0; i < contents.m_surveys.size(); ++i) {
+        if (!survey || *survey == i) {
+            surveys.push_back(contents.m_surveys[i]);
+            BuildColourMesh(surveys.back());
+        }
+    }
+    return surveys;
 }
 
 } // namespace
@@ -136,6 +151,46 @@ std::string SamplesCsv(const SurveyFileContents& contents)
                 << CsvField(Cp1252ToUtf8(p.m_strLocation)) << ',' << p.m_tLogged << ','
                 << p.m_nThroughput << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y
                 << "\r\n";
+        }
+    }
+    return out.str();
+}
+
+std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size_t> survey)
+{
+    JsonWriter json;
+    json.BeginObject().Key("surveys").BeginArray();
+    for (const Survey& meshed : MeshedSurveys(contents, survey)) {
+        json.BeginObject().Key("name").String(Cp1252ToUtf8(meshed.m_strName));
+        json.Key("vertices").BeginArray();
+        for (const TriVertex& v : meshed.m_pVertices) {
+            json.BeginArray().Number(v.x).Number(v.y).EndArray();
+        }
+        json.EndArray().Key("triangles").BeginArray();
+        for (const GradientTriangle& t : meshed.m_pTriangles) {
+            json.BeginArray().Number(t.Vertex1).Number(t.Vertex2).Number(t.Vertex3).EndArray();
+        }
+        json.EndArray().EndObject();
+    }
+    json.EndArray().EndObject();
+    return json.Text() + '\n';
+}
+
+std::string MeshText(const SurveyFileContents& contents, std::optional<std::size_t> survey)
+{
+    std::ostringstream out;
+    for (const Survey& meshed : MeshedSurveys(contents, survey)) {
+        const std::size_t vertices = meshed.m_pVertices.size();
+        const std::size_t triangles = meshed.m_pTriangles.size();
+        out << Cp1252ToUtf8(meshed.m_strName) << ": " << vertices << " vert"
+            << (vertices == 1 ? "ex" : "ices") << ", " << triangles << " triangle"
+            << Plural(triangles) << '\n';
+        for (std::size_t i = 0; i < vertices; ++i) {
+            out << "  vertex " << i << ": " << meshed.m_pVertices[i].x << ", "
+                << meshed.m_pVertices[i].y << '\n';
+        }
+        for (const GradientTriangle& t : meshed.m_pTriangles) {
+            out << "  triangle: " << t.Vertex1 << ' ' << t.Vertex2 << ' ' << t.Vertex3 << '\n';
         }
     }
     return out.str();

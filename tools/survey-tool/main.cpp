@@ -113,7 +113,17 @@ int Run(const CommandLine& line)
     if (!contents) {
         return kExitFileError;
     }
-    if (line.command == "info") {
+    if (line.survey && *line.survey >= static_cast<int>(contents->m_surveys.size())) {
+        return UsageError("--survey " + std::to_string(*line.survey) + ": the file has " +
+                          std::to_string(contents->m_surveys.size()) + " survey(s).");
+    }
+    if (line.command == "mesh") {
+        std::optional<std::size_t> survey;
+        if (line.survey) {
+            survey = static_cast<std::size_t>(*line.survey);
+        }
+        std::cout << (line.json ? MeshJson(*contents, survey) : MeshText(*contents, survey));
+    } else if (line.command == "info") {
         std::cout << InfoText(*contents);
     } else if (line.command == "dump") {
         std::cout << DumpJson(*contents);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "survey/document/Survey.h"
+#include "survey/mapview/mesh/MeshGeometry.h"
+
+// The triangulation rule written out step by step, every pass counting all pairs of edges. Slow
+// by design: it is the yardstick the fast implementation is checked against.
+std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertices);
+std::vector<GradientTriangle> ReferenceTriangulate(std::span<const TriVertex> vertices);
+
+std::vector<TriVertex> VerticesAt(std::span<const MeshPoint> points);
