@@ -18,15 +18,19 @@ int Side(MeshPoint p, MeshPoint a, MeshPoint q)
     return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
 }
 
-// The earliest of the largest counts, from per-block maxima that are recomputed only when a
-// count that was its block's maximum went down. Counts never rise.
+// The earliest of the largest counts, from per-block maxima. Counts never rise, so a block's
+// maximum stays an upper bound once a count in it went down; a block is recomputed only when
+// its bound is the highest, which keeps each removal round to a few blocks.
 class EarliestMaximum final {
 public:
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
     explicit EarliestMaximum(std::vector<std::int32_t>& counts)
-        : m_counts(counts), m_blockMax(Blocks(), 0), m_dirty(Blocks(), 1)
+        : m_counts(counts), m_blockMax(Blocks(), 0), m_stale(Blocks(), 0)
     {
+        for (std::size_t b = 0; b < m_blockMax.size(); ++b) {
+            Recompute(b);
+        }
     }
 
     void Decrement(std::size_t i) { Set(i, m_counts[i] - 1); }
@@ -34,25 +38,20 @@ public:
 
     std::size_t Earliest()
     {
-        std::int32_t best = -1;
-        std::size_t bestBlock = 0;
-        for (std::size_t b = 0; b < m_blockMax.size(); ++b) {
-            if (m_dirty[b]) {
-                Recompute(b);
+        for (;;) {
+            const auto top = std::max_element(m_blockMax.begin(), m_blockMax.end());
+            const auto b = static_cast<std::size_t>(top - m_blockMax.begin());
+            if (*top < 0) {
+                return kNone;
             }
-            if (m_blockMax[b] > best) {
-                best = m_blockMax[b];
-                bestBlock = b;
+            if (!m_stale[b]) {
+                // Every other bound is lower, or equal in a later block: b holds the answer.
+                const auto begin = m_counts.begin() + static_cast<std::ptrdiff_t>(b * kBlock);
+                return static_cast<std::size_t>(std::find(begin, m_counts.end(), *top) -
+                                                m_counts.begin());
             }
+            Recompute(b);
         }
-        if (best < 0) {
-            return kNone;
-        }
-        std::size_t i = bestBlock * kBlock;
-        while (m_counts[i] != best) {
-            ++i;
-        }
-        return i;
     }
 
 private:
@@ -63,7 +62,7 @@ private:
     void Set(std::size_t i, std::int32_t value)
     {
         if (m_counts[i] == m_blockMax[i / kBlock]) {
-            m_dirty[i / kBlock] = 1;
+            m_stale[i / kBlock] = 1;
         }
         m_counts[i] = value;
     }
@@ -74,12 +73,12 @@ private:
         const auto end = m_counts.begin() +
                          static_cast<std::ptrdiff_t>(std::min(m_counts.size(), (b + 1) * kBlock));
         m_blockMax[b] = *std::max_element(begin, end);
-        m_dirty[b] = 0;
+        m_stale[b] = 0;
     }
 
     std::vector<std::int32_t>& m_counts;
     std::vector<std::int32_t> m_blockMax;
-    std::vector<char> m_dirty;
+    std::vector<char> m_stale;
 };
 
 class CrossingRemoval final {

@@ -11,7 +11,24 @@ bool SameSums(const MeshEdge& e, const MeshEdge& f)
 
 } // namespace
 
-std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertices)
+std::pair<std::size_t, int> ReferenceMostCrossed(std::span<const MeshEdge> edges)
+{
+    std::size_t chosen = 0;
+    int most = 0;
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        int count = 0;
+        for (std::size_t f = 0; f < edges.size(); ++f) {
+            count += f != e && SegmentsCross(edges[e], edges[f]) ? 1 : 0;
+        }
+        if (count > most) {
+            most = count;
+            chosen = e;
+        }
+    }
+    return {chosen, most};
+}
+
+std::vector<MeshEdge> ReferenceCandidateEdges(std::span<const TriVertex> vertices)
 {
     std::vector<MeshEdge> edges;
     const int n = static_cast<int>(vertices.size());
@@ -20,19 +37,14 @@ std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertice
             edges.push_back({vertices[i].x, vertices[i].y, vertices[j].x, vertices[j].y});
         }
     }
+    return edges;
+}
+
+std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertices)
+{
+    std::vector<MeshEdge> edges = ReferenceCandidateEdges(vertices);
     for (;;) {
-        std::size_t chosen = 0;
-        int most = 0;
-        for (std::size_t e = 0; e < edges.size(); ++e) {
-            int count = 0;
-            for (std::size_t f = 0; f < edges.size(); ++f) {
-                count += f != e && SegmentsCross(edges[e], edges[f]) ? 1 : 0;
-            }
-            if (count > most) {
-                most = count;
-                chosen = e;
-            }
-        }
+        const auto [chosen, most] = ReferenceMostCrossed(edges);
         if (most == 0) {
             return edges;
         }
