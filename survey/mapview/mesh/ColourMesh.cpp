@@ -76,17 +76,7 @@ std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> ver
     for (const TriVertex& v : vertices) {
         points.push_back({v.x, v.y});
     }
-    const std::vector<PointPair> pairs = CandidatePairs(points.size());
-    const std::vector<bool> alive = RemoveCrossingEdges(points, pairs);
-    std::vector<MeshEdge> edges;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (alive[k]) {
-            const MeshPoint p = points[pairs[k].first];
-            const MeshPoint q = points[pairs[k].second];
-            edges.push_back({p.x, p.y, q.x, q.y});
-        }
-    }
-    return FindTriangles(edges, vertices);
+    return FindTriangles(RemainingEdges(points), vertices);
 }
 
 void Triangulate(Survey& survey)

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace {
+
+// A candidate edge by the indices of its points, `first` earlier in the survey than `second`.
+struct PointPair {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+};
 
 using Wide = __int128;
 using Word = std::uint64_t;
@@ -266,8 +273,7 @@ private:
     std::vector<std::size_t> m_members;
 };
 
-} // namespace
-
+// Every pair of points, newest pair first.
 std::vector<PointPair> CandidatePairs(std::size_t pointCount)
 {
     std::vector<PointPair> pairs;
@@ -283,11 +289,22 @@ std::vector<PointPair> CandidatePairs(std::size_t pointCount)
     return pairs;
 }
 
-std::vector<bool> RemoveCrossingEdges(std::span<const MeshPoint> points,
-                                      std::span<const PointPair> edges)
+} // namespace
+
+std::vector<MeshEdge> RemainingEdges(std::span<const MeshPoint> points)
 {
-    if (edges.empty()) {
+    const std::vector<PointPair> pairs = CandidatePairs(points.size());
+    if (pairs.empty()) {
         return {};
     }
-    return CrossingRemoval(points, edges).Run();
+    const std::vector<bool> alive = CrossingRemoval(points, pairs).Run();
+    std::vector<MeshEdge> edges;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (alive[k]) {
+            const MeshPoint p = points[pairs[k].first];
+            const MeshPoint q = points[pairs[k].second];
+            edges.push_back({p.x, p.y, q.x, q.y});
+        }
+    }
+    return edges;
 }

@@ -11,21 +11,6 @@ namespace {
 
 using Triangles = std::vector<GradientTriangle>;
 
-std::vector<MeshEdge> RemainingEdges(std::span<const MeshPoint> points)
-{
-    const std::vector<PointPair> pairs = CandidatePairs(points.size());
-    const std::vector<bool> alive = RemoveCrossingEdges(points, pairs);
-    std::vector<MeshEdge> edges;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (alive[k]) {
-            const MeshPoint p = points[pairs[k].first];
-            const MeshPoint q = points[pairs[k].second];
-            edges.push_back({p.x, p.y, q.x, q.y});
-        }
-    }
-    return edges;
-}
-
 std::vector<std::pair<int, int>> EdgeIndices(std::span<const MeshEdge> edges,
                                              std::span<const TriVertex> vertices)
 {
