@@ -160,6 +160,25 @@ TEST_F(SurveyFileCommandsTest, SaveThenOpenKeepsEverythingButEmptySurveys)
     EXPECT_EQ(Snapshot(opened), Snapshot(saved));
 }
 
+TEST_F(SurveyFileCommandsTest, OnlySurveyWithoutPointsOpensWithNoSurveyAndNoCurrent)
+{
+    SurveyDocument saved;
+    saved.m_strTitle = "Bare";
+    saved.AddSurvey("Default");
+    const std::string path = WriteBytes("bare.dat", WriteSurveyFile(saved));
+
+    SurveyDocument opened;
+    FillWorkedExample(opened);
+    opened.m_pCurrentSurvey = &opened.m_surveys.front();
+    FakeWindow window(opened);
+    ASSERT_TRUE(opened.LoadSurveyFile(path, false, window));
+    EXPECT_TRUE(opened.m_surveys.empty());
+    EXPECT_TRUE(opened.m_accessPoints.empty());
+    EXPECT_EQ(opened.m_pCurrentSurvey, nullptr);
+    EXPECT_EQ(window.m_calls,
+              (std::vector<std::string>{"ClearSurveyEntries", "Recent " + path, "Details Bare"}));
+}
+
 TEST_F(SurveyFileCommandsTest, EarlierLayoutNamesUnnamedSurveysFromTheBaseName)
 {
     std::vector<std::uint8_t> file;
