@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <memory>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "protocol/LinkDetection.h"
 #include "protocol/Ports.h"
@@ -11,6 +11,8 @@
 #include "reflector/app/StdoutStatus.h"
 #include "reflector/net/HostLookup.h"
 #include "reflector/net/Reflector.h"
+#include "reflector/window/ReflectorDlg.h"
+#include "reflector/window/StartupChoices.h"
 
 namespace {
 
@@ -59,11 +61,28 @@ int RunHeadless(CReflector& reflector)
     return code;
 }
 
+int RunWindow(CReflector& reflector, const CSignalWatcher& watcher)
+{
+    CAskingStartupChoices choices;
+    CReflectorDlg dialog(reflector, choices);
+    QObject::connect(&watcher, &CSignalWatcher::Caught, &dialog, &QDialog::reject);
+    dialog.OnInitDialog();
+    dialog.exec();
+    return 0;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
+{
+    if (WantsWindow(argc, argv))
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ECHOMAT_VERSION));
 
@@ -85,9 +104,11 @@ int main(int argc, char** argv)
 
     // Before anything is announced, so that a signal can never find the default handler.
     CSignalWatcher watcher({SIGINT, SIGTERM});
-    QObject::connect(&watcher, &CSignalWatcher::Caught, &app, &QCoreApplication::quit);
+    QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
 
     CReflector reflector(MakeSetup(commandLine.options));
     ReportStart(reflector, reflector.Listen());
-    return RunHeadless(reflector);
+    if (commandLine.options.headless)
+        return RunHeadless(reflector);
+    return RunWindow(reflector, watcher);
 }
