@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "RecordingDisplay.h"
 
 namespace {
 
@@ -53,26 +54,6 @@ public:
     const SampleStats* expectedStats = nullptr;
 };
 
-using LinkState = std::tuple<bool, bool, bool>;
-using Figures = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
-
-class FakeDisplay final : public IMeasurementDisplay {
-public:
-    void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override
-    {
-        figures.emplace_back(remaining, throughput, stability);
-    }
-    void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override
-    {
-        links.emplace_back(ready, localWireless, remoteWireless);
-    }
-    void OnMeasurementReset() override { ++resets; }
-
-    std::vector<Figures> figures;
-    std::vector<LinkState> links;
-    int resets = 0;
-};
-
 class MeasurementControlTest : public testing::Test {
 protected:
     MeasurementControlTest() { m_backend.expectedStats = &m_control.Stats(); }
@@ -86,7 +67,7 @@ protected:
 
     FakeClock m_clock;
     FakeBackend m_backend;
-    FakeDisplay m_display;
+    RecordingDisplay m_display;
     MeasurementControl m_control{m_clock, m_backend, m_display};
 };
 
