@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include "QtTestSupport.h"
+#include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/EchoBlock.h"
 #include "protocol/Ports.h"
@@ -62,6 +62,7 @@ void SendDatagram(const QByteArray& text)
 TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
 {
     EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
     FirstBlockRecorder echoPort;
     ASSERT_TRUE(echoPort.listening) << "TCP port " << ECHO_PORT << " is taken";
     RecordingDisplay display;
