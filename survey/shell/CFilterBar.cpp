@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/resources/WavemapResources.h"
@@ -47,10 +47,14 @@ QString LinkIconToolTip(int icon)
     }
 }
 
-QPushButton* MakePushLike(const QString& text, QWidget* parent)
+// Push-like check and radio boxes: buttons that stay down while checked.
+QToolButton* MakePushLike(const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QToolButton(parent);
+    button->setText(text);
     button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("TCP/IP")) + 16);
     return button;
 }
 
@@ -84,6 +88,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     m_pDisplayMode->addItems({QStringLiteral("None"), QStringLiteral("Throughput"),
                               QStringLiteral("Stability"), QStringLiteral("Both")});
     m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
+    m_pSamplesRemaining->setIndent(6);
     m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     m_pReset = MakePushLike(QStringLiteral("Reset"), this);
     m_pReset->setEnabled(false);
@@ -109,16 +114,20 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     addSeparator();
     addWidget(m_pTcpIp);
     addWidget(m_pMac);
+    // Toolbars flatten their buttons; these should look pressable even when not checked.
+    for (QToolButton* button : {m_pReset, m_pTcpIp, m_pMac}) {
+        button->setAutoRaise(false);
+    }
 
     connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::OnDisplayModeChosen);
-    connect(m_pReset, &QPushButton::clicked, this, &CFilterBar::OnReset);
+    connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::OnReset);
     connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::OnFitToWindow);
-    connect(m_pTcpIp, &QPushButton::clicked, this, [this] {
+    connect(m_pTcpIp, &QToolButton::clicked, this, [this] {
         if (m_pMapView) {
             m_pMapView->SwitchToTcpIpMode();
         }
     });
-    connect(m_pMac, &QPushButton::clicked, this, [this] {
+    connect(m_pMac, &QToolButton::clicked, this, [this] {
         if (m_pMapView) {
             m_pMapView->SwitchToMacMode();
         }

@@ -9,7 +9,7 @@ class CMapView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 // Link indicator pictures: not ready, then ready with each end wired or wireless.
 inline constexpr int IDI_LINK_NONE = 146;
@@ -59,11 +59,11 @@ private:
     CMapView* m_pMapView = nullptr;
     QComboBox* m_pDisplayMode = nullptr;
     QLabel* m_pSamplesRemaining = nullptr;
-    QPushButton* m_pReset = nullptr;
+    QToolButton* m_pReset = nullptr;
     QLabel* m_pLinkIndicator = nullptr;
     QCheckBox* m_pFitToWindow = nullptr;
-    QPushButton* m_pTcpIp = nullptr;
-    QPushButton* m_pMac = nullptr;
+    QToolButton* m_pTcpIp = nullptr;
+    QToolButton* m_pMac = nullptr;
     bool m_bReady = false;
     bool m_bLocalWireless = false;
     bool m_bReflectorWireless = false;

@@ -101,7 +101,7 @@ QSize CGauge::sizeHint() const
 QSize CGauge::minimumSizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(QStringLiteral("-0000")) + 48, fm.height() * 8};
+    return {fm.horizontalAdvance(QStringLiteral("-0000")) + 48, fm.height() * 11};
 }
 
 void CGauge::UpdateToolTip()

@@ -1,9 +1,9 @@
 #include "survey/shell/CFilterBar.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,10 +52,10 @@ TEST_F(FilterBarTest, StartsWithItsControlsInTheirInitialState)
     EXPECT_EQ(combo->itemText(2), "Stability");
     EXPECT_EQ(combo->itemText(3), "Both");
     EXPECT_EQ(Get<QLabel>(CFilterBar::IDC_SAMPLES_REMAINING)->text(), "--");
-    EXPECT_FALSE(Get<QPushButton>(CFilterBar::IDC_RESET)->isEnabled());
+    EXPECT_FALSE(Get<QAbstractButton>(CFilterBar::IDC_RESET)->isEnabled());
     EXPECT_FALSE(Get<QCheckBox>(CFilterBar::IDC_FIT_TO_WINDOW)->isChecked());
-    EXPECT_TRUE(Get<QPushButton>(CFilterBar::IDC_TCPIP)->isChecked());
-    EXPECT_FALSE(Get<QPushButton>(CFilterBar::IDC_MAC)->isEnabled());
+    EXPECT_TRUE(Get<QAbstractButton>(CFilterBar::IDC_TCPIP)->isChecked());
+    EXPECT_FALSE(Get<QAbstractButton>(CFilterBar::IDC_MAC)->isEnabled());
     EXPECT_EQ(bar.LinkIcon(), IDI_LINK_NONE);
     EXPECT_FALSE(Get<QLabel>(CFilterBar::IDC_LINK_INDICATOR)->pixmap().isNull());
 }
@@ -107,7 +107,7 @@ TEST_F(FilterBarTest, ResetActsAsAPushButton)
     AttachMapView();
     bar.EnableReset(true);
     bar.SetSamplesRemaining(QStringLiteral("0"));
-    auto* reset = Get<QPushButton>(CFilterBar::IDC_RESET);
+    auto* reset = Get<QAbstractButton>(CFilterBar::IDC_RESET);
     QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_FALSE(reset->isChecked());
     EXPECT_FALSE(reset->isEnabled());
@@ -127,16 +127,16 @@ TEST_F(FilterBarTest, FitToWindowIsStoredAtOnce)
 TEST_F(FilterBarTest, MacStaysUnavailableWithoutRawFrames)
 {
     AttachMapView();
-    QTest::mouseClick(Get<QPushButton>(CFilterBar::IDC_MAC), Qt::LeftButton);
-    EXPECT_TRUE(Get<QPushButton>(CFilterBar::IDC_TCPIP)->isChecked());
+    QTest::mouseClick(Get<QAbstractButton>(CFilterBar::IDC_MAC), Qt::LeftButton);
+    EXPECT_TRUE(Get<QAbstractButton>(CFilterBar::IDC_TCPIP)->isChecked());
     EXPECT_FALSE(view->IsMacMode());
 }
 
 TEST_F(FilterBarWithMacTest, ModeButtonsSwitchTheView)
 {
     AttachMapView();
-    auto* mac = Get<QPushButton>(CFilterBar::IDC_MAC);
-    auto* tcpip = Get<QPushButton>(CFilterBar::IDC_TCPIP);
+    auto* mac = Get<QAbstractButton>(CFilterBar::IDC_MAC);
+    auto* tcpip = Get<QAbstractButton>(CFilterBar::IDC_TCPIP);
     QTest::mouseClick(mac, Qt::LeftButton);
     EXPECT_TRUE(mac->isChecked());
     EXPECT_FALSE(tcpip->isChecked());
