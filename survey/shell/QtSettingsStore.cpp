@@ -1,5 +1,7 @@
 #include "survey/shell/QtSettingsStore.h"
 
+#include <QStandardPaths>
+
 namespace {
 
 QString ToQString(std::string_view text)
@@ -16,8 +18,9 @@ QString Key(std::string_view section, std::string_view name)
 
 QString QtSettingsStore::DefaultFilePath()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication)
-        .fileName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QLatin1String(kOrganization) + u'/' + QLatin1String(kApplication) +
+           QStringLiteral(".conf");
 }
 
 QtSettingsStore::QtSettingsStore(const QString& filePath)
