@@ -25,6 +25,10 @@ pids+=($!)
 iperf3 --server --bind 127.0.0.1 --port "$iperf_port" >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+if grep -q "cannot listen" "$build/echomat-bench.log"; then
+  echo "echo-vs-iperf: echomat could not listen on TCP 4660 (another echomat running?)" >&2
+  exit 1
+fi
 
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" | head -n1; }
 
@@ -38,7 +42,7 @@ compare() {
   local clients=$1 block=$2
   local line base echo_rate
   line=$("$load" --clients "$clients" --block "$block" --seconds "$seconds")
-  echo "  echo-load: $line"
+  echo "$line" | sed "s/^/  echo-load: /"
   echo_rate=$(echo "$line" | field bytes_per_second)
   base=$(iperf_rate "$clients")
   echo "  iperf3 -P $clients: bytes_per_second=$base"

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 #include <QApplication>
@@ -45,6 +46,17 @@ void ReportStart(const CReflector& reflector, bool listening)
         std::fprintf(stderr, "echomat: announcing %s (%s) to %s UDP port %u once a second\n",
                      reflector.Address().c_str(), reflector.Wireless() ? "wireless" : "wired",
                      reflector.BeaconTarget().c_str(), unsigned{BEACON_PORT});
+}
+
+// Block buffers of up to a few MiB come and go with every echo. Left to the defaults, the
+// allocator hands them back to the kernel each time and every block faults in fresh pages,
+// which costs several times the copying itself.
+void KeepFreedBlockMemory()
+{
+    constexpr int kMmapThreshold = 32 << 20;
+    constexpr int kTrimThreshold = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 }
 
 int RunHeadless(CReflector& reflector)
@@ -106,6 +118,7 @@ int main(int argc, char** argv)
     CSignalWatcher watcher({SIGINT, SIGTERM});
     QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
 
+    KeepFreedBlockMemory();
     CReflector reflector(MakeSetup(commandLine.options));
     ReportStart(reflector, reflector.Listen());
     if (commandLine.options.headless)
