@@ -83,11 +83,20 @@ int RunWindow(CReflector& reflector, const CSignalWatcher& watcher)
     return 0;
 }
 
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Nothing when a window is wanted but there is no display to show it on.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
 {
-    if (WantsWindow(argc, argv))
-        return std::make_unique<QApplication>(argc, argv);
-    return std::make_unique<QCoreApplication>(argc, argv);
+    if (!WantsWindow(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!HasDisplay())
+        return nullptr;
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 }  // namespace
@@ -95,6 +104,11 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     const auto app = MakeApplication(argc, argv);
+    if (!app) {
+        PrintError(QStringLiteral("no display for the window (DISPLAY is not set). Run 'echomat --headless' "
+                                  "on a host without a desktop."));
+        return 2;
+    }
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ECHOMAT_VERSION));
 

@@ -181,6 +181,20 @@ TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
     EXPECT_NEAR(span, 3000, 400);
 }
 
+TEST(EchomatBeacon, ANameTargetIsLookedUp)
+{
+    LoopbackClient listener;
+    ASSERT_TRUE(listener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
+    EchomatProcess echomat({QStringLiteral("--target"), QStringLiteral("localhost"), QStringLiteral("--link"),
+                            QStringLiteral("wired")});
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
+    const auto datagram = listener.ReceiveDatagram(3000);
+    ASSERT_TRUE(datagram.has_value()) << "no beacon reached localhost";
+    const auto beacon = ParseBeacon(*datagram);
+    ASSERT_TRUE(beacon.has_value()) << *datagram;
+    EXPECT_FALSE(beacon->wireless);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
