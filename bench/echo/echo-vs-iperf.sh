@@ -55,10 +55,16 @@ echo "== 8 clients, 1 MiB blocks, ${seconds}s"
 compare 8 1048576
 echo "== 200 clients, 64 KiB blocks, ${seconds}s"
 "$load" --clients 200 --block 65536 --seconds "$seconds" --beacon | sed 's/^/  /'
-echo "== 10 clients, 64 KiB blocks, ${seconds}s, alone"
-alone=$("$load" --clients 10 --block 65536 --seconds "$seconds")
-echo "$alone" | sed 's/^/  /'
-echo "== the same 10 clients with 1 more that never reads, Beacon timed"
-stalled=$("$load" --clients 10 --stalled 1 --block 65536 --seconds "$seconds" --beacon)
-echo "$stalled" | sed 's/^/  /'
-python3 -c "print('  rate with a stalled client / rate alone = %.3f' % ($(echo "$stalled" | field bytes_per_second) / $(echo "$alone" | field bytes_per_second)))"
+# Alternating rounds, so that a change in the machine's load falls on both sides alike.
+echo "== 10 clients, 64 KiB blocks, ${seconds}s: alone, then with 1 more client that never reads (Beacon timed)"
+alone_sum=0
+stalled_sum=0
+for round in 1 2 3; do
+  alone=$("$load" --clients 10 --block 65536 --seconds "$seconds")
+  stalled=$("$load" --clients 10 --stalled 1 --block 65536 --seconds "$seconds" --beacon)
+  echo "$alone" | sed "s/^/  round $round alone:   /"
+  echo "$stalled" | sed "s/^/  round $round stalled: /"
+  alone_sum=$(python3 -c "print($alone_sum + $(echo "$alone" | field bytes_per_second))")
+  stalled_sum=$(python3 -c "print($stalled_sum + $(echo "$stalled" | field bytes_per_second))")
+done
+python3 -c "print('  rate of the 10 with a stalled client / rate alone, over 3 rounds = %.3f' % ($stalled_sum / $alone_sum))"
