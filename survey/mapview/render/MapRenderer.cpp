@@ -1,0 +1,154 @@
+#include "survey/mapview/render/MapRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QFont>
+#include <QPainter>
+
+#include "survey/mapview/render/CDib.h"
+#include "survey/mapview/render/ColourLayer.h"
+#include "survey/mapview/render/MapMarks.h"
+#include "survey/mapview/render/PointIcons.h"
+
+namespace {
+
+constexpr int kBlendAlpha = 128;
+constexpr int kOpaque = 255;
+constexpr int kLabelPixelSize = 11;
+
+void CopyFloorPlan(const MapScene& scene, QImage& backBuffer)
+{
+    const QImage& plan = scene.floorPlan->Bits();
+    const int width = std::min(plan.width(), backBuffer.width());
+    const int height = std::min(plan.height(), backBuffer.height());
+    if (width < backBuffer.width() || height < backBuffer.height()) {
+        backBuffer.fill(kFloorPlanBackground);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(backBuffer.scanLine(y), plan.constScanLine(y),
+                    static_cast<std::size_t>(width) * sizeof(QRgb));
+    }
+}
+
+QFont LabelFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(kLabelPixelSize);
+    return font;
+}
+
+// Two channels at a time, each in its own 16-bit lane, divided by 255 with rounding.
+inline std::uint32_t BlendLanes(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha)
+{
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
+    std::uint32_t t = (src & kLanes) * alpha + (dst & kLanes) * (255u - alpha) + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+} // namespace
+
+void BlendOnto(QImage& dst, const QImage& src, int alpha)
+{
+    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0, 255));
+    const int height = std::min(dst.height(), src.height());
+    const int width = std::min(dst.width(), src.width());
+    for (int y = 0; y < height; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rb = BlendLanes(s[x], d[x], a);
+            const std::uint32_t g = BlendLanes(s[x] >> 8, d[x] >> 8, a);
+            d[x] = 0xff000000u | rb | (g << 8);
+        }
+    }
+}
+
+void AndOnto(QImage& dst, const QImage& src)
+{
+    const int height = std::min(dst.height(), src.height());
+    const int width = std::min(dst.width(), src.width());
+    for (int y = 0; y < height; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            d[x] &= s[x] | 0xff000000u;
+        }
+    }
+}
+
+void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer)
+{
+    QPainter painter(&backBuffer);
+    painter.setFont(LabelFont());
+    painter.setPen(Qt::black);
+    const int ascent = painter.fontMetrics().ascent();
+    for (const MapMark& mark : marks) {
+        painter.drawImage(mark.iconAt, PointIconImage(mark.icon));
+        for (const MapText& text : mark.texts) {
+            painter.drawText(text.at + QPoint(0, ascent), text.text);
+        }
+    }
+}
+
+void DrawMapPoints(const MapScene& scene, QImage& backBuffer)
+{
+    if (!scene.drawPoints) {
+        return;
+    }
+    std::vector<MapMark> marks;
+    if (scene.currentSurvey != nullptr) {
+        marks = SampleMarks(*scene.currentSurvey, {scene.displayMode, scene.selection,
+                                                   scene.showLocation, scene.showDateTime});
+    }
+    if (scene.accessPoints != nullptr) {
+        std::vector<MapMark> accessPoints =
+            AccessPointMarks(*scene.accessPoints, scene.selection, scene.asM412);
+        std::move(accessPoints.begin(), accessPoints.end(), std::back_inserter(marks));
+    }
+    DrawMarks(marks, backBuffer);
+}
+
+void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
+{
+    if (backBuffer.size() != scene.canvas || backBuffer.format() != QImage::Format_RGB32) {
+        backBuffer = QImage(scene.canvas, QImage::Format_RGB32);
+        if (backBuffer.isNull()) {
+            return; // no memory for a canvas this size: nothing to draw into
+        }
+    }
+    if (scene.floorPlan != nullptr && !scene.floorPlan->IsEmpty()) {
+        CopyFloorPlan(scene, backBuffer);
+    } else {
+        backBuffer.fill(kFloorPlanBackground);
+    }
+    if (!scene.surveyList.empty()) {
+        DrawColourMap(scene, backBuffer);
+    }
+    DrawMapPoints(scene, backBuffer);
+}
+
+void MapRenderer::DrawColourMap(const MapScene& scene, QImage& backBuffer)
+{
+    if (m_combined.size() != scene.canvas) {
+        m_combined = QImage(scene.canvas, QImage::Format_RGB32);
+    }
+    m_combined.fill(kColourMapBase);
+    bool drewLayer = false;
+    for (const SurveyListEntry& entry : scene.surveyList) {
+        if (entry.checked && entry.survey != nullptr && entry.survey != scene.currentSurvey) {
+            DrawLayer(scene, *entry.survey, kBlendAlpha);
+            drewLayer = true;
+        }
+    }
+    if (scene.currentSurvey != nullptr) {
+        DrawLayer(scene, *scene.currentSurvey, drewLayer ? kBlendAlpha : kOpaque);
+    }
+    AndOnto(backBuffer, m_combined);
+}
+
+void MapRenderer::DrawLayer(const MapScene& scene, Survey& survey, int alpha)
+{
+    DrawColourLayer(survey, scene.scale, scene.canvas, m_layer, scene.buttonFace);
+    BlendOnto(m_combined, m_layer, alpha);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/Survey.h"
+#include "survey/mapview/mesh/ColourScale.h"
+
+class CDib;
+struct MapMark;
+
+// One entry of the survey list, in item order.
+struct SurveyListEntry {
+    Survey* survey = nullptr;
+    bool checked = false;
+};
+
+// Everything one render reads.
+struct MapScene {
+    const CDib* floorPlan = nullptr;
+    QSize canvas;
+    ColourScale scale;
+    int displayMode = 1;
+    std::vector<SurveyListEntry> surveyList;
+    Survey* currentSurvey = nullptr;
+    const std::list<MapPoint>* accessPoints = nullptr;
+    const MapPoint* selection = nullptr;
+    bool showLocation = false;
+    bool showDateTime = false;
+    bool asM412 = true;
+    // False when there is no main window to draw points for: the map is still drawn.
+    bool drawPoints = true;
+    QColor buttonFace = QColor(240, 240, 240);
+};
+
+inline const QColor kFloorPlanBackground(255, 255, 255);
+inline const QColor kColourMapBase(192, 192, 192);
+
+// Redraws a whole back buffer: the floor plan, the colour layers of the listed surveys ANDed
+// onto it, then the sample points of the current survey and all access points. It keeps its
+// scratch images between renders so dragging a point allocates nothing.
+class MapRenderer final {
+public:
+    void RenderMap(const MapScene& scene, QImage& backBuffer);
+
+private:
+    void DrawColourMap(const MapScene& scene, QImage& backBuffer);
+    void DrawLayer(const MapScene& scene, Survey& survey, int alpha);
+
+    QImage m_combined;
+    QImage m_layer;
+};
+
+// Draws the sample points of the current survey, then every access point.
+void DrawMapPoints(const MapScene& scene, QImage& backBuffer);
+void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer);
+
+// dst = src x alpha / 255 + dst x (255 - alpha) / 255, channel by channel.
+void BlendOnto(QImage& dst, const QImage& src, int alpha);
+// dst = dst AND src, the floor plan's dark lines staying dark.
+void AndOnto(QImage& dst, const QImage& src);

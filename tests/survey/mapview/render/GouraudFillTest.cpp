@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "survey/mapview/render/GouraudFill.h"
+
+namespace {
+
+TriVertex Vertex(int x, int y, int r, int g, int b)
+{
+    return {x, y, static_cast<std::uint16_t>(r << 8), static_cast<std::uint16_t>(g << 8),
+            static_cast<std::uint16_t>(b << 8), 0xff00};
+}
+
+QImage White(int size = 40)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void ExpectNear(QRgb actual, int r, int g, int b)
+{
+    EXPECT_LE(std::abs(qRed(actual) - r), 1) << qRed(actual);
+    EXPECT_LE(std::abs(qGreen(actual) - g), 1) << qGreen(actual);
+    EXPECT_LE(std::abs(qBlue(actual) - b), 1) << qBlue(actual);
+}
+
+TEST(GouraudFill, CornersTakeTheirColoursAndTheInsideIsInterpolated)
+{
+    const std::vector<TriVertex> v = {Vertex(0, 0, 255, 0, 0), Vertex(30, 0, 0, 255, 0),
+                                      Vertex(0, 30, 0, 0, 255)};
+    for (const GradientTriangle t : {GradientTriangle{0, 1, 2}, GradientTriangle{2, 1, 0}}) {
+        QImage image = White();
+        FillGouraudTriangles(image, v, std::vector{t});
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(image.pixel(30, 0), qRgb(0, 255, 0));
+        EXPECT_EQ(image.pixel(0, 30), qRgb(0, 0, 255));
+        ExpectNear(image.pixel(15, 0), 128, 128, 0);
+        ExpectNear(image.pixel(15, 15), 0, 128, 128);
+        ExpectNear(image.pixel(10, 10), 85, 85, 85);
+        EXPECT_EQ(image.pixel(16, 15), qRgb(255, 255, 255)) << "outside the hypotenuse";
+        EXPECT_EQ(image.pixel(31, 0), qRgb(255, 255, 255));
+    }
+}
+
+TEST(GouraudFill, LaterTrianglesLieOverEarlierOnes)
+{
+    const std::vector<TriVertex> v = {
+        Vertex(0, 0, 255, 0, 0), Vertex(30, 0, 255, 0, 0), Vertex(0, 30, 255, 0, 0),
+        Vertex(5, 5, 0, 0, 255), Vertex(35, 5, 0, 0, 255), Vertex(5, 35, 0, 0, 255)};
+    QImage image = White();
+    FillGouraudTriangles(image, v, std::vector<GradientTriangle>{{0, 1, 2}, {3, 4, 5}});
+    EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 0));
+}
+
+TEST(GouraudFill, TrianglesWithoutAreaDrawNothing)
+{
+    const std::vector<TriVertex> v = {Vertex(0, 0, 0, 0, 0), Vertex(10, 0, 0, 0, 0),
+                                      Vertex(20, 0, 0, 0, 0), Vertex(5, 5, 0, 0, 0)};
+    QImage image = White();
+    const QImage before = image;
+    FillGouraudTriangles(image, v,
+                         std::vector<GradientTriangle>{{1, 2, 1}, {1, 2, 0}, {3, 3, 3}, {0, 3, 3}});
+    EXPECT_EQ(image, before);
+}
+
+TEST(GouraudFill, TrianglesReachingPastTheCanvasAreClipped)
+{
+    const std::vector<TriVertex> v = {Vertex(-100, -100, 0, 0, 0), Vertex(30, -10, 0, 0, 0),
+                                      Vertex(-10, 30, 0, 0, 0)};
+    QImage image = White(20);
+    FillGouraudTriangles(image, v, std::vector<GradientTriangle>{{0, 1, 2}, {0, 1, 7}});
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(19, 19), qRgb(255, 255, 255));
+}
+
+} // namespace
