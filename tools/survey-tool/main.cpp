@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "MapPicture.h"
 #include "SurveyReport.h"
 #include "survey/document/FileIo.h"
 #include "survey/document/SurveyFile.h"
@@ -27,6 +28,11 @@ const char* const kUsage =
     "                                     colour-map vertices and triangles of every survey, or\n"
     "                                     of the survey at INDEX (0 is the first in the file)\n"
     "  csv FILE                           one row per sample point with its survey\n"
+    "  render FILE --out PNG [--mode throughput|stability|both|none] [--width W]\n"
+    "                                     the map as the survey window shows it after\n"
+    "                                     opening the file, as a PNG picture W pixels wide\n"
+    "                                     (default: the map's own size); the floor plan is\n"
+    "                                     looked for at its stored path, then beside FILE\n"
     "\n"
     "Options:\n"
     "  --help                             show this text\n"
@@ -40,7 +46,23 @@ struct CommandLine {
     std::string file;
     bool json = false;
     std::optional<int> survey;
+    std::string out;
+    std::optional<int> mode;
+    std::optional<int> width;
 };
+
+constexpr int kMaxPictureWidth = 16384;
+
+std::optional<int> ParseMode(const std::string& text)
+{
+    const char* const names[] = {"none", "throughput", "stability", "both"};
+    for (int mode = 0; mode < 4; ++mode) {
+        if (text == names[mode]) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
 
 int UsageError(const std::string& message)
 {
@@ -71,6 +93,23 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
                 return "--survey needs a survey index (0, 1, ...).";
             }
             ++i;
+        } else if (arg == "--out") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return "--out needs the path of the PNG file to write.";
+            }
+            line.out = args[++i];
+        } else if (arg == "--mode") {
+            if (i + 1 >= args.size() || !(line.mode = ParseMode(args[i + 1]))) {
+                return "--mode needs one of throughput, stability, both, none.";
+            }
+            ++i;
+        } else if (arg == "--width") {
+            const auto width = i + 1 < args.size() ? ParseIndex(args[i + 1]) : std::nullopt;
+            if (!width || *width < 1 || *width > kMaxPictureWidth) {
+                return "--width needs a width in pixels from 1 to 16384.";
+            }
+            line.width = width;
+            ++i;
         } else if (arg.rfind("--", 0) == 0 || !line.file.empty()) {
             return "unexpected argument '" + arg + "'.";
         } else {
@@ -82,6 +121,13 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
     }
     if (line.survey && line.command != "mesh") {
         return "--survey applies only to the mesh command.";
+    }
+    const bool render = line.command == "render";
+    if (!render && (!line.out.empty() || line.mode || line.width)) {
+        return "--out, --mode and --width apply only to the render command.";
+    }
+    if (render && line.out.empty()) {
+        return "the render command needs --out PNG.";
     }
     return {};
 }
@@ -106,7 +152,7 @@ std::optional<SurveyFileContents> Load(const std::string& path)
 int Run(const CommandLine& line)
 {
     const bool known = line.command == "info" || line.command == "dump" || line.command == "mesh" ||
-                       line.command == "csv";
+                       line.command == "csv" || line.command == "render";
     if (!known) {
         return UsageError("unknown command '" + line.command + "'.");
     }
@@ -117,6 +163,9 @@ int Run(const CommandLine& line)
     if (line.survey && *line.survey >= static_cast<int>(contents->m_surveys.size())) {
         return UsageError("--survey " + std::to_string(*line.survey) + ": the file has " +
                           std::to_string(contents->m_surveys.size()) + " survey(s).");
+    }
+    if (line.command == "render") {
+        return WriteMapPicture(*contents, {line.file, line.out, line.mode.value_or(1), line.width});
     }
     if (line.command == "mesh") {
         std::optional<std::size_t> survey;

@@ -1,0 +1,104 @@
+#include "MapPicture.h"
+
+#include <iostream>
+#include <list>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "survey/document/Cp1252.h"
+#include "survey/document/SurveyFile.h"
+#include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mapview/render/CDib.h"
+#include "survey/mapview/render/MapRenderer.h"
+#include "survey/shell/settings/MeasureSettings.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+// Larger than any scanned floor plan; a bigger size in a file is damage, not a map.
+constexpr int kMaxSide = 16384;
+
+GaugeRange RangeOf(const MeasureSettings& measure)
+{
+    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
+}
+
+// The stored path as it is, else its file name beside the survey file: plans usually travel
+// in the same folder as the survey that names them.
+bool LoadFloorPlan(const std::string& overlay, const std::string& surveyPath, CDib& dib)
+{
+    if (overlay.empty()) {
+        return false;
+    }
+    const QString stored = QString::fromStdString(Cp1252ToUtf8(overlay));
+    if (dib.LoadFromFile(stored)) {
+        return true;
+    }
+    const QString name = stored.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    const QDir folder = QFileInfo(QString::fromStdString(surveyPath)).absoluteDir();
+    return dib.LoadFromFile(folder.filePath(name));
+}
+
+QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode)
+{
+    std::list<MapPoint> accessPoints(contents.m_accessPoints.begin(),
+                                     contents.m_accessPoints.end());
+    MapScene scene;
+    scene.floorPlan = &plan;
+    scene.canvas = plan.IsEmpty() ? QSize(contents.m_nWidth, contents.m_nHeight)
+                                  : QSize(plan.Width(), plan.Height());
+    scene.displayMode = displayMode;
+    scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode),
+                                  RangeOf(MeasureSettings::BuiltInThroughput()),
+                                  RangeOf(MeasureSettings::BuiltInStability()));
+    for (Survey& survey : contents.m_surveys) {
+        BuildColourMesh(survey);
+        scene.surveyList.push_back({&survey, true});
+    }
+    scene.currentSurvey = contents.m_surveys.empty() ? nullptr : &contents.m_surveys.back();
+    scene.accessPoints = &accessPoints;
+    QImage image;
+    MapRenderer().RenderMap(scene, image);
+    return image;
+}
+
+} // namespace
+
+int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options)
+{
+    // Drawing needs a GUI application but never a screen.
+    int argc = 3;
+    char name[] = "survey-tool";
+    char platformFlag[] = "-platform";
+    char platform[] = "offscreen";
+    char* argv[] = {name, platformFlag, platform, nullptr};
+    QGuiApplication app(argc, argv);
+
+    SurveyFileContents copy = contents;
+    CDib plan;
+    if (!contents.m_strOverlayPath.empty() &&
+        !LoadFloorPlan(contents.m_strOverlayPath, options.surveyPath, plan)) {
+        std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
+                  << " cannot be read; drawing on white. Put it beside the survey file.\n";
+    }
+    const int width = copy.m_nWidth;
+    const int height = copy.m_nHeight;
+    if (plan.IsEmpty() && (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)) {
+        std::cerr << "survey-tool: the map size " << width << " x " << height
+                  << " cannot be drawn; sides from 1 to " << kMaxSide << " can.\n";
+        return kExitFailure;
+    }
+    QImage image = Render(copy, plan, options.displayMode);
+    if (options.width) {
+        image = image.scaledToWidth(*options.width, Qt::SmoothTransformation);
+    }
+    if (!image.save(QString::fromStdString(options.outPath), "PNG")) {
+        std::cerr << "survey-tool: cannot write " << options.outPath
+                  << ". Check that its folder exists and is writable.\n";
+        return kExitFailure;
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct SurveyFileContents;
+
+struct PictureOptions {
+    std::string surveyPath;
+    std::string outPath;
+    int displayMode = 1;
+    std::optional<int> width;
+};
+
+// Draws the map as the survey window shows it right after opening the file (every survey
+// checked, the last one current, the built-in colour ranges) and writes it as PNG. Returns the
+// exit status; problems are reported on stderr.
+int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options);
