@@ -4,8 +4,12 @@
 
 namespace {
 
-void PaintVerticesWhite(Survey& survey)
+void ColourFor(Survey& survey, const ColourScale& scale)
 {
+    if (scale.nMode != ColourMode::None) {
+        ColourVertices(survey, scale);
+        return;
+    }
     for (TriVertex& vertex : survey.m_pVertices) {
         vertex.Red = vertex.Green = vertex.Blue = 0xff00;
     }
@@ -13,20 +17,12 @@ void PaintVerticesWhite(Survey& survey)
 
 } // namespace
 
-void DrawColourLayer(Survey& survey, const ColourScale& scale, QSize canvas, QImage& layer,
-                     QColor buttonFace)
+void DrawColourLayer(Survey& survey, const ColourScale& scale, QImage& target, int alpha,
+                     QColor buttonFace, LayerCoverage& coverage)
 {
-    if (scale.nMode == ColourMode::None) {
-        PaintVerticesWhite(survey);
-    } else {
-        ColourVertices(survey, scale);
-    }
-    if (survey.m_cxLayer != canvas.width() || survey.m_cyLayer != canvas.height() ||
-        layer.size() != canvas) {
-        survey.m_cxLayer = canvas.width();
-        survey.m_cyLayer = canvas.height();
-        layer = QImage(canvas, QImage::Format_RGB32);
-    }
-    layer.fill(buttonFace);
-    FillGouraudTriangles(layer, survey.m_pVertices, survey.m_pTriangles);
+    ColourFor(survey, scale);
+    survey.m_cxLayer = target.width();
+    survey.m_cyLayer = target.height();
+    BlendSink sink(target, alpha, buttonFace);
+    RasteriseLayer(target.size(), survey.m_pVertices, survey.m_pTriangles, coverage, sink);
 }

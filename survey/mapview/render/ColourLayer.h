@@ -7,10 +7,14 @@
 #include "survey/document/Survey.h"
 #include "survey/mapview/mesh/ColourScale.h"
 
-// Colours the survey's vertices by the scale and draws its mesh over a button-face background.
-// The layer image is (re)made at the canvas size when it has another size or none.
+class LayerCoverage;
+
+// Colours the survey's vertices by the scale and blends its layer onto `target` at constant
+// alpha (255 writes it as it is): the mesh, later triangles over earlier ones, over a button-face
+// background. No layer image is made: each pixel is computed once, from the last triangle over
+// it or the button face. Remembers the layer size in the survey.
 //
 // In display mode None no value exists, so the triangles are drawn plain white: the layer then
 // shows where the survey measured without judging it, and the floor plan stays untouched there.
-void DrawColourLayer(Survey& survey, const ColourScale& scale, QSize canvas, QImage& layer,
-                     QColor buttonFace);
+void DrawColourLayer(Survey& survey, const ColourScale& scale, QImage& target, int alpha,
+                     QColor buttonFace, LayerCoverage& coverage);

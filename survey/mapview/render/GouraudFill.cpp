@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
-// Colour channels carried with 16 fractional bits along a row.
 constexpr int kFraction = 16;
+constexpr std::int32_t kHalf = 1 << (kFraction - 1);
 
-// e(x, y) = a x + b y + c is >= 0 on the inner side of one edge, once the triangle runs
-// counter-clockwise in the edge functions' sense.
+// e(x, y) = a x + b y + c is >= 0 on the inner side of one edge.
 struct EdgeFunction {
     double a = 0;
     double b = 0;
@@ -66,36 +64,26 @@ std::int32_t FixedChannel(const Shading& s, double x, double y, int channel)
     return static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
 }
 
-void FillRow(QRgb* row, int first, int last, const Shading& s, double y)
+// Start and end are exact; the steps stay between them, so no pixel leaves 0..255.
+ChannelRamp RampOnRow(const Shading& s, int first, int last, double y)
 {
-    std::array<std::int32_t, 3> value{};
-    std::array<std::int32_t, 3> step{};
+    ChannelRamp ramp;
+    ramp.x0 = first;
     const int steps = last - first;
     for (int ch = 0; ch < 3; ++ch) {
-        value[ch] = FixedChannel(s, first, y, ch);
+        ramp.start[ch] = FixedChannel(s, first, y, ch);
         const std::int32_t end = FixedChannel(s, last, y, ch);
-        step[ch] = steps > 0 ? (end - value[ch]) / steps : 0;
+        ramp.step[ch] = steps > 0 ? (end - ramp.start[ch]) / steps : 0;
     }
-    constexpr std::int32_t kHalf = 1 << (kFraction - 1);
-    for (int x = first; x <= last; ++x) {
-        const auto r = static_cast<std::uint32_t>((value[0] + kHalf) >> kFraction);
-        const auto g = static_cast<std::uint32_t>((value[1] + kHalf) >> kFraction);
-        const auto b = static_cast<std::uint32_t>((value[2] + kHalf) >> kFraction);
-        row[x] = 0xff000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
-                 std::min(b, 255u);
-        value[0] += step[0];
-        value[1] += step[1];
-        value[2] += step[2];
-    }
+    return ramp;
 }
 
-void FillTriangle(QImage& target, const TriVertex& v0, const TriVertex& v1, const TriVertex& v2)
+bool MakeShading(const TriVertex& v0, const TriVertex& v1, const TriVertex& v2, Shading& s)
 {
-    Shading s;
     s.edges = {EdgeFrom(v1, v2), EdgeFrom(v2, v0), EdgeFrom(v0, v1)};
     s.area = s.edges[0].At(v0.x, v0.y);
     if (s.area == 0) {
-        return;
+        return false;
     }
     if (s.area < 0) {
         for (EdgeFunction& e : s.edges) {
@@ -104,30 +92,222 @@ void FillTriangle(QImage& target, const TriVertex& v0, const TriVertex& v1, cons
         s.area = -s.area;
     }
     s.colours = {ChannelsOf(v0), ChannelsOf(v1), ChannelsOf(v2)};
+    return true;
+}
+
+void RasteriseTriangle(QSize canvas, const TriVertex& v0, const TriVertex& v1,
+                       const TriVertex& v2, LayerCoverage& coverage, ILayerSink& sink)
+{
+    Shading s;
+    if (!MakeShading(v0, v1, v2, s)) {
+        return;
+    }
     const double top = std::max(0.0, double(std::min({v0.y, v1.y, v2.y})));
-    const double bottom = std::min(target.height() - 1.0, double(std::max({v0.y, v1.y, v2.y})));
-    const double right = target.width() - 1.0;
+    const double bottom = std::min(canvas.height() - 1.0, double(std::max({v0.y, v1.y, v2.y})));
+    const double right = canvas.width() - 1.0;
     for (double y = top; y <= bottom; ++y) {
         auto [first, last] = SpanOnRow(s, y);
         first = std::max(first, 0.0);
         last = std::min(last, right);
-        if (first <= last) {
-            auto* row = reinterpret_cast<QRgb*>(target.scanLine(static_cast<int>(y)));
-            FillRow(row, static_cast<int>(first), static_cast<int>(last), s, y);
+        if (first > last) {
+            continue;
         }
+        const int row = static_cast<int>(y);
+        bool rampMade = false;
+        ChannelRamp ramp;
+        coverage.Take(row, static_cast<int>(first), static_cast<int>(last),
+                      [&](int gapFirst, int gapLast) {
+                          if (!rampMade) {
+                              ramp = RampOnRow(s, static_cast<int>(first), static_cast<int>(last), y);
+                              rampMade = true;
+                          }
+                          sink.Shaded(row, gapFirst, gapLast, ramp);
+                      });
     }
 }
 
+// The ramp's pixel k steps from its start; start and end are exact and the steps stay between
+// them, so every channel is already within 0..255.
+inline std::uint32_t RampPixel(const ChannelRamp& ramp, std::int32_t k)
+{
+    const auto r = static_cast<std::uint32_t>((ramp.start[0] + ramp.step[0] * k + kHalf) >> kFraction);
+    const auto g = static_cast<std::uint32_t>((ramp.start[1] + ramp.step[1] * k + kHalf) >> kFraction);
+    const auto b = static_cast<std::uint32_t>((ramp.start[2] + ramp.step[2] * k + kHalf) >> kFraction);
+    return 0xff000000u | (r << 16) | (g << 8) | b;
+}
+
+// Two channels at a time, each in its own 16-bit lane, divided by 255 with rounding.
+inline std::uint32_t BlendLanes(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha)
+{
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
+    const std::uint32_t t = (src & kLanes) * alpha + (dst & kLanes) * (255u - alpha) + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha)
+{
+    return 0xff000000u | BlendLanes(src, dst, alpha) | (BlendLanes(src >> 8, dst >> 8, alpha) << 8);
+}
+
+// Blend at alpha 128: x * 128 + y * 127 as shifts, per 16-bit lane.
+inline std::uint32_t BlendLanesHalf(std::uint32_t src, std::uint32_t dst)
+{
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
+    const std::uint32_t s = src & kLanes;
+    const std::uint32_t d = dst & kLanes;
+    const std::uint32_t t = (s << 7) + (d << 7) - d + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline std::uint32_t BlendHalf(std::uint32_t src, std::uint32_t dst)
+{
+    return 0xff000000u | BlendLanesHalf(src, dst) | (BlendLanesHalf(src >> 8, dst >> 8) << 8);
+}
+
+// Writes the triangles' pixels as they are and leaves the rest alone.
+class WriteSink final : public ILayerSink {
+public:
+    explicit WriteSink(QImage& target) : m_target(target) {}
+
+    void Shaded(int y, int first, int last, const ChannelRamp& ramp) override
+    {
+        auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y));
+        for (int x = first; x <= last; ++x) {
+            row[x] = RampPixel(ramp, x - ramp.x0);
+        }
+    }
+
+    void Background(int, int, int) override {}
+
+private:
+    QImage& m_target;
+};
+
 } // namespace
+
+void LayerCoverage::Reset(int width, int height)
+{
+    m_nWidth = width;
+    m_rows.resize(static_cast<std::size_t>(std::max(height, 0)));
+    for (auto& row : m_rows) {
+        row.clear();
+    }
+}
+
+template <typename Gap>
+void LayerCoverage::Take(int y, int first, int last, Gap&& gap)
+{
+    std::vector<Run>& runs = m_rows[static_cast<std::size_t>(y)];
+    // The first run that ends at or after first - 1 may touch or overlap the new span.
+    auto it = std::lower_bound(runs.begin(), runs.end(), first - 1,
+                               [](const Run& run, int x) { return run.second < x; });
+    int next = first;
+    int mergedFirst = first;
+    int mergedLast = last;
+    auto end = it;
+    for (; end != runs.end() && end->first <= last + 1; ++end) {
+        if (end->first > next) {
+            gap(next, std::min(end->first - 1, last));
+        }
+        next = std::max(next, end->second + 1);
+        mergedFirst = std::min(mergedFirst, end->first);
+        mergedLast = std::max(mergedLast, end->second);
+    }
+    if (next <= last) {
+        gap(next, last);
+    }
+    if (it == end) {
+        runs.insert(it, Run{mergedFirst, mergedLast});
+    } else {
+        *it = Run{mergedFirst, mergedLast};
+        runs.erase(it + 1, end);
+    }
+}
+
+template <typename Gap>
+void LayerCoverage::ForEachFree(int y, Gap&& gap) const
+{
+    int next = 0;
+    for (const Run& run : m_rows[static_cast<std::size_t>(y)]) {
+        if (run.first > next) {
+            gap(next, run.first - 1);
+        }
+        next = run.second + 1;
+    }
+    if (next < m_nWidth) {
+        gap(next, m_nWidth - 1);
+    }
+}
+
+void RasteriseLayer(QSize canvas, std::span<const TriVertex> vertices,
+                    std::span<const GradientTriangle> triangles, LayerCoverage& coverage,
+                    ILayerSink& sink)
+{
+    coverage.Reset(canvas.width(), canvas.height());
+    for (auto t = triangles.rbegin(); t != triangles.rend(); ++t) {
+        if (t->Vertex1 < vertices.size() && t->Vertex2 < vertices.size() &&
+            t->Vertex3 < vertices.size()) {
+            RasteriseTriangle(canvas, vertices[t->Vertex1], vertices[t->Vertex2],
+                              vertices[t->Vertex3], coverage, sink);
+        }
+    }
+    for (int y = 0; y < canvas.height(); ++y) {
+        coverage.ForEachFree(y, [&](int first, int last) { sink.Background(y, first, last); });
+    }
+}
 
 void FillGouraudTriangles(QImage& target, std::span<const TriVertex> vertices,
                           std::span<const GradientTriangle> triangles)
 {
-    for (const GradientTriangle& t : triangles) {
-        if (t.Vertex1 >= vertices.size() || t.Vertex2 >= vertices.size() ||
-            t.Vertex3 >= vertices.size()) {
-            continue;
+    LayerCoverage coverage;
+    WriteSink sink(target);
+    RasteriseLayer(target.size(), vertices, triangles, coverage, sink);
+}
+
+BlendSink::BlendSink(QImage& target, int alpha, QColor background)
+    : m_target(target), m_nAlpha(static_cast<std::uint32_t>(std::clamp(alpha, 0, 255))),
+      m_background(background.rgb())
+{
+}
+
+void BlendSink::Shaded(int y, int first, int last, const ChannelRamp& ramp)
+{
+    auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y)) + first;
+    const int count = last - first + 1;
+    const std::int32_t k0 = first - ramp.x0;
+    // One loop per case without a branch inside, so the compiler can widen them; the layers
+    // are stacked at half strength, which needs no multiplication at all.
+    if (m_nAlpha == 255) {
+        for (int i = 0; i < count; ++i) {
+            row[i] = RampPixel(ramp, k0 + i);
         }
-        FillTriangle(target, vertices[t.Vertex1], vertices[t.Vertex2], vertices[t.Vertex3]);
+    } else if (m_nAlpha == 128) {
+        for (int i = 0; i < count; ++i) {
+            row[i] = BlendHalf(RampPixel(ramp, k0 + i), row[i]);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            row[i] = Blend(RampPixel(ramp, k0 + i), row[i], m_nAlpha);
+        }
+    }
+}
+
+void BlendSink::Background(int y, int first, int last)
+{
+    auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y));
+    const std::uint32_t src = m_background;
+    const std::uint32_t alpha = m_nAlpha;
+    if (alpha == 255) {
+        std::fill(row + first, row + last + 1, 0xff000000u | src);
+        return;
+    }
+    if (alpha == 128) {
+        for (int x = first; x <= last; ++x) {
+            row[x] = BlendHalf(src, row[x]);
+        }
+        return;
+    }
+    for (int x = first; x <= last; ++x) {
+        row[x] = Blend(src, row[x], alpha);
     }
 }

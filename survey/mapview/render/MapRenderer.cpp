@@ -38,31 +38,22 @@ QFont LabelFont()
     return font;
 }
 
-// Two channels at a time, each in its own 16-bit lane, divided by 255 with rounding.
-inline std::uint32_t BlendLanes(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha)
+// dst = plan AND src in one pass, the floor plan's dark lines staying dark.
+void AndPlanOnto(QImage& dst, const QImage& plan, const QImage& src)
 {
-    constexpr std::uint32_t kLanes = 0x00ff00ffu;
-    std::uint32_t t = (src & kLanes) * alpha + (dst & kLanes) * (255u - alpha) + 0x00800080u;
-    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-}
-
-} // namespace
-
-void BlendOnto(QImage& dst, const QImage& src, int alpha)
-{
-    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0, 255));
-    const int height = std::min(dst.height(), src.height());
-    const int width = std::min(dst.width(), src.width());
+    const int height = std::min({dst.height(), plan.height(), src.height()});
+    const int width = std::min({dst.width(), plan.width(), src.width()});
     for (int y = 0; y < height; ++y) {
         auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
+        const auto* p = reinterpret_cast<const std::uint32_t*>(plan.constScanLine(y));
         const auto* s = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t rb = BlendLanes(s[x], d[x], a);
-            const std::uint32_t g = BlendLanes(s[x] >> 8, d[x] >> 8, a);
-            d[x] = 0xff000000u | rb | (g << 8);
+            d[x] = p[x] & (s[x] | 0xff000000u);
         }
     }
 }
+
+} // namespace
 
 void AndOnto(QImage& dst, const QImage& src)
 {
@@ -117,18 +108,32 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
             return; // no memory for a canvas this size: nothing to draw into
         }
     }
-    if (scene.floorPlan != nullptr && !scene.floorPlan->IsEmpty()) {
-        CopyFloorPlan(scene, backBuffer);
+    const bool plan = scene.floorPlan != nullptr && !scene.floorPlan->IsEmpty();
+    if (scene.surveyList.empty()) {
+        if (plan) {
+            CopyFloorPlan(scene, backBuffer);
+        } else {
+            backBuffer.fill(kFloorPlanBackground);
+        }
     } else {
-        backBuffer.fill(kFloorPlanBackground);
-    }
-    if (!scene.surveyList.empty()) {
-        DrawColourMap(scene, backBuffer);
+        DrawColourMap(scene);
+        if (plan && scene.floorPlan->Bits().size() == scene.canvas) {
+            AndPlanOnto(backBuffer, scene.floorPlan->Bits(), m_combined);
+        } else {
+            // White ANDed with the colour map is the colour map itself.
+            if (plan) {
+                CopyFloorPlan(scene, backBuffer);
+                AndOnto(backBuffer, m_combined);
+            } else {
+                std::memcpy(backBuffer.bits(), m_combined.constBits(),
+                            static_cast<std::size_t>(backBuffer.sizeInBytes()));
+            }
+        }
     }
     DrawMapPoints(scene, backBuffer);
 }
 
-void MapRenderer::DrawColourMap(const MapScene& scene, QImage& backBuffer)
+void MapRenderer::DrawColourMap(const MapScene& scene)
 {
     if (m_combined.size() != scene.canvas) {
         m_combined = QImage(scene.canvas, QImage::Format_RGB32);
@@ -144,11 +149,9 @@ void MapRenderer::DrawColourMap(const MapScene& scene, QImage& backBuffer)
     if (scene.currentSurvey != nullptr) {
         DrawLayer(scene, *scene.currentSurvey, drewLayer ? kBlendAlpha : kOpaque);
     }
-    AndOnto(backBuffer, m_combined);
 }
 
 void MapRenderer::DrawLayer(const MapScene& scene, Survey& survey, int alpha)
 {
-    DrawColourLayer(survey, scene.scale, scene.canvas, m_layer, scene.buttonFace);
-    BlendOnto(m_combined, m_layer, alpha);
+    DrawColourLayer(survey, scene.scale, m_combined, alpha, scene.buttonFace, m_coverage);
 }

@@ -10,6 +10,7 @@
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
 #include "survey/mapview/mesh/ColourScale.h"
+#include "survey/mapview/render/GouraudFill.h"
 
 class CDib;
 struct MapMark;
@@ -49,18 +50,16 @@ public:
     void RenderMap(const MapScene& scene, QImage& backBuffer);
 
 private:
-    void DrawColourMap(const MapScene& scene, QImage& backBuffer);
+    void DrawColourMap(const MapScene& scene);
     void DrawLayer(const MapScene& scene, Survey& survey, int alpha);
 
     QImage m_combined;
-    QImage m_layer;
+    LayerCoverage m_coverage;
 };
 
 // Draws the sample points of the current survey, then every access point.
 void DrawMapPoints(const MapScene& scene, QImage& backBuffer);
 void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer);
 
-// dst = src x alpha / 255 + dst x (255 - alpha) / 255, channel by channel.
-void BlendOnto(QImage& dst, const QImage& src, int alpha);
 // dst = dst AND src, the floor plan's dark lines staying dark.
 void AndOnto(QImage& dst, const QImage& src);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mapview/render/ColourLayer.h"
 #include "survey/mapview/render/GouraudFill.h"
 
 namespace {
@@ -75,6 +77,33 @@ TEST(GouraudFill, TrianglesReachingPastTheCanvasAreClipped)
     FillGouraudTriangles(image, v, std::vector<GradientTriangle>{{0, 1, 2}, {0, 1, 7}});
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(19, 19), qRgb(255, 255, 255));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColourLayer, ButtonFaceOutsideTheMeshAndScaleColoursInside)
+{
+    Survey survey("S");
+    survey.AppendSample(MakeSamplePoint("red", "", 0, 100, -1, 0, 0));
+    survey.AppendSample(MakeSamplePoint("green", "", 0, 150, -1, 30, 0));
+    survey.AppendSample(MakeSamplePoint("yellow", "", 0, 132, -1, 0, 30));
+    BuildColourMesh(survey);
+    const ColourScale scale =
+        MakeColourScale(ColourMode::Throughput, {0, 200, 115, 150}, {-40, 0, -30, -10});
+    QImage layer(40, 40, QImage::Format_RGB32);
+    layer.fill(Qt::black);
+    LayerCoverage coverage;
+    DrawColourLayer(survey, scale, layer, 255, QColor(240, 240, 240), coverage);
+    EXPECT_EQ(layer.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(layer.pixel(30, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(layer.pixel(0, 30), qRgb(255, 246, 0));
+    EXPECT_EQ(layer.pixel(39, 39), qRgb(240, 240, 240));
+    EXPECT_EQ(survey.m_cxLayer, 40);
+
+    DrawColourLayer(survey, {}, layer, 255, QColor(240, 240, 240), coverage);
+    EXPECT_EQ(layer.pixel(5, 5), qRgb(255, 255, 255)) << "mode None: the mesh area plain white";
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <list>
+#include <random>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mapview/render/CDib.h"
+#include "survey/mapview/render/MapRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A white plan with dark walls every 100 pixels, like a scanned drawing.
+CDib FloorPlan(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    for (int x = 0; x < size.width(); x += 100) {
+        painter.drawLine(x, 0, x, size.height());
+    }
+    for (int y = 0; y < size.height(); y += 100) {
+        painter.drawLine(0, y, size.width(), y);
+    }
+    painter.end();
+    CDib dib;
+    dib.AttachBitmap(image);
+    return dib;
+}
+
+Survey RandomSurvey(QSize canvas, int points, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(0, canvas.width() - 1);
+    std::uniform_int_distribution<int> y(0, canvas.height() - 1);
+    std::uniform_int_distribution<int> throughput(60, 200);
+    std::uniform_int_distribution<int> stability(-40, 0);
+    Survey survey("Survey");
+    for (int i = 0; i < points; ++i) {
+        survey.AppendSample(MakeSamplePoint("P" + std::to_string(i), "", 0, throughput(random),
+                                            stability(random), x(random), y(random)));
+    }
+    BuildColourMesh(survey);
+    return survey;
+}
+
+// Seconds for one plain copy of a canvas, the best of several so that a stray pause does not
+// flatter the ratio.
+double PlainCopySeconds(const QImage& canvas)
+{
+    QImage copy(canvas.size(), canvas.format());
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = Clock::now();
+        std::memcpy(copy.bits(), canvas.constBits(), static_cast<std::size_t>(canvas.sizeInBytes()));
+        benchmark::DoNotOptimize(copy.bits());
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+MapScene SceneOf(const CDib& plan, std::vector<Survey>& surveys, const std::list<MapPoint>& aps)
+{
+    MapScene scene;
+    scene.floorPlan = &plan;
+    scene.canvas = QSize(plan.Width(), plan.Height());
+    scene.scale = MakeColourScale(ColourMode::Throughput, {0, 200, 115, 150}, {-40, 0, -30, -10});
+    for (Survey& survey : surveys) {
+        scene.surveyList.push_back({&survey, true});
+    }
+    scene.currentSurvey = &surveys.back();
+    scene.accessPoints = &aps;
+    return scene;
+}
+
+void Report(benchmark::State& state, double renderSeconds, const QImage& canvas)
+{
+    const double perRender = renderSeconds / static_cast<double>(state.iterations());
+    state.counters["plain_copies"] = perRender / PlainCopySeconds(canvas);
+    state.counters["renders_per_s"] = 1.0 / perRender;
+}
+
+// Three checked surveys of 100 points on a large plan; the meshes are already built.
+void RenderLarge(benchmark::State& state)
+{
+    const CDib plan = FloorPlan({4000, 3000});
+    std::vector<Survey> surveys;
+    for (unsigned i = 0; i < 3; ++i) {
+        surveys.push_back(RandomSurvey({4000, 3000}, 100, 11 + i));
+    }
+    const std::list<MapPoint> aps = {MakeAccessPoint("AP", {10, 0, 0, 1}, 2000, 1500)};
+    const MapScene scene = SceneOf(plan, surveys, aps);
+    MapRenderer renderer;
+    QImage backBuffer;
+    renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        renderer.RenderMap(scene, backBuffer);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, backBuffer);
+}
+
+// One survey of 50 points on a screen-sized plan, its mesh rebuilt each time as while dragging.
+void RenderDragging(benchmark::State& state)
+{
+    const CDib plan = FloorPlan({1600, 1200});
+    std::vector<Survey> surveys;
+    surveys.push_back(RandomSurvey({1600, 1200}, 50, 5));
+    const std::list<MapPoint> aps;
+    const MapScene scene = SceneOf(plan, surveys, aps);
+    MapRenderer renderer;
+    QImage backBuffer;
+    renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        BuildColourMesh(surveys.back());
+        renderer.RenderMap(scene, backBuffer);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, backBuffer);
+}
+
+BENCHMARK(RenderLarge)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(RenderDragging)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
