@@ -1,0 +1,27 @@
+#include "survey/measure/BeaconListener.h"
+
+#include <array>
+#include <string_view>
+
+#include "protocol/Beacon.h"
+#include "protocol/Ports.h"
+#include "survey/measure/IBeaconSink.h"
+
+BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
+{
+    m_socket.bind(QHostAddress::AnyIPv4, BEACON_PORT,
+                  QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    connect(&m_socket, &QUdpSocket::readyRead, this, &BeaconListener::OnReceive);
+}
+
+void BeaconListener::OnReceive()
+{
+    std::array<char, kBeaconBufferSize> buffer{};
+    while (m_socket.hasPendingDatagrams()) {
+        const qint64 size = m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (size < 0)
+            continue;
+        if (const auto beacon = ParseBeacon(std::string_view(buffer.data(), static_cast<std::size_t>(size))))
+            m_sink.OnBeacon(beacon->address, beacon->wireless);
+    }
+}

@@ -1,0 +1,27 @@
+#include "survey/measure/LiveMeasurement.h"
+
+#include "protocol/LinkDetection.h"
+#include "survey/measure/BeaconListener.h"
+#include "survey/measure/ThroughputProbe.h"
+
+LiveMeasurement::LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless)
+    : m_localWireless(localWireless), m_control(m_clock, *this, display)
+{
+    m_beaconWatch.setInterval(MeasurementControl::kBeaconWatchPeriodMs);
+    connect(&m_beaconWatch, &QTimer::timeout, this, [this] { m_control.OnTimer(); });
+}
+
+std::unique_ptr<IBeaconListener> LiveMeasurement::CreateBeaconListener(IBeaconSink& sink)
+{
+    return std::make_unique<BeaconListener>(sink);
+}
+
+std::unique_ptr<IProbe> LiveMeasurement::CreateProbe(SampleStats& stats)
+{
+    return std::make_unique<ThroughputProbe>(m_clock, stats);
+}
+
+bool LiveMeasurement::DetectWirelessLink()
+{
+    return m_localWireless ? *m_localWireless : ::DetectWirelessLink();
+}

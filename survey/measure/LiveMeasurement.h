@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <QObject>
+#include <QTimer>
+
+#include "survey/measure/Clock.h"
+#include "survey/measure/MeasurementControl.h"
+
+// The measurement on real sockets and timers, for the map view and the command-line probe.
+class LiveMeasurement final : public QObject, public IMeasurementBackend {
+public:
+    // localWireless overrides link detection when set.
+    explicit LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless = std::nullopt);
+
+    MeasurementControl& Control() { return m_control; }
+
+    std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) override;
+    std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) override;
+    bool DetectWirelessLink() override;
+    void StartBeaconWatch() override { m_beaconWatch.start(); }
+    void StopBeaconWatch() override { m_beaconWatch.stop(); }
+
+private:
+    SteadyClock m_clock;
+    std::optional<bool> m_localWireless;
+    QTimer m_beaconWatch;
+    MeasurementControl m_control;
+};

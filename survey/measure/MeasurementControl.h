@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "survey/measure/Clock.h"
+#include "survey/measure/IBeaconSink.h"
+#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/SampleStats.h"
+
+// Owns the live measurement in reflector mode: the Beacon listener, the probe and the
+// statistics. The first Beacon starts a probe; a reflector whose Beacons stop is given up.
+class MeasurementControl final : public IBeaconSink {
+public:
+    static constexpr Tick kBeaconTimeoutMs = 2000;
+    static constexpr int kBeaconWatchPeriodMs = 1000;
+
+    MeasurementControl(const IClock& clock, IMeasurementBackend& backend, IMeasurementDisplay& display);
+
+    MeasurementControl(const MeasurementControl&) = delete;
+    MeasurementControl& operator=(const MeasurementControl&) = delete;
+
+    void ListenForBeacons();
+    // Measures a reflector named by the user rather than by a Beacon: no Beacon watch applies.
+    void MeasureReflector(const std::string& address, bool reflectorWireless);
+
+    void OnBeacon(const std::string& address, bool reflectorWireless) override;
+    // The Beacon watch, once a second while a probe runs.
+    void OnTimer();
+    void ResetMeasurement();
+
+    bool Measuring() const { return m_pProbe != nullptr; }
+    const std::string& Reflector() const { return m_strReflector; }
+    const SampleStats& Stats() const { return m_stats; }
+
+    static std::uint32_t Divisor(bool localWireless, bool reflectorWireless);
+
+private:
+    bool StartProbe(const std::string& address, bool reflectorWireless);
+    void GiveUpReflector();
+
+    const IClock& m_clock;
+    IMeasurementBackend& m_backend;
+    IMeasurementDisplay& m_display;
+    SampleStats m_stats;  // declared before the probe, which feeds it until it is destroyed
+    std::unique_ptr<IBeaconListener> m_pBeaconListener;
+    std::unique_ptr<IProbe> m_pProbe;
+    std::string m_strReflector;
+    bool m_bProbeTimer = false;
+    Tick m_dwBeaconDeadline = 0;
+};

@@ -1,0 +1,79 @@
+#include "survey/measure/ThroughputProbe.h"
+
+#include <span>
+
+#include "protocol/EchoBlock.h"
+#include "protocol/Ports.h"
+
+ThroughputProbe::ThroughputProbe(const IClock& clock, SampleStats& stats) : m_engine(clock, stats)
+{
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(kRetryIntervalMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, &ThroughputProbe::TryConnect);
+    connect(&m_socket, &QTcpSocket::connected, this, &ThroughputProbe::OnConnected);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &ThroughputProbe::OnReceive);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &ThroughputProbe::OnSocketError);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &ThroughputProbe::Close);
+}
+
+ThroughputProbe::~ThroughputProbe()
+{
+    m_retryTimer.stop();
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
+void ThroughputProbe::Start(const std::string& address)
+{
+    m_strHost = address;
+    TryConnect();
+}
+
+void ThroughputProbe::TryConnect()
+{
+    m_socket.abort();
+    Q_EMIT connectAttempted();
+    m_socket.connectToHost(QString::fromStdString(m_strHost), ECHO_PORT);
+}
+
+void ThroughputProbe::OnConnected()
+{
+    m_bConnected = true;
+    SendBlock(m_engine.Restart());
+}
+
+void ThroughputProbe::SendBlock(std::uint32_t length)
+{
+    const std::vector<std::uint8_t> block = MakeEchoBlock(static_cast<std::int32_t>(length));
+    m_socket.write(reinterpret_cast<const char*>(block.data()), static_cast<qint64>(block.size()));
+}
+
+void ThroughputProbe::OnReceive()
+{
+    const QByteArray data = m_socket.readAll();
+    std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                       static_cast<std::size_t>(data.size()));
+    while (!rest.empty() && m_bConnected) {
+        const ProbeEngine::Step step = m_engine.Feed(rest);
+        rest = rest.subspan(step.consumed);
+        if (step.broken)
+            Close();
+        else if (step.sendLength != 0)
+            SendBlock(step.sendLength);
+    }
+}
+
+void ThroughputProbe::OnSocketError()
+{
+    // A failed attempt is retried silently; errors on an established connection end in Close.
+    if (!m_bConnected && !m_retryTimer.isActive())
+        m_retryTimer.start();
+}
+
+void ThroughputProbe::Close()
+{
+    m_bConnected = false;
+    m_retryTimer.stop();
+    m_socket.disconnect(this);
+    m_socket.abort();
+}

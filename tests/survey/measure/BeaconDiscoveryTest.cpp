@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "tests/support/QtTestSupport.h"
+#include "RecordingDisplay.h"
+#include "protocol/EchoBlock.h"
+#include "protocol/Ports.h"
+#include "survey/measure/LiveMeasurement.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// Stands on the echo port and notes the length of the first block of every connection, so the
+// test sees each probe the Beacons start. It never echoes: samples here come only from silence.
+class FirstBlockRecorder final : public QObject {
+public:
+    FirstBlockRecorder()
+    {
+        listening = m_server.listen(QHostAddress::LocalHost, ECHO_PORT);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(*socket); });
+        });
+    }
+
+    bool listening = false;
+    std::vector<std::int32_t> firstLengths;
+
+private:
+    void Read(QTcpSocket& socket)
+    {
+        if (socket.property("seen").toBool()) {
+            socket.readAll();
+            return;
+        }
+        if (socket.bytesAvailable() < static_cast<qint64>(kEchoLengthSize))
+            return;
+        std::array<std::uint8_t, kEchoLengthSize> length{};
+        socket.read(reinterpret_cast<char*>(length.data()), length.size());
+        firstLengths.push_back(DecodeEchoLength(length));
+        socket.setProperty("seen", true);
+        socket.readAll();
+    }
+
+    QTcpServer m_server;
+};
+
+void SendDatagram(const QByteArray& text)
+{
+    QUdpSocket sender;
+    sender.writeDatagram(text, QHostAddress::LocalHost, BEACON_PORT);
+}
+
+TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    FirstBlockRecorder echoPort;
+    ASSERT_TRUE(echoPort.listening) << "TCP port " << ECHO_PORT << " is taken";
+    RecordingDisplay display;
+    LiveMeasurement measurement(display, false);
+    measurement.Control().ListenForBeacons();
+
+    // Not Beacons: ignored, nothing starts.
+    SendDatagram("Reflector:");
+    SendDatagram("Hello 127.0.0.1 L");
+    SendDatagram("Reflector:127.0.0.1.with.a.long.name L");
+    QTest::qWait(300);
+    EXPECT_FALSE(measurement.Control().Measuring());
+
+    for (int i = 0; i < 4; ++i) {
+        SendDatagram("Reflector:127.0.0.1 w");
+        QTest::qWait(250);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !echoPort.firstLengths.empty(); }, 2000));
+    EXPECT_THAT(echoPort.firstLengths, ElementsAre(0x10000));
+    EXPECT_THAT(display.links, ElementsAre(LinkState{true, false, true}));
+    EXPECT_TRUE(display.figures.empty());
+
+    // Silence: given up within about three seconds, with exactly one sample of 0.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.links.size() == 2; }, 4000));
+    EXPECT_EQ(display.links.back(), (LinkState{false, false, false}));
+    QTest::qWait(1500);
+    EXPECT_THAT(display.figures, ElementsAre(Figures{10, 0, 0}));
+    EXPECT_FALSE(measurement.Control().Measuring());
+
+    SendDatagram("Reflector:127.0.0.1 L");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return echoPort.firstLengths.size() == 2; }, 2000));
+    EXPECT_THAT(echoPort.firstLengths, ElementsAre(0x10000, 0x10000));
+    EXPECT_EQ(display.links.back(), (LinkState{true, false, false}));
+}
+
+}  // namespace

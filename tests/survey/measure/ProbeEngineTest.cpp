@@ -1,0 +1,186 @@
+#include "survey/measure/ProbeEngine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FakeClock.h"
+#include "protocol/EchoBlock.h"
+#include "survey/measure/SampleStats.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+// Drives an engine as its socket would, recording the raw samples it hands over.
+class ProbeFixture {
+public:
+    explicit ProbeFixture(std::uint32_t divisor, Tick start = 1000)
+    {
+        m_clock.Set(start);
+        m_engine.SetDivisor(divisor);
+        m_stats.SetSink(&m_sink);
+        m_inFlight = m_engine.Restart();
+    }
+
+    // The echo of the block in flight comes back whole after `ms`; returns the next block.
+    std::uint32_t EchoAfter(Tick ms, std::size_t pieceSize = SIZE_MAX)
+    {
+        m_clock.Advance(ms);
+        return Echo(pieceSize);
+    }
+
+    std::uint32_t Echo(std::size_t pieceSize = SIZE_MAX)
+    {
+        const std::vector<std::uint8_t> echo = MakeEchoBlock(static_cast<std::int32_t>(m_inFlight));
+        std::span<const std::uint8_t> rest(echo);
+        std::uint32_t next = 0;
+        while (!rest.empty()) {
+            EXPECT_EQ(next, 0u) << "a block was asked for before the echo was complete";
+            const auto step = m_engine.Feed(rest.first(std::min(pieceSize, rest.size())));
+            rest = rest.subspan(step.consumed);
+            next = step.sendLength;
+        }
+        m_inFlight = next;
+        return next;
+    }
+
+    std::vector<std::uint32_t> Samples() const { return m_samples; }
+    std::uint32_t InFlight() const { return m_inFlight; }
+
+    FakeClock m_clock;
+    ProbeEngine m_engine{m_clock, m_stats};
+
+private:
+    // Empties the window after each sample, so the throughput it reports is that sample alone.
+    class Recorder final : public IStatsSink {
+    public:
+        Recorder(SampleStats& stats, std::vector<std::uint32_t>& out) : m_stats(stats), m_out(out) {}
+        void OnStats(std::int32_t, std::int32_t throughput, std::int32_t) override
+        {
+            m_out.push_back(static_cast<std::uint32_t>(throughput));
+            m_stats.Reset();
+        }
+
+    private:
+        SampleStats& m_stats;
+        std::vector<std::uint32_t>& m_out;
+    };
+
+    SampleStats m_stats;
+    std::vector<std::uint32_t> m_samples;
+    Recorder m_sink{m_stats, m_samples};
+    std::uint32_t m_inFlight = 0;
+};
+
+struct RoundTripCase {
+    const char* name;
+    std::uint32_t divisor;
+    std::vector<Tick> roundTrips;  // milliseconds, one per echo in turn
+    std::vector<std::uint32_t> samples;
+    std::uint32_t nextBlock;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
+class RoundTrips : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrips, GiveTheseSamplesAndNextBlock)
+{
+    const auto& c = GetParam();
+    ProbeFixture probe(c.divisor);
+    for (const Tick ms : c.roundTrips)
+        probe.EchoAfter(ms);
+    EXPECT_THAT(probe.Samples(), ElementsAreArray(c.samples));
+    EXPECT_EQ(probe.InFlight(), c.nextBlock);
+    EXPECT_EQ(probe.m_engine.BlockSize(), c.nextBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedFigures, RoundTrips,
+    testing::Values(
+        RoundTripCase{"HalfSecondDivisorTwo", 2, {500}, {262}, 262000},
+        RoundTripCase{"Elapsed3000KeepsSize", 1, {3000}, {21}, 0x10000},
+        RoundTripCase{"Elapsed2000KeepsSize", 1, {2000}, {32}, 0x10000},
+        RoundTripCase{"Elapsed4000KeepsSize", 1, {4000}, {16}, 0x10000},
+        RoundTripCase{"Elapsed1999Adapts", 1, {1999}, {32}, 32000},
+        RoundTripCase{"Elapsed4001Adapts", 1, {4001}, {16}, 16000},
+        // 262,000 bytes in 238 ms is 1100 bytes/ms: 1,100,000 is capped.
+        RoundTripCase{"Rate1100Caps", 2, {500, 476}, {262, 1100}, 0xFFFFF},
+        RoundTripCase{"Elapsed11Samples", 1, {11}, {5957}, 0xFFFFF},
+        RoundTripCase{"DivisorFourWith44ms", 4, {44}, {5957}, 0xFFFFF},
+        // Too short to time: no sample, and the next block is twice as large.
+        RoundTripCase{"Elapsed10GrowsBlock", 1, {10}, {}, 0x20000},
+        RoundTripCase{"DivisorFourWith43ms", 4, {43}, {}, 0x20000},
+        RoundTripCase{"GrowthStopsAtMaximum", 1, {1, 1, 1, 1}, {}, 0xFFFFF},
+        RoundTripCase{"GrowthThenTimed", 1, {5, 16}, {8192}, 0xFFFFF},
+        // A rate of 0 would ask for an empty block, which is never answered.
+        RoundTripCase{"RateZeroKeepsMinimumBlock", 1, {70000}, {0}, ProbeEngine::kMinBlockSize},
+        RoundTripCase{"RateOneGivesOneSecond", 1, {65536}, {1}, 1000}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ProbeEngine, FirstBlockIs0x10000AndEveryRestartGoesBackToIt)
+{
+    ProbeFixture probe(1);
+    EXPECT_EQ(probe.InFlight(), 0x10000u);
+    EXPECT_EQ(MakeEchoBlock(static_cast<std::int32_t>(probe.InFlight())).size(), 65540u);
+    probe.EchoAfter(500);
+    ASSERT_EQ(probe.m_engine.BlockSize(), 131000u);
+    EXPECT_EQ(probe.m_engine.Restart(), 0x10000u);
+}
+
+TEST(ProbeEngine, RoundTripAcrossTheTickWrapIsTimedRight)
+{
+    ProbeFixture probe(2, 0xFFFFFF00u);
+    probe.EchoAfter(500);
+    EXPECT_LT(probe.m_clock.Now(), 0x1000u);
+    EXPECT_THAT(probe.Samples(), ElementsAreArray({262u}));
+}
+
+TEST(ProbeEngine, SendTickIsStampedAtSendAndClearedOnEcho)
+{
+    ProbeFixture probe(1, 5000);
+    EXPECT_EQ(probe.m_engine.SentTick(), 5000u);
+    probe.m_clock.Advance(3000);
+    const auto echo = MakeEchoBlock(0x10000);
+    ProbeEngine::Step step = probe.m_engine.Feed(std::span(echo).first(echo.size() - 1));
+    EXPECT_EQ(step.sendLength, 0u);
+    EXPECT_EQ(probe.m_engine.SentTick(), 5000u);
+    step = probe.m_engine.Feed(std::span(echo).last(1));
+    EXPECT_EQ(step.sendLength, 0x10000u);
+    EXPECT_EQ(probe.m_engine.SentTick(), 8000u);
+}
+
+TEST(ProbeEngine, EchoInManyPiecesYieldsOneSample)
+{
+    ProbeFixture probe(1);
+    probe.m_clock.Advance(3000);
+    EXPECT_EQ(probe.Echo(7), 0x10000u);
+    EXPECT_THAT(probe.Samples(), ElementsAreArray({21u}));
+}
+
+TEST(ProbeEngine, MaximumBlockTooShortToTimeIsMeasuredInMicroseconds)
+{
+    ProbeFixture probe(2);
+    for (int i = 0; i < 4; ++i)
+        probe.EchoAfter(1);
+    ASSERT_EQ(probe.InFlight(), 0xFFFFFu);
+    probe.m_clock.AdvanceMicroseconds(5000);  // 2500 us after the divisor
+    probe.Echo();
+    EXPECT_THAT(probe.Samples(), ElementsAreArray({1048575u * 1000 / 2500}));
+    EXPECT_EQ(probe.InFlight(), 0xFFFFFu);
+}
+
+TEST(ProbeEngine, LengthNoBlockCanHaveBreaksTheExchange)
+{
+    ProbeFixture probe(1);
+    const auto header = EncodeEchoLength(0x100000);
+    EXPECT_TRUE(probe.m_engine.Feed(header).broken);
+}
+
+}  // namespace

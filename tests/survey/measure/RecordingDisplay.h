@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "survey/measure/MeasurementParts.h"
+
+// Keeps everything the measurement showed, in order.
+using LinkState = std::tuple<bool, bool, bool>;
+using Figures = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+
+class RecordingDisplay final : public IMeasurementDisplay {
+public:
+    void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override
+    {
+        figures.emplace_back(remaining, throughput, stability);
+    }
+    void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override
+    {
+        links.emplace_back(ready, localWireless, remoteWireless);
+    }
+    void OnMeasurementReset() override { ++resets; }
+
+    std::vector<Figures> figures;
+    std::vector<LinkState> links;
+    int resets = 0;
+};

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "protocol/Ports.h"
+#include "tests/support/QtTestSupport.h"
+
+namespace {
+
+const QSet<QString> kSampleKeys{"remaining", "throughput", "stability", "reflector"};
+const QSet<QString> kLinkKeys{"event", "ready", "localWireless", "remoteWireless"};
+
+struct ProbeResult {
+    int exitCode = -1;
+    QString out, err;
+};
+
+class WavemapProbe final {
+public:
+    explicit WavemapProbe(const QStringList& arguments)
+    {
+        m_process.setProgram(WAVEMAP_PROBE_PATH);
+        m_process.setArguments(arguments);
+        m_process.start();
+        m_process.waitForStarted(5000);
+    }
+
+    // Runs the event loop meanwhile, so sockets of the test keep working.
+    ProbeResult Finish(int timeoutMs = 20000)
+    {
+        const bool ended = QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+        if (!ended) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+        return {m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1,
+                QString::fromUtf8(m_process.readAllStandardOutput()), QString::fromUtf8(m_process.readAllStandardError())};
+    }
+
+private:
+    QProcess m_process;
+};
+
+ProbeResult RunProbe(const QStringList& arguments)
+{
+    EnsureApplication();
+    return WavemapProbe(arguments).Finish();
+}
+
+std::vector<QJsonObject> JsonLines(const QString& out)
+{
+    std::vector<QJsonObject> objects;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8());
+        EXPECT_TRUE(document.isObject()) << line.toStdString();
+        objects.push_back(document.object());
+    }
+    return objects;
+}
+
+QSet<QString> Keys(const QJsonObject& object)
+{
+    const QStringList keys = object.keys();
+    return {keys.begin(), keys.end()};
+}
+
+TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
+{
+    const ProbeResult help = RunProbe({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--json", "--reflector", "--count", "--local-link", "--timeout"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const ProbeResult version = RunProbe({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.trimmed(), QStringLiteral("wavemap-probe " WAVEMAP_VERSION));
+}
+
+TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
+{
+    for (const QStringList& arguments : {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
+                                         QStringList{"--timeout", "soon"}, QStringList{"stray"}}) {
+        const ProbeResult run = RunProbe(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("wavemap-probe: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(WavemapProbe, NothingHeardFailsAfterTheTimeout)
+{
+    const ProbeResult run = RunProbe({"--timeout", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("no reflector heard within 1 s")) << run.err.toStdString();
+}
+
+// No reflector answers on the echo port here: the Beacons start a probe that gets nowhere, and
+// when they stop the reflector is given up with one sample of 0.
+TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    WavemapProbe probe({"--json", "--count", "1", "--local-link", "wireless", "--timeout", "15"});
+    QTest::qWait(500);
+    QUdpSocket sender;
+    for (int i = 0; i < 3; ++i) {
+        sender.writeDatagram("Reflector:127.0.0.1 W", QHostAddress::LocalHost, BEACON_PORT);
+        QTest::qWait(200);
+    }
+    const ProbeResult run = probe.Finish();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out.toStdString();
+    EXPECT_EQ(Keys(lines[0]), kLinkKeys);
+    EXPECT_EQ(lines[0], (QJsonObject{{"event", "link"}, {"ready", true}, {"localWireless", true}, {"remoteWireless", true}}));
+    EXPECT_EQ(lines[1], (QJsonObject{{"remaining", 10}, {"throughput", 0}, {"stability", 0}, {"reflector", "127.0.0.1"}}));
+    EXPECT_EQ(lines[2], (QJsonObject{{"event", "link"}, {"ready", false}, {"localWireless", false}, {"remoteWireless", false}}));
+}
+
+TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    EchomatProcess echomat(ECHOMAT_PATH);
+    ASSERT_TRUE(echomat.started);
+
+    const ProbeResult json = RunProbe({"--reflector", "127.0.0.1", "--count", "3", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 4u) << json.out.toStdString();
+    EXPECT_EQ(lines[0].value("event"), "link");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(Keys(lines[i]), kSampleKeys);
+        EXPECT_EQ(lines[i].value("remaining").toInt(), static_cast<int>(11 - i));
+        EXPECT_GT(lines[i].value("throughput").toInt(), 0);
+        EXPECT_EQ(lines[i].value("reflector"), "127.0.0.1");
+    }
+
+    const ProbeResult text = RunProbe({"--reflector", "127.0.0.1", "--count", "2"});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QStringList textLines = text.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(textLines.size(), 3);
+    EXPECT_EQ(textLines[0], "Link: ready, this computer wired, reflector wired");
+    EXPECT_TRUE(textLines[1].startsWith("Samples Remaining: 10  Throughput: ")) << textLines[1].toStdString();
+    EXPECT_TRUE(textLines[2].contains(" KB/s  Stability: \u00B1")) << textLines[2].toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "ProbeReport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString Json(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// The name comes off the network: control characters must not reach the terminal.
+QString Printable(const std::string& text)
+{
+    QString shown;
+    for (const unsigned char c : text)
+        shown += (c < 0x20 || c >= 0x7F) ? QChar('?') : QChar(c);
+    return shown;
+}
+
+QString LinkWord(bool wireless)
+{
+    return wireless ? QStringLiteral("wireless") : QStringLiteral("wired");
+}
+
+}  // namespace
+
+ProbeReport::ProbeReport(QTextStream& out, Format format, std::function<std::string()> reflector)
+    : m_out(out), m_format(format), m_reflector(std::move(reflector))
+{
+}
+
+QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
+                                std::int32_t stability, const std::string& reflector)
+{
+    if (format == Format::Json)
+        return Json({{"remaining", remaining},
+                     {"throughput", throughput},
+                     {"stability", stability},
+                     {"reflector", QString::fromLatin1(reflector.data(), static_cast<qsizetype>(reflector.size()))}});
+    return QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  Reflector: %4")
+        .arg(remaining)
+        .arg(throughput)
+        .arg(stability)
+        .arg(Printable(reflector));
+}
+
+QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless)
+{
+    if (format == Format::Json)
+        return Json({{"event", "link"},
+                     {"ready", ready},
+                     {"localWireless", localWireless},
+                     {"remoteWireless", remoteWireless}});
+    if (!ready)
+        return QStringLiteral("Link: not ready");
+    return QStringLiteral("Link: ready, this computer %1, reflector %2")
+        .arg(LinkWord(localWireless), LinkWord(remoteWireless));
+}
+
+void ProbeReport::OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability)
+{
+    m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector()) << Qt::endl;
+    if (m_onSample)
+        m_onSample();
+}
+
+void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWireless)
+{
+    m_bHeardReflector = m_bHeardReflector || ready;
+    const LinkState state{ready, localWireless, remoteWireless};
+    if (m_lastLink == state)
+        return;
+    m_lastLink = state;
+    m_out << LinkLine(m_format, ready, localWireless, remoteWireless) << Qt::endl;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QString>
+#include <QTextStream>
+
+#include "survey/measure/MeasurementParts.h"
+
+// Prints what the measurement reports: one line per sample and one per change of the link
+// state, as text or as one JSON object per line.
+class ProbeReport final : public IMeasurementDisplay {
+public:
+    enum class Format { Text, Json };
+
+    // reflector names the reflector being measured when a sample is printed.
+    ProbeReport(QTextStream& out, Format format, std::function<std::string()> reflector);
+
+    // Called after each sample has been printed.
+    void SetSampleHandler(std::function<void()> handler) { m_onSample = std::move(handler); }
+
+    void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
+    void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
+    void OnMeasurementReset() override {}
+
+    bool HeardBeacon() const { return m_bHeardReflector; }
+
+    static QString SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
+                              std::int32_t stability, const std::string& reflector);
+    static QString LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless);
+
+private:
+    struct LinkState {
+        bool ready, localWireless, remoteWireless;
+        bool operator==(const LinkState&) const = default;
+    };
+
+    QTextStream& m_out;
+    Format m_format;
+    std::function<std::string()> m_reflector;
+    std::function<void()> m_onSample;
+    std::optional<LinkState> m_lastLink;
+    bool m_bHeardReflector = false;
+};

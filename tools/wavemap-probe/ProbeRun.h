@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QTextStream>
+#include <QTimer>
+
+#include "ProbeReport.h"
+#include "survey/measure/LiveMeasurement.h"
+
+struct ProbeOptions final {
+    std::optional<std::string> reflector;  // skips discovery when set
+    std::optional<bool> localWireless;     // overrides link detection when set
+    int count = 0;                         // samples to print; 0 runs until stopped
+    int timeoutSeconds = 10;               // longest wait for a sample; 0 waits for ever
+    ProbeReport::Format format = ProbeReport::Format::Text;
+};
+
+// One run of the command-line probe: measures until enough samples were printed, or fails when
+// nothing is heard for the time-out.
+class ProbeRun final : public QObject {
+public:
+    ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& err);
+
+    // Starts measuring; the application's event loop does the rest and exits with the result.
+    void Start();
+
+private:
+    void OnSample();
+    void OnSilence();
+
+    ProbeOptions m_options;
+    QTextStream& m_err;
+    ProbeReport m_report;
+    LiveMeasurement m_measurement;
+    QTimer m_watchdog;
+    int m_nSamples = 0;
+};

@@ -1,0 +1,82 @@
+#include <optional>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "ProbeRun.h"
+#include "protocol/LinkDetection.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+const QCommandLineOption kJson("json", "Print one JSON object per line instead of text.");
+const QCommandLineOption kReflector("reflector", "Measure HOST directly instead of waiting for a Beacon; its link is taken as wired.", "HOST");
+const QCommandLineOption kCount("count", "Stop after N samples (default: run until stopped).", "N");
+const QCommandLineOption kLocalLink("local-link", "Take this computer's link as wired or wireless instead of detecting it.", "wired|wireless");
+const QCommandLineOption kTimeout("timeout", "Fail when no sample arrives for SECONDS (default 10; 0 waits for ever).", "SECONDS");
+
+std::optional<int> NonNegative(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+// Reads the options into `options`; returns an error text, empty when all is well.
+QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
+{
+    if (parser.isSet(kJson))
+        options.format = ProbeReport::Format::Json;
+    if (parser.isSet(kReflector))
+        options.reflector = parser.value(kReflector).toStdString();
+    if (parser.isSet(kLocalLink)) {
+        options.localWireless = ParseLinkChoice(parser.value(kLocalLink).toStdString());
+        if (!options.localWireless)
+            return "--local-link takes wired or wireless, not \"" + parser.value(kLocalLink) + "\"";
+    }
+    for (const auto& [option, target] : {std::pair{&kCount, &options.count}, std::pair{&kTimeout, &options.timeoutSeconds}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto value = NonNegative(parser.value(*option));
+        if (!value)
+            return "--" + option->names().first() + " takes a whole number of 0 or more, not \"" + parser.value(*option) + "\"";
+        *target = *value;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return "unexpected argument \"" + parser.positionalArguments().first() + "\"";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("wavemap-probe");
+    QCoreApplication::setApplicationVersion(WAVEMAP_VERSION);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Finds an echomat reflector from its Beacons (or takes one by name) and measures the throughput "
+        "to it: one line per sample with the samples still needed to fill the window of 11, the "
+        "throughput (median, KB/s) and the stability (mean deviation, \u00B1 KB/s), and a line whenever "
+        "the link state changes.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({kJson, kReflector, kCount, kLocalLink, kTimeout});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    ProbeOptions options;
+    if (const QString error = ReadOptions(parser, options); !error.isEmpty()) {
+        err << "wavemap-probe: " << error << ". See wavemap-probe --help." << Qt::endl;
+        return kExitUsage;
+    }
+
+    ProbeRun run(options, out, err);
+    run.Start();
+    return QCoreApplication::exec();
+}
