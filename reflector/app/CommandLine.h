@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+#include "reflector/core/EchoSession.h"
+
+struct EchomatOptions final {
+    bool headless = false;
+    std::optional<std::string> target;  // replaces the subnet broadcast target
+    std::optional<bool> wireless;       // replaces link detection
+    std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
+};
+
+// What the command line asks for: run, or print help or the version, or report an error.
+struct CommandLine final {
+    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    Action action = Action::Run;
+    EchomatOptions options;
+    QString text;  // the help text, or what is wrong
+};
+
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// Whether the program needs a display: not for --headless, --help or --version.
+bool WantsWindow(int argc, char** argv);

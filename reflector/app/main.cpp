@@ -1,0 +1,114 @@
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+
+#include "protocol/LinkDetection.h"
+#include "protocol/Ports.h"
+#include "reflector/app/CommandLine.h"
+#include "reflector/app/SignalWatcher.h"
+#include "reflector/app/StdoutStatus.h"
+#include "reflector/net/HostLookup.h"
+#include "reflector/net/Reflector.h"
+#include "reflector/window/ReflectorDlg.h"
+#include "reflector/window/StartupChoices.h"
+
+namespace {
+
+void PrintError(const QString& text)
+{
+    std::fprintf(stderr, "echomat: %s\n", qPrintable(text));
+}
+
+ReflectorSetup MakeSetup(const EchomatOptions& options)
+{
+    const HostAddressing addressing = ResolveHostAddress();
+    ReflectorSetup setup;
+    setup.address = addressing.address;
+    setup.beaconTarget = options.target.value_or(addressing.beaconTarget);
+    setup.wireless = options.wireless.has_value() ? *options.wireless : DetectWirelessLink();
+    setup.maxBlockSize = options.maxBlockSize;
+    return setup;
+}
+
+void ReportStart(const CReflector& reflector, bool listening)
+{
+    if (!listening)
+        PrintError(QStringLiteral("cannot listen on TCP port %1 (%2); running without the echo service. "
+                                  "Stop the program that holds the port, then start echomat again.")
+                       .arg(ECHO_PORT)
+                       .arg(reflector.ListenError()));
+    if (reflector.Address().empty())
+        PrintError(QStringLiteral("this host has no IPv4 address; no beacons are sent."));
+    else
+        std::fprintf(stderr, "echomat: announcing %s (%s) to %s UDP port %u once a second\n",
+                     reflector.Address().c_str(), reflector.Wireless() ? "wireless" : "wired",
+                     reflector.BeaconTarget().c_str(), unsigned{BEACON_PORT});
+}
+
+int RunHeadless(CReflector& reflector)
+{
+    // A closed stdout must not kill the service.
+    std::signal(SIGPIPE, SIG_IGN);
+    CStdoutStatus status;
+    reflector.SetStatusWnd(&status);
+    reflector.StartBeacon();
+    status.SetStatus(ListeningStatus());
+    const int code = QCoreApplication::exec();
+    reflector.StopBeacon();
+    reflector.SetStatusWnd(nullptr);
+    return code;
+}
+
+int RunWindow(CReflector& reflector, const CSignalWatcher& watcher)
+{
+    CAskingStartupChoices choices;
+    CReflectorDlg dialog(reflector, choices);
+    QObject::connect(&watcher, &CSignalWatcher::Caught, &dialog, &QDialog::reject);
+    dialog.OnInitDialog();
+    dialog.exec();
+    return 0;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
+{
+    if (WantsWindow(argc, argv))
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto app = MakeApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("echomat"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ECHOMAT_VERSION));
+
+    const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::printf("echomat %s (Wavemap suite %s)\n", ECHOMAT_VERSION, WAVEMAP_VERSION);
+        return 0;
+    case CommandLine::Action::Error:
+        PrintError(commandLine.text);
+        std::fputs("Try 'echomat --help' for the options.\n", stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    // Before anything is announced, so that a signal can never find the default handler.
+    CSignalWatcher watcher({SIGINT, SIGTERM});
+    QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
+
+    CReflector reflector(MakeSetup(commandLine.options));
+    ReportStart(reflector, reflector.Listen());
+    if (commandLine.options.headless)
+        return RunHeadless(reflector);
+    return RunWindow(reflector, watcher);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds of a monotonic clock, unsigned 32-bit; intervals by unsigned subtraction so
+// that the wrap after 49.7 days does no harm.
+using Tick = std::uint32_t;
+
+Tick SteadyTick();
+
+inline Tick TicksSince(Tick start, Tick now)
+{
+    return static_cast<Tick>(now - start);
+}

@@ -1,0 +1,61 @@
+#include "reflector/net/Reflector.h"
+
+#include <QTimerEvent>
+
+#include "protocol/Beacon.h"
+#include "protocol/Ports.h"
+#include "reflector/net/BeaconSender.h"
+
+namespace {
+constexpr int kBeaconPeriodMs = 1000;
+}
+
+CReflector::CReflector(const ReflectorSetup& setup, QObject* parent)
+    : QObject(parent),
+      m_strAddress(setup.address),
+      m_strBeaconTarget(setup.beaconTarget),
+      m_listener(setup.maxBlockSize),
+      m_bWireless(setup.wireless)
+{
+}
+
+CReflector::~CReflector()
+{
+    StopBeacon();
+}
+
+bool CReflector::Listen()
+{
+    return m_listener.Listen();
+}
+
+void CReflector::StartBeacon()
+{
+    if (m_nBeaconTimer != 0 || m_strAddress.empty())
+        return;
+    m_nBeaconTimer = startTimer(kBeaconPeriodMs, Qt::PreciseTimer);
+}
+
+void CReflector::StopBeacon()
+{
+    if (m_nBeaconTimer == 0)
+        return;
+    killTimer(m_nBeaconTimer);
+    m_nBeaconTimer = 0;
+}
+
+void CReflector::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_nBeaconTimer)
+        OnTimer();
+}
+
+void CReflector::OnTimer()
+{
+    if (CBeaconSender::s_bBeaconBusy)
+        return;
+    const std::string text = FormatBeacon(m_strAddress, m_bWireless);
+    auto* sender = new CBeaconSender(this);
+    sender->SendBeacon(QString::fromStdString(m_strBeaconTarget), BEACON_PORT,
+                       QByteArray(text.data(), qsizetype(text.size())));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QObject>
+
+#include "reflector/core/EchoSession.h"
+#include "reflector/net/EchoListener.h"
+
+// What the reflector knows about its host before it starts.
+struct ReflectorSetup final {
+    std::string address;       // announced in the Beacon; empty: no beacons
+    std::string beaconTarget;  // where beacons go
+    bool wireless = false;
+    std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
+};
+
+// The echo service and the Beacon, the same with or without a window.
+class CReflector final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CReflector(const ReflectorSetup& setup, QObject* parent = nullptr);
+    ~CReflector() override;
+
+    // Starts the echo service; on failure it stays off and ListenError() says why.
+    bool Listen();
+    QString ListenError() const { return m_listener.ErrorString(); }
+
+    void SetStatusWnd(IStatusSink* window) { m_listener.SetStatusWnd(window); }
+
+    // One Beacon a second from now on; nothing when the host's address is unknown.
+    void StartBeacon();
+    void StopBeacon();
+    bool BeaconRunning() const { return m_nBeaconTimer != 0; }
+
+    const std::string& Address() const { return m_strAddress; }
+    const std::string& BeaconTarget() const { return m_strBeaconTarget; }
+    void SetBeaconTarget(const std::string& target) { m_strBeaconTarget = target; }
+    bool Wireless() const { return m_bWireless; }
+    void SetWireless(bool wireless) { m_bWireless = wireless; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void OnTimer();
+
+    std::string m_strAddress;
+    std::string m_strBeaconTarget;
+    CEchoListener m_listener;
+    int m_nBeaconTimer = 0;
+    bool m_bWireless;
+};

@@ -1,0 +1,6 @@
+#include "reflector/resources/EchomatIcon.h"
+
+QIcon EchomatIcon()
+{
+    return QIcon(QStringLiteral(":/echomat/echomat.svg"));
+}

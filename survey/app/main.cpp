@@ -1,0 +1,33 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "survey/shell/CSurveyApp.h"
+#include "survey/shell/CommandLine.h"
+
+int main(int argc, char** argv)
+{
+    const CommandLine commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.error.empty()) {
+        std::cerr << "wavemap: " << commandLine.error << "\nTry 'wavemap --help'.\n";
+        return 2;
+    }
+    if (commandLine.showHelp) {
+        std::cout << CommandLineHelp();
+        return 0;
+    }
+    if (commandLine.showVersion) {
+        std::cout << "wavemap " << WAVEMAP_VERSION << '\n';
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    CSurveyApp app;
+    if (!app.InitInstance(commandLine)) {
+        return app.ExitInstance(1);
+    }
+    return app.ExitInstance(QApplication::exec());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Survey;
+
+// The window-side steps of opening and saving a survey file. The map view implements them; tests
+// and command-line tools supply their own.
+class ISurveyWindow {
+public:
+    virtual ~ISurveyWindow() = default;
+
+    // The unsaved-changes question; true when the caller may go on.
+    virtual bool SaveModified() = 0;
+    // Deletes every entry of the survey list.
+    virtual void ClearSurveyEntries() = 0;
+    // Appends the survey's entry to the survey list, checked, selected and focused.
+    virtual void AddSurveyEntry(Survey& survey) = 0;
+    virtual void BuildColourMesh(Survey& survey) = 0;
+    virtual void AddRecentFile(const std::string& path) = 0;
+    // Applies a floor-plan description to the document and the map.
+    virtual void SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
+                                  const std::string& overlayPath) = 0;
+    virtual void RenderMap() = 0;
+    virtual void ShowError(const std::string& message) = 0;
+};

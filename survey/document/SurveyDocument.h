@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/Survey.h"
+
+class ISurveyWindow;
+
+inline constexpr std::int32_t kDefaultPlanWidth = 660;
+inline constexpr std::int32_t kDefaultPlanHeight = 400;
+
+// The open survey file. Lists hold their records by value in std::list so the current survey and
+// the selection stay valid while other records come and go.
+class SurveyDocument final {
+public:
+    SurveyDocument() = default;
+    SurveyDocument(const SurveyDocument&) = delete;
+    SurveyDocument& operator=(const SurveyDocument&) = delete;
+
+    std::string m_strPathName;
+    bool m_bModified = false;
+    std::string m_strTitle;
+    std::int32_t m_nWidth = kDefaultPlanWidth;
+    std::int32_t m_nHeight = kDefaultPlanHeight;
+    std::string m_strOverlayPath;
+    std::list<Survey> m_surveys;
+    std::list<MapPoint> m_accessPoints;
+    Survey* m_pCurrentSurvey = nullptr;
+    MapPoint* m_pSelection = nullptr;
+
+    Survey& AddSurvey(const std::string& name);
+    Survey& AppendSurvey(const Survey& survey);
+    void RemoveSurvey(const Survey* survey);
+    void RemoveAllSurveys();
+
+    MapPoint& AddAccessPoint(const MapPoint& point);
+    void AppendAccessPoint(const MapPoint& point);
+    void RemoveAllAccessPoints();
+
+    // Removes every point stacked on the selected one: matched by position, not identity.
+    void DeleteSelectedPoints();
+
+    // False when the user cancelled the unsaved-changes question or the file could not be read;
+    // a file that cannot be read leaves the document as it was.
+    bool LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window);
+    // False when the file could not be written; the previous file is then left untouched.
+    bool SaveSurveyFile(const std::string& path, ISurveyWindow& window);
+
+private:
+    bool SelectionIsSample() const;
+};

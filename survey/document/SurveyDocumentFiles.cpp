@@ -1,0 +1,73 @@
+#include <variant>
+
+#include "survey/document/FileIo.h"
+#include "survey/document/ISurveyWindow.h"
+#include "survey/document/SurveyDocument.h"
+#include "survey/document/SurveyFile.h"
+
+namespace {
+
+std::string LoadFailedMessage(const std::string& path)
+{
+    return "Unable to load file " + path + ".";
+}
+
+} // namespace
+
+bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window)
+{
+    if (m_bModified && (!window.SaveModified() || m_bModified)) {
+        return false;
+    }
+    m_pSelection = nullptr;
+
+    // Read and check the whole file before touching the document, so a damaged file changes
+    // nothing and a later Save cannot write the old contents over the file that failed.
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        window.ShowError(LoadFailedMessage(path));
+        return false;
+    }
+    SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
+    auto* contents = std::get_if<SurveyFileContents>(&result);
+    if (contents == nullptr) {
+        window.ShowError(LoadFailedMessage(path));
+        return false;
+    }
+
+    if (!import) {
+        m_strPathName = path;
+        RemoveAllSurveys();
+        window.ClearSurveyEntries();
+    }
+    RemoveAllAccessPoints();
+    for (const MapPoint& point : contents->m_accessPoints) {
+        AppendAccessPoint(point);
+    }
+    for (const Survey& read : contents->m_surveys) {
+        Survey& survey = AppendSurvey(read);
+        window.AddSurveyEntry(survey);
+        m_pCurrentSurvey = &survey;
+        window.BuildColourMesh(survey);
+    }
+    if (import) {
+        window.RenderMap();
+    } else {
+        window.AddRecentFile(path);
+        window.SetSurveyDetails(contents->m_strTitle, contents->m_nWidth, contents->m_nHeight,
+                                contents->m_strOverlayPath);
+    }
+    return true;
+}
+
+bool SurveyDocument::SaveSurveyFile(const std::string& path, ISurveyWindow& window)
+{
+    const std::string failure = WriteFileAtomically(path, WriteSurveyFile(*this));
+    if (!failure.empty()) {
+        window.ShowError("Unable to save file " + path + ": " + failure + ".");
+        return false;
+    }
+    m_bModified = false;
+    window.AddRecentFile(path);
+    return true;
+}

@@ -1,0 +1,238 @@
+#include "survey/document/SurveyFile.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "survey/document/SurveyDocument.h"
+
+namespace {
+
+class FileDamaged final : public std::runtime_error {
+public:
+    FileDamaged(const std::string& reason, std::size_t offset)
+        : std::runtime_error(reason), m_nOffset(offset)
+    {
+    }
+    std::size_t m_nOffset;
+};
+
+// Reads little-endian fields and refuses, instead of reading past the end, whatever the file
+// does not hold. Nothing is allocated beyond what the file itself contains.
+class ByteReader final {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    std::size_t Remaining() const { return m_bytes.size() - m_nOffset; }
+    std::size_t Offset() const { return m_nOffset; }
+
+    [[noreturn]] void Refuse(const std::string& reason) const
+    {
+        throw FileDamaged(reason, m_nOffset);
+    }
+
+    std::uint8_t Byte(const char* what)
+    {
+        Need(1, what);
+        return m_bytes[m_nOffset++];
+    }
+
+    std::int32_t Int32(const char* what)
+    {
+        Need(4, what);
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | m_bytes[m_nOffset + static_cast<std::size_t>(i)];
+        }
+        m_nOffset += 4;
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::string String(const char* what)
+    {
+        const std::int32_t count = Int32(what);
+        if (count < 0) {
+            Refuse(std::string("negative byte count ") + std::to_string(count) + " for the " +
+                   what);
+        }
+        const auto size = static_cast<std::size_t>(count);
+        if (size > Remaining()) {
+            Refuse(std::string("byte count ") + std::to_string(count) + " for the " + what +
+                   " runs past the end of the file");
+        }
+        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_nOffset), size);
+        m_nOffset += size;
+        return text;
+    }
+
+private:
+    void Need(std::size_t size, const char* what) const
+    {
+        if (Remaining() < size) {
+            Refuse(std::string("the file ends inside the ") + what);
+        }
+    }
+
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_nOffset = 0;
+};
+
+MapPoint ReadPoint(ByteReader& in, bool currentLayout)
+{
+    MapPoint point;
+    point.m_strName = in.String("point name");
+    if (currentLayout) {
+        point.m_strLocation = in.String("point location");
+    }
+    point.m_nKind = in.Int32("point kind");
+    if (point.m_nKind == PK_ACCESS_POINT) {
+        point.m_cbAddress = in.Byte("address count");
+        if (point.m_cbAddress > kMaxAddressBytes) {
+            in.Refuse("address count " + std::to_string(point.m_cbAddress) + " is above 11");
+        }
+        for (std::size_t i = 0; i < point.m_cbAddress; ++i) {
+            point.m_abAddress[i] = in.Byte("address");
+        }
+    } else if (point.m_nKind == PK_SAMPLE_POINT) {
+        if (currentLayout) {
+            point.m_tLogged = in.Int32("time stamp");
+        }
+        point.m_nThroughput = in.Int32("throughput");
+        point.m_nStability = in.Int32("stability");
+    } else {
+        in.Refuse("unknown point kind " + std::to_string(point.m_nKind));
+    }
+    point.m_x = in.Int32("point position");
+    point.m_y = in.Int32("point position");
+    return point;
+}
+
+void ReadHeader(ByteReader& in, SurveyFileContents& contents)
+{
+    contents.m_bCurrentLayout = in.Int32("header") == FILE_MARKER;
+    contents.m_strTitle = in.String("title");
+    if (in.Remaining() == 0) {
+        return; // a file of the title alone keeps the default size
+    }
+    contents.m_nWidth = in.Int32("floor-plan size");
+    contents.m_nHeight = in.Int32("floor-plan size");
+    contents.m_strOverlayPath = in.String("overlay path");
+}
+
+// One block: its survey is kept only when it received a sample point.
+void ReadBlock(ByteReader& in, SurveyFileContents& contents, std::string_view baseName,
+               int& unnamedCounter)
+{
+    const std::int32_t first = in.Int32("block header");
+    const bool named = first == BLOCK_NAMED;
+    const std::int32_t count = named ? in.Int32("block header") : first;
+    if (count < 0) {
+        in.Refuse("negative record count " + std::to_string(count));
+    }
+    Survey survey;
+    if (named) {
+        survey.m_strName = in.String("survey name");
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        MapPoint point = ReadPoint(in, contents.m_bCurrentLayout);
+        if (point.m_nKind == PK_ACCESS_POINT) {
+            contents.m_accessPoints.push_back(std::move(point));
+        } else {
+            survey.AppendSample(point);
+        }
+    }
+    if (survey.m_points.empty()) {
+        return;
+    }
+    if (!named) {
+        survey.m_strName = std::string(baseName);
+        if (unnamedCounter > 0) {
+            survey.m_strName += std::to_string(unnamedCounter);
+        }
+        ++unnamedCounter;
+    }
+    contents.m_surveys.push_back(std::move(survey));
+}
+
+void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    }
+}
+
+void PutString(std::vector<std::uint8_t>& out, const std::string& text)
+{
+    PutInt32(out, static_cast<std::int32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void PutPoint(std::vector<std::uint8_t>& out, const MapPoint& point)
+{
+    PutString(out, point.m_strName);
+    PutString(out, point.m_strLocation);
+    PutInt32(out, point.m_nKind);
+    if (point.m_nKind == PK_SAMPLE_POINT) {
+        PutInt32(out, point.m_tLogged);
+        PutInt32(out, point.m_nThroughput);
+        PutInt32(out, point.m_nStability);
+    } else if (point.m_nKind == PK_ACCESS_POINT) {
+        const auto count = std::min<std::uint8_t>(point.m_cbAddress, kMaxAddressBytes);
+        out.push_back(count);
+        out.insert(out.end(), point.m_abAddress.begin(), point.m_abAddress.begin() + count);
+    }
+    PutInt32(out, point.m_x);
+    PutInt32(out, point.m_y);
+}
+
+} // namespace
+
+SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName)
+{
+    ByteReader in(bytes);
+    SurveyFileContents contents;
+    try {
+        ReadHeader(in, contents);
+        int unnamedCounter = 0;
+        while (in.Remaining() > 0) {
+            ReadBlock(in, contents, baseName, unnamedCounter);
+        }
+    } catch (const FileDamaged& damage) {
+        return SurveyFileError{damage.what(), damage.m_nOffset};
+    }
+    return contents;
+}
+
+std::vector<std::uint8_t> WriteSurveyFile(const SurveyDocument& document)
+{
+    std::vector<std::uint8_t> out;
+    PutInt32(out, FILE_MARKER);
+    PutString(out, document.m_strTitle);
+    PutInt32(out, document.m_nWidth);
+    PutInt32(out, document.m_nHeight);
+    PutString(out, document.m_strOverlayPath);
+    for (const Survey& survey : document.m_surveys) {
+        PutInt32(out, BLOCK_NAMED);
+        PutInt32(out, static_cast<std::int32_t>(survey.m_points.size()));
+        PutString(out, survey.m_strName);
+        for (const MapPoint& point : survey.m_points) {
+            PutPoint(out, point);
+        }
+    }
+    PutInt32(out, static_cast<std::int32_t>(document.m_accessPoints.size()));
+    for (const MapPoint& point : document.m_accessPoints) {
+        PutPoint(out, point);
+    }
+    return out;
+}
+
+std::string SurveyBaseName(std::string_view path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) {
+        name = name.substr(0, dot);
+    }
+    return std::string(name);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/Survey.h"
+
+class SurveyDocument;
+
+// The current layout begins with this marker; any other value marks the earlier layout.
+inline constexpr std::int32_t FILE_MARKER = -2;
+inline constexpr std::int32_t BLOCK_NAMED = -1;
+
+// Everything a survey file holds, read completely before any of it reaches a document. Surveys
+// that received no sample point are not kept, and unnamed ones are already named.
+struct SurveyFileContents {
+    bool m_bCurrentLayout = true;
+    std::string m_strTitle;
+    std::int32_t m_nWidth = 660;
+    std::int32_t m_nHeight = 400;
+    std::string m_strOverlayPath;
+    std::vector<Survey> m_surveys;
+    std::vector<MapPoint> m_accessPoints;
+};
+
+// Why a file was refused, and where the damage was found.
+struct SurveyFileError {
+    std::string m_strReason;
+    std::size_t m_nOffset = 0;
+};
+
+using SurveyFileResult = std::variant<SurveyFileContents, SurveyFileError>;
+
+// A damaged file (one that ends inside a block or record, or holds a negative or oversized count,
+// an address count above 11 or an unknown kind) is refused whole. `baseName` names unnamed surveys.
+SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName);
+
+// The current layout: header, one named block per survey, then one unnamed access point block.
+std::vector<std::uint8_t> WriteSurveyFile(const SurveyDocument& document);
+
+// The file name after the last "\" or "/", up to its last ".".
+std::string SurveyBaseName(std::string_view path);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+// Command identifiers shared by the menus, the toolbar and the windows that handle them.
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 2011;
+inline constexpr int ID_FILE_PROPERTIES = 2005;
+inline constexpr int ID_FILE_MRU_FIRST = 2100;
+inline constexpr int ID_FILE_MRU_LAST = 2110;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_SAVE_MODE = 2014;
+inline constexpr int ID_EDIT_ADD_ACCESS_POINT = 2012;
+inline constexpr int ID_EDIT_ADD_SAMPLE_POINT = 2013;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;
+inline constexpr int ID_VIEW_FILTER_BAR = 2010;
+inline constexpr int ID_VIEW_THROUGHPUT_GAUGE = 2009;
+inline constexpr int ID_VIEW_STABILITY_GAUGE = 2008;
+inline constexpr int ID_VIEW_SURVEY_BAR = 2022;
+inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+inline constexpr int ID_VIEW_SETTINGS = 2021;
+inline constexpr int ID_HELP_TIP_OF_THE_DAY = 105;
+inline constexpr int ID_HELP_TUTORIAL = 2020;
+inline constexpr int ID_APP_ABOUT = 57664;
+
+// How a command shows in menus and on the toolbar; a handler that offers no state leaves the
+// item enabled and unchecked.
+struct CommandState {
+    bool enabled = true;
+    std::optional<bool> checked;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/Survey.h"
+
+// What the colour map shows; the same numbers as the view's display mode.
+enum class ColourMode : std::int32_t {
+    None = 0,
+    Throughput = 1,
+    Stability = 2,
+    Both = 3,
+};
+
+// A gauge's scale and colour range, signed 16-bit as the gauges hold them.
+struct GaugeRange {
+    std::int16_t RangeMin = 0;
+    std::int16_t RangeMax = 0;
+    std::int16_t ThresholdMin = 0;
+    std::int16_t ThresholdMax = 0;
+};
+
+struct ColourScale {
+    ColourMode nMode = ColourMode::None;
+    std::int32_t nLow = 0;
+    std::int32_t nHigh = 0;
+    std::int32_t nThroughputMin = 0;
+    std::int32_t nThroughputMax = 0;
+    std::int32_t nStabilityMin = 0;
+    std::int32_t nStabilityMax = 0;
+};
+
+ColourScale MakeColourScale(ColourMode mode, const GaugeRange& throughput,
+                            const GaugeRange& stability);
+
+// The point's value on the scale's measure; in Both mode the sum of the two percentages of
+// their gauge ranges. An empty range counts as 0 percent, and mode None has the value 0.
+std::int32_t MeasureValue(const ColourScale& scale, const MapPoint& point);
+
+// Position 0 (red) to 255 (green) of a value between the thresholds.
+std::int32_t ColourLevel(const ColourScale& scale, std::int32_t value);
+
+// Red through yellow to green; channels are 8-bit intensities in the high byte.
+void SetVertexColour(TriVertex& vertex, std::int32_t level);
+
+// Colours vertex i by the i-th sample point.
+void ColourVertices(Survey& survey, const ColourScale& scale);

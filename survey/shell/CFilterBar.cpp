@@ -1,0 +1,228 @@
+#include "survey/shell/CFilterBar.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/resources/WavemapResources.h"
+#include "survey/shell/settings/AppSettings.h"
+
+namespace {
+
+constexpr int kLinkIconSize = 32;
+
+QString LinkIconPath(int icon)
+{
+    switch (icon) {
+    case IDI_LINK_WIRED_WIRED:
+        return QStringLiteral(":/wavemap/icons/link_wired_wired.svg");
+    case IDI_LINK_WIRED_WIRELESS:
+        return QStringLiteral(":/wavemap/icons/link_wired_wireless.svg");
+    case IDI_LINK_WIRELESS_WIRED:
+        return QStringLiteral(":/wavemap/icons/link_wireless_wired.svg");
+    case IDI_LINK_WIRELESS_WIRELESS:
+        return QStringLiteral(":/wavemap/icons/link_wireless_wireless.svg");
+    default:
+        return QStringLiteral(":/wavemap/icons/link_none.svg");
+    }
+}
+
+QString LinkIconToolTip(int icon)
+{
+    switch (icon) {
+    case IDI_LINK_NONE:
+        return CFilterBar::tr("No measurement is active");
+    case IDI_LINK_WIRED_WIRED:
+        return CFilterBar::tr("Measuring: this computer wired, far end wired");
+    case IDI_LINK_WIRED_WIRELESS:
+        return CFilterBar::tr("Measuring: this computer wired, far end wireless");
+    case IDI_LINK_WIRELESS_WIRED:
+        return CFilterBar::tr("Measuring: this computer wireless, far end wired");
+    default:
+        return CFilterBar::tr("Measuring: this computer wireless, far end wireless");
+    }
+}
+
+// Push-like check and radio boxes: buttons that stay down while checked.
+QToolButton* MakePushLike(const QString& text, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("TCP/IP")) + 16);
+    return button;
+}
+
+} // namespace
+
+int LinkIconFor(bool ready, bool localWireless, bool remoteWireless)
+{
+    if (!ready) {
+        return IDI_LINK_NONE;
+    }
+    if (localWireless) {
+        return remoteWireless ? IDI_LINK_WIRELESS_WIRELESS : IDI_LINK_WIRELESS_WIRED;
+    }
+    return remoteWireless ? IDI_LINK_WIRED_WIRELESS : IDI_LINK_WIRED_WIRED;
+}
+
+CFilterBar::CFilterBar(AppSettings& settings, bool macModeAvailable, QWidget* parent)
+    : QToolBar(tr("Filter Toolbar"), parent), m_settings(settings)
+{
+    InitWavemapResources();
+    setObjectName(QStringLiteral("FilterBar"));
+    CreateControls(macModeAvailable);
+    m_pFitToWindow->setChecked(m_settings.FitToWindow);
+    m_pTcpIp->setChecked(true);
+    ShowLinkIcon();
+}
+
+void CFilterBar::CreateControls(bool macModeAvailable)
+{
+    m_pDisplayMode = new QComboBox(this);
+    m_pDisplayMode->addItems({QStringLiteral("None"), QStringLiteral("Throughput"),
+                              QStringLiteral("Stability"), QStringLiteral("Both")});
+    m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
+    m_pSamplesRemaining->setIndent(6);
+    m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    m_pReset = MakePushLike(QStringLiteral("Reset"), this);
+    m_pReset->setEnabled(false);
+    m_pLinkIndicator = new QLabel(this);
+    m_pLinkIndicator->setFixedSize(kLinkIconSize, kLinkIconSize);
+    m_pFitToWindow = new QCheckBox(QStringLiteral("Fit to window"), this);
+    m_pTcpIp = MakePushLike(QStringLiteral("TCP/IP"), this);
+    m_pMac = MakePushLike(QStringLiteral("Mac"), this);
+    m_pMac->setEnabled(macModeAvailable);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(m_pTcpIp);
+    modes->addButton(m_pMac);
+
+    addWidget(m_pDisplayMode);
+    addSeparator();
+    addWidget(new QLabel(QStringLiteral("Samples Remaining:"), this));
+    addWidget(m_pSamplesRemaining);
+    addWidget(m_pReset);
+    addSeparator();
+    addWidget(m_pLinkIndicator);
+    addSeparator();
+    addWidget(m_pFitToWindow);
+    addSeparator();
+    addWidget(m_pTcpIp);
+    addWidget(m_pMac);
+    // Toolbars flatten their buttons; these should look pressable even when not checked.
+    for (QToolButton* button : {m_pReset, m_pTcpIp, m_pMac}) {
+        button->setAutoRaise(false);
+    }
+
+    connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::OnDisplayModeChosen);
+    connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::OnReset);
+    connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::OnFitToWindow);
+    connect(m_pTcpIp, &QToolButton::clicked, this, [this] {
+        if (m_pMapView) {
+            m_pMapView->SwitchToTcpIpMode();
+        }
+    });
+    connect(m_pMac, &QToolButton::clicked, this, [this] {
+        if (m_pMapView) {
+            m_pMapView->SwitchToMacMode();
+        }
+    });
+}
+
+void CFilterBar::SelectDisplayMode(int index)
+{
+    m_pDisplayMode->setCurrentIndex(index);
+}
+
+QWidget* CFilterBar::Control(int id) const
+{
+    switch (id) {
+    case IDC_DISPLAY_MODE:
+        return m_pDisplayMode;
+    case IDC_SAMPLES_REMAINING:
+        return m_pSamplesRemaining;
+    case IDC_RESET:
+        return m_pReset;
+    case IDC_LINK_INDICATOR:
+        return m_pLinkIndicator;
+    case IDC_FIT_TO_WINDOW:
+        return m_pFitToWindow;
+    case IDC_TCPIP:
+        return m_pTcpIp;
+    case IDC_MAC:
+        return m_pMac;
+    default:
+        return nullptr;
+    }
+}
+
+int CFilterBar::LinkIcon() const
+{
+    return LinkIconFor(m_bReady, m_bLocalWireless, m_bReflectorWireless);
+}
+
+void CFilterBar::OnDisplayModeChosen(int index)
+{
+    if (!m_pMapView) {
+        return;
+    }
+    if (index >= 0 && index <= static_cast<int>(DisplayMode::Both)) {
+        m_pMapView->SetDisplayMode(index);
+    }
+    m_settings.ShowOverlay = index;
+}
+
+void CFilterBar::OnReset()
+{
+    // Push-like: the box never stays checked.
+    m_pReset->setChecked(false);
+    if (m_pMapView) {
+        m_pMapView->ResetMeasurement();
+    }
+}
+
+void CFilterBar::OnFitToWindow()
+{
+    m_settings.FitToWindow = m_pFitToWindow->isChecked();
+    if (m_pMapView) {
+        m_pMapView->OnFitChanged();
+    }
+}
+
+void CFilterBar::SetSamplesRemaining(const QString& text)
+{
+    m_pSamplesRemaining->setText(text);
+}
+
+void CFilterBar::EnableReset(bool enable)
+{
+    m_pReset->setEnabled(enable);
+}
+
+void CFilterBar::SetLinkState(bool ready, bool localWireless, bool remoteWireless)
+{
+    if (ready == m_bReady) {
+        return;
+    }
+    m_bReady = ready;
+    m_bLocalWireless = localWireless;
+    m_bReflectorWireless = remoteWireless;
+    ShowLinkIcon();
+}
+
+bool CFilterBar::IsFitToWindow() const
+{
+    return m_pFitToWindow->isChecked();
+}
+
+void CFilterBar::ShowLinkIcon()
+{
+    const int icon = LinkIcon();
+    m_pLinkIndicator->setPixmap(QIcon(LinkIconPath(icon)).pixmap(kLinkIconSize, kLinkIconSize));
+    m_pLinkIndicator->setToolTip(LinkIconToolTip(icon));
+}

@@ -1,0 +1,277 @@
+#include "survey/shell/CGauge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kRed(229, 57, 53);
+const QColor kYellow(253, 216, 53);
+const QColor kGreen(67, 160, 71);
+const QColor kTrough(236, 236, 236);
+const QColor kInk(40, 40, 40);
+const QString kUnit = QStringLiteral("KB/s");
+
+constexpr int kMargin = 6;
+constexpr int kTick = 5;
+
+// The smallest 1, 2 or 5 times a power of ten that keeps labels `minGap` pixels apart.
+int LabelStep(int span, int pixels, int minGap)
+{
+    const double wanted = span * static_cast<double>(minGap) / std::max(pixels, 1);
+    for (int power = 1; power <= 100000; power *= 10) {
+        for (int factor : {1, 2, 5}) {
+            if (factor * power >= wanted) {
+                return factor * power;
+            }
+        }
+    }
+    return std::max(span, 1);
+}
+
+QFont ScaledFont(const QFont& base, double factor, bool bold)
+{
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+CGauge::CGauge(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    UpdateToolTip();
+}
+
+void CGauge::SetValue(std::int32_t value)
+{
+    m_nValue = value;
+    update();
+}
+
+void CGauge::SetThresholdMax(std::int16_t value)
+{
+    m_nThresholdMax = value;
+    update();
+}
+
+void CGauge::SetThresholdMin(std::int16_t value)
+{
+    m_nThresholdMin = value;
+    update();
+}
+
+void CGauge::SetRangeMin(std::int16_t value)
+{
+    m_nRangeMin = value;
+    update();
+}
+
+void CGauge::SetRangeMax(std::int16_t value)
+{
+    m_nRangeMax = value;
+    update();
+}
+
+void CGauge::SetInteractionLocked(bool locked)
+{
+    m_bInteractionLocked = locked;
+    UpdateToolTip();
+}
+
+void CGauge::SetLeftDefaults(bool leftDefaults)
+{
+    m_bLeftDefaults = leftDefaults;
+    update();
+}
+
+QSize CGauge::sizeHint() const
+{
+    return {120, 260};
+}
+
+QSize CGauge::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(QStringLiteral("-0000")) + 48, fm.height() * 11};
+}
+
+void CGauge::UpdateToolTip()
+{
+    setToolTip(m_bInteractionLocked
+                   ? QString()
+                   : tr("Click the left side to set the lower end of the colour range,\n"
+                        "the right side to set the upper end."));
+    setCursor(m_bInteractionLocked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+CGauge::Layout CGauge::ComputeLayout() const
+{
+    const QFontMetrics fm(font());
+    const QFontMetrics valueFm(ScaledFont(font(), 1.5, true));
+    const int readoutHeight = valueFm.height() + fm.height() + 2;
+    const int labelWidth =
+        std::max({fm.horizontalAdvance(QString::number(m_nRangeMin)),
+                  fm.horizontalAdvance(QString::number(m_nRangeMax)), fm.horizontalAdvance("000")});
+    const int columnWidth = std::clamp(width() / 5, 14, 26);
+    const int groupWidth = labelWidth + kTick + 3 + columnWidth + kTick + 3;
+    const int left = std::max(kMargin, (width() - groupWidth) / 2);
+    const int top = kMargin + fm.height() / 2;
+    const int bottom = height() - kMargin - readoutHeight - fm.height() / 2;
+
+    Layout layout;
+    layout.labels = QRect(left, top, labelWidth, std::max(bottom - top, 1));
+    layout.column = QRect(left + labelWidth + kTick + 3, top, columnWidth, layout.labels.height());
+    layout.readout = QRect(0, height() - kMargin - readoutHeight, width(), readoutHeight);
+    return layout;
+}
+
+int CGauge::ValueToY(const QRect& column, int value) const
+{
+    const int span = std::max(m_nRangeMax - m_nRangeMin, 1);
+    const double share = std::clamp((value - m_nRangeMin) / static_cast<double>(span), 0.0, 1.0);
+    return column.bottom() - static_cast<int>(std::lround(share * column.height()));
+}
+
+int CGauge::YToValue(const QRect& column, int y) const
+{
+    const double share =
+        std::clamp((column.bottom() - y) / static_cast<double>(column.height()), 0.0, 1.0);
+    const int span = m_nRangeMax - m_nRangeMin;
+    return m_nRangeMin + static_cast<int>(std::lround(share * span));
+}
+
+void CGauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout layout = ComputeLayout();
+    PaintColumn(painter, layout.column);
+    PaintScale(painter, layout);
+    PaintMarker(painter, layout.column);
+    PaintReadout(painter, layout.readout);
+}
+
+void CGauge::PaintColumn(QPainter& painter, const QRect& column) const
+{
+    const int low = std::min(m_nThresholdMin, m_nThresholdMax);
+    const int high = std::max(m_nThresholdMin, m_nThresholdMax);
+    const int yLow = ValueToY(column, low);
+    const int yHigh = ValueToY(column, high);
+
+    painter.fillRect(column, kTrough);
+    QColor below = kRed;
+    below.setAlpha(70);
+    QColor above = kGreen;
+    above.setAlpha(70);
+    painter.fillRect(QRect(QPoint(column.left(), yLow), column.bottomRight()), below);
+    painter.fillRect(QRect(column.topLeft(), QPoint(column.right(), yHigh)), above);
+
+    QLinearGradient band(0, yLow, 0, yHigh);
+    band.setColorAt(0.0, kRed);
+    band.setColorAt(0.5, kYellow);
+    band.setColorAt(1.0, kGreen);
+    painter.fillRect(QRect(QPoint(column.left(), yHigh), QPoint(column.right(), yLow)), band);
+
+    painter.setPen(QPen(kInk.lighter(200), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(column).adjusted(0.5, 0.5, -0.5, -0.5));
+
+    // Small handles show which side sets which end of the range.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    const int r = 4;
+    painter.drawPolygon(
+        QPolygon({QPoint(column.left() - 1, yLow), QPoint(column.left() - 1 - r, yLow - r),
+                  QPoint(column.left() - 1 - r, yLow + r)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(column.right() + 1, yHigh), QPoint(column.right() + 1 + r, yHigh - r),
+                  QPoint(column.right() + 1 + r, yHigh + r)}));
+}
+
+void CGauge::PaintScale(QPainter& painter, const Layout& layout) const
+{
+    const QFontMetrics fm(font());
+    const int span = std::max(m_nRangeMax - m_nRangeMin, 1);
+    const int step = LabelStep(span, layout.column.height(), fm.height() * 2);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setFont(font());
+
+    const int first = static_cast<int>(std::ceil(m_nRangeMin / static_cast<double>(step))) * step;
+    for (int value = first; value <= m_nRangeMax; value += step) {
+        const int y = ValueToY(layout.column, value);
+        const int tickRight = layout.column.left() - 2;
+        painter.drawLine(tickRight - kTick, y, tickRight, y);
+        const QRect text(layout.labels.left() - 4, y - fm.height() / 2, layout.labels.width(),
+                         fm.height());
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
+    }
+}
+
+// The bow-tie: two triangles meeting at the column's centre, at the current value.
+void CGauge::PaintMarker(QPainter& painter, const QRect& column) const
+{
+    const int y = ValueToY(column, std::clamp<std::int32_t>(m_nValue, m_nRangeMin, m_nRangeMax));
+    const int half = column.width() / 2 + 3;
+    const int cx = column.center().x();
+    const int h = std::max(column.width() / 3, 4);
+    QPainterPath tie;
+    tie.moveTo(cx - half, y - h);
+    tie.lineTo(cx, y);
+    tie.lineTo(cx - half, y + h);
+    tie.closeSubpath();
+    tie.moveTo(cx + half, y - h);
+    tie.lineTo(cx, y);
+    tie.lineTo(cx + half, y + h);
+    tie.closeSubpath();
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(kInk);
+    painter.drawPath(tie);
+    painter.setPen(QPen(kInk, 2));
+    painter.drawLine(cx - half, y, cx + half, y);
+}
+
+void CGauge::PaintReadout(QPainter& painter, const QRect& readout) const
+{
+    const QFont valueFont = ScaledFont(font(), 1.5, true);
+    const QFontMetrics valueFm(valueFont);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(valueFont);
+    painter.drawText(QRect(readout.left(), readout.top(), readout.width(), valueFm.height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter, QString::number(m_nValue));
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(QRect(readout.left(), readout.top() + valueFm.height(), readout.width(),
+                           readout.height() - valueFm.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, kUnit);
+}
+
+void CGauge::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_bInteractionLocked) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QRect column = ComputeLayout().column;
+    const auto value = static_cast<std::int16_t>(YToValue(column, event->position().toPoint().y()));
+    const std::int16_t oldMin = m_nThresholdMin;
+    const std::int16_t oldMax = m_nThresholdMax;
+    // The range never turns inside out: each end stops at the other.
+    if (event->position().x() < width() / 2.0) {
+        m_nThresholdMin = std::min(value, m_nThresholdMax);
+    } else {
+        m_nThresholdMax = std::max(value, m_nThresholdMin);
+    }
+    if (m_nThresholdMin != oldMin || m_nThresholdMax != oldMax) {
+        update();
+        Q_EMIT Changed();
+    }
+}

@@ -1,0 +1,40 @@
+#include "survey/shell/CSurveyApp.h"
+
+#include <iostream>
+
+#include <QCoreApplication>
+
+#include "survey/shell/CMainFrame.h"
+#include "survey/shell/MacModeAvailability.h"
+#include "survey/shell/QtSettingsStore.h"
+
+CSurveyApp::CSurveyApp(std::unique_ptr<ISettingsStore> store) : m_store(std::move(store)) {}
+
+CSurveyApp::~CSurveyApp() = default;
+
+// Sockets, control hosting and 3-D drawing need no start-up step here; the rest runs in order.
+bool CSurveyApp::InitInstance(const CommandLine& commandLine)
+{
+    m_bProxyDriverPresent = IsMacModeAvailable();
+
+    QCoreApplication::setOrganizationName(QString::fromLatin1(QtSettingsStore::kOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(QtSettingsStore::kApplication));
+    if (!m_store) {
+        m_store = std::make_unique<QtSettingsStore>();
+    }
+
+    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_bProxyDriverPresent);
+    if (commandLine.surveyFile) {
+        std::cerr << "wavemap: opening survey files is not available in this build; '"
+                  << *commandLine.surveyFile << "' was not opened.\n";
+    }
+    m_pMainWnd->show();
+    return true;
+}
+
+int CSurveyApp::ExitInstance(int exitCode)
+{
+    // Destroying the frame saves the settings and the recent-file list.
+    m_pMainWnd.reset();
+    return exitCode;
+}

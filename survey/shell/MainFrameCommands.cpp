@@ -1,0 +1,107 @@
+#include "survey/shell/MainFrameCommands.h"
+
+#include <array>
+
+#include "survey/mapview/CommandIds.h"
+
+namespace {
+
+constexpr std::array kCommands = {
+    CommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Create a new survey map.\nNew Survey", "new.svg"},
+    CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing survey.\nOpen Survey",
+                "open.svg"},
+    CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Save survey to disk.\nSave Survey", "save.svg"},
+    CommandInfo{ID_FILE_SAVE_AS, "&Save As...", nullptr, nullptr},
+    CommandInfo{ID_FILE_PROPERTIES, "&Properties...",
+                "Change title, map overlay and floorplan size.\nProperties", "properties.svg"},
+    CommandInfo{ID_APP_EXIT, "E&xit\tAlt+F4",
+                "Quit the application; prompts to save documents\nExit", nullptr},
+    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", nullptr},
+    CommandInfo{ID_EDIT_SAVE_MODE, "&Save Mode", nullptr, "savemode.svg"},
+    CommandInfo{ID_EDIT_ADD_ACCESS_POINT, "Add &Access Point",
+                "Add an Access Point to the map.\nAdd AP", "addap.svg"},
+    CommandInfo{ID_EDIT_ADD_SAMPLE_POINT, "Add &Sample Point",
+                "Add a sample point to the map.\nAdd Sample Point", "addsample.svg"},
+    CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", nullptr},
+    CommandInfo{ID_VIEW_FILTER_BAR, "&Filter Toolbar",
+                "Show or hide the filter toolbar/nToggle Filter", nullptr},
+    CommandInfo{ID_VIEW_THROUGHPUT_GAUGE, "Through&put Gauge", nullptr, nullptr},
+    CommandInfo{ID_VIEW_STABILITY_GAUGE, "&Stability Gauge", nullptr, nullptr},
+    CommandInfo{ID_VIEW_SURVEY_BAR, "S&urvey Bar", nullptr, nullptr},
+    CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar",
+                nullptr},
+    CommandInfo{ID_VIEW_SETTINGS, "&Settings...",
+                "Change defaults and characteristics of the Survey Tool.\nSettings", nullptr},
+    CommandInfo{ID_HELP_TIP_OF_THE_DAY, "T&ip of the day...", "Displays a Tip of the Day.",
+                nullptr},
+    CommandInfo{ID_HELP_TUTORIAL, "&Tutorial...",
+                "Active a simple tutorial on the Wavemap tool.\nTutorial", nullptr},
+    CommandInfo{ID_APP_ABOUT, "&About Wavemap...",
+                "Display program information, version number and copyright\nAbout", "about.svg"},
+};
+
+constexpr std::array kFileMenu = {ID_FILE_NEW,        ID_FILE_OPEN,
+                                  ID_FILE_SAVE,       ID_FILE_SAVE_AS,
+                                  ID_FILE_PROPERTIES, 0,
+                                  ID_FILE_MRU_FIRST,  0,
+                                  ID_APP_EXIT};
+constexpr std::array kEditMenu = {ID_EDIT_UNDO, 0, ID_EDIT_SAVE_MODE, ID_EDIT_ADD_ACCESS_POINT,
+                                  ID_EDIT_ADD_SAMPLE_POINT};
+constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,
+                                  ID_VIEW_FILTER_BAR,
+                                  ID_VIEW_THROUGHPUT_GAUGE,
+                                  ID_VIEW_STABILITY_GAUGE,
+                                  ID_VIEW_SURVEY_BAR,
+                                  ID_VIEW_STATUS_BAR,
+                                  0,
+                                  ID_VIEW_SETTINGS};
+constexpr std::array kHelpMenu = {ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, 0, ID_APP_ABOUT};
+
+constexpr std::array kMenus = {
+    MenuLayout{"&File", kFileMenu},
+    MenuLayout{"&Edit", kEditMenu},
+    MenuLayout{"&View", kViewMenu},
+    MenuLayout{"&Help", kHelpMenu},
+};
+
+constexpr std::array kToolbar = {ID_FILE_NEW,
+                                 0,
+                                 ID_FILE_PROPERTIES,
+                                 ID_FILE_OPEN,
+                                 ID_FILE_SAVE,
+                                 0,
+                                 ID_EDIT_SAVE_MODE,
+                                 ID_EDIT_ADD_ACCESS_POINT,
+                                 ID_EDIT_ADD_SAMPLE_POINT,
+                                 0,
+                                 ID_APP_ABOUT};
+
+// Copy, cut, paste and pane switching have no handler; binding their keys would only take them
+// away from text fields.
+constexpr std::array kAccelerators = {
+    Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
+    Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
+    Accelerator{"Alt+Backspace", ID_EDIT_UNDO},
+};
+
+} // namespace
+
+std::span<const CommandInfo> FrameCommands()
+{
+    return kCommands;
+}
+
+std::span<const MenuLayout> MainMenuLayout()
+{
+    return kMenus;
+}
+
+std::span<const int> MainToolbarLayout()
+{
+    return kToolbar;
+}
+
+std::span<const Accelerator> FrameAccelerators()
+{
+    return kAccelerators;
+}

@@ -1,0 +1,191 @@
+// The real echomat on loopback: what a peer sees on the wire.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+#include "EchomatProcess.h"
+#include "LoopbackClient.h"
+#include "protocol/Beacon.h"
+#include "protocol/EchoBlock.h"
+#include "protocol/Ports.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RandomBlock(std::int32_t length, unsigned seed)
+{
+    Bytes block = MakeEchoBlock(length);
+    std::mt19937 random(seed);
+    for (auto it = block.begin() + 4; it != block.end(); ++it)
+        *it = static_cast<std::uint8_t>(random());
+    return block;
+}
+
+class EchomatLoopback : public ::testing::Test {
+protected:
+    void StartEchomat(const QStringList& arguments = {})
+    {
+        echomat.reset();  // frees the ports first
+        echomat = std::make_unique<EchomatProcess>(arguments);
+        ASSERT_TRUE(echomat->Started()) << echomat->Diagnostics();
+    }
+
+    void SetUp() override { StartEchomat(); }
+
+    void ExpectEchoed(LoopbackClient& client, const Bytes& block)
+    {
+        ASSERT_TRUE(client.Send(block));
+        const auto echo = client.Read(block.size());
+        ASSERT_TRUE(echo.has_value()) << "no whole echo of " << block.size() << " bytes";
+        EXPECT_TRUE(*echo == block) << "echo differs from the block";
+    }
+
+    std::unique_ptr<EchomatProcess> echomat;
+};
+
+TEST_F(EchomatLoopback, BlockInManySegmentsIsEchoedOnceByteForByte)
+{
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(ECHO_PORT));
+    const Bytes block = RandomBlock(0x10000, 1);
+    for (std::size_t at = 0; at < block.size(); at += 1024) {
+        ASSERT_TRUE(client.Send(std::span(block).subspan(at, std::min<std::size_t>(1024, block.size() - at))));
+        if (at % 8192 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto echo = client.Read(block.size());
+    ASSERT_TRUE(echo.has_value());
+    EXPECT_TRUE(*echo == block);
+    EXPECT_TRUE(client.Quiet(300)) << "more than one echo";
+
+    EXPECT_TRUE(echomat->WaitForLine("Connected."));
+    EXPECT_TRUE(echomat->WaitForLine("Receiving data...."));
+    EXPECT_TRUE(echomat->WaitForLine("Reflecting data.... 64 KB data block"));
+    EXPECT_TRUE(echomat->WaitForLine("Data reflected..."));
+}
+
+TEST_F(EchomatLoopback, ZeroLengthGetsNoAnswerAndTheNextFourBytesAreALength)
+{
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(ECHO_PORT));
+    ASSERT_TRUE(client.Send(MakeEchoBlock(0)));
+    EXPECT_TRUE(client.Quiet(300));
+    ExpectEchoed(client, RandomBlock(10, 2));
+    EXPECT_TRUE(client.Quiet(300));
+}
+
+TEST_F(EchomatLoopback, TwoClientsNeverSeeEachOthersBlocks)
+{
+    LoopbackClient first;
+    LoopbackClient second;
+    ASSERT_TRUE(first.Connect(ECHO_PORT));
+    ASSERT_TRUE(second.Connect(ECHO_PORT));
+    const Bytes firstBlock = RandomBlock(200000, 3);
+    const Bytes secondBlock = RandomBlock(150000, 4);
+
+    ASSERT_TRUE(first.Send(std::span(firstBlock).first(100000)));
+    ExpectEchoed(second, secondBlock);
+    EXPECT_TRUE(first.Quiet(100)) << "the first client got bytes before finishing its block";
+    ASSERT_TRUE(first.Send(std::span(firstBlock).subspan(100000)));
+    const auto echo = first.Read(firstBlock.size());
+    ASSERT_TRUE(echo.has_value());
+    EXPECT_TRUE(*echo == firstBlock);
+    EXPECT_TRUE(first.Quiet(200));
+    EXPECT_TRUE(second.Quiet(0));
+}
+
+TEST_F(EchomatLoopback, ClientClosingMidBlockLeavesTheServiceAccepting)
+{
+    {
+        LoopbackClient quitter;
+        ASSERT_TRUE(quitter.Connect(ECHO_PORT));
+        const Bytes block = RandomBlock(1000, 5);
+        ASSERT_TRUE(quitter.Send(std::span(block).first(500)));
+        ASSERT_TRUE(echomat->WaitForLine("Receiving data...."));
+    }
+    EXPECT_TRUE(echomat->WaitForLine("Waiting on port 0x1234...."));
+
+    LoopbackClient next;
+    ASSERT_TRUE(next.Connect(ECHO_PORT));
+    ExpectEchoed(next, RandomBlock(1000, 6));
+}
+
+TEST_F(EchomatLoopback, OversizedOrNegativeLengthClosesOnlyThatConnection)
+{
+    StartEchomat({QStringLiteral("--max-block"), QStringLiteral("1000")});
+    LoopbackClient bystander;
+    ASSERT_TRUE(bystander.Connect(ECHO_PORT));
+    for (const std::int32_t length : {1001, -1}) {
+        LoopbackClient offender;
+        ASSERT_TRUE(offender.Connect(ECHO_PORT));
+        const auto header = EncodeEchoLength(length);
+        ASSERT_TRUE(offender.Send(header));
+        EXPECT_TRUE(offender.ClosedByPeer()) << "length " << length;
+    }
+    ExpectEchoed(bystander, RandomBlock(1000, 7));
+
+    LoopbackClient newcomer;
+    ASSERT_TRUE(newcomer.Connect(ECHO_PORT));
+    ExpectEchoed(newcomer, RandomBlock(999, 8));
+}
+
+TEST_F(EchomatLoopback, EndsCleanlyOnSigterm)
+{
+    EXPECT_TRUE(echomat->Terminate());
+}
+
+bool HasNonLoopbackIpv4()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return true;
+    return false;
+}
+
+TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
+{
+    LoopbackClient listener;
+    ASSERT_TRUE(listener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
+    EchomatProcess echomat({QStringLiteral("--link"), QStringLiteral("wireless")});
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
+
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    for (int i = 0; i < 4; ++i) {
+        const auto datagram = listener.ReceiveDatagram(3000);
+        ASSERT_TRUE(datagram.has_value()) << "beacon " << i << " missing";
+        arrivals.push_back(std::chrono::steady_clock::now());
+
+        const auto beacon = ParseBeacon(*datagram);
+        ASSERT_TRUE(beacon.has_value()) << *datagram;
+        EXPECT_EQ(*datagram, FormatBeacon(beacon->address, true));
+        const QHostAddress address(QString::fromStdString(beacon->address));
+        EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol) << beacon->address;
+        if (HasNonLoopbackIpv4()) {
+            EXPECT_FALSE(address.isLoopback()) << "a loopback address announced: " << beacon->address;
+        }
+    }
+    using std::chrono::milliseconds;
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<milliseconds>(arrivals[i] - arrivals[i - 1]).count();
+        EXPECT_GE(gap, 500) << "beacon " << i;
+        EXPECT_LE(gap, 1500) << "beacon " << i;
+    }
+    const auto span = std::chrono::duration_cast<milliseconds>(arrivals.back() - arrivals.front()).count();
+    EXPECT_NEAR(span, 3000, 400);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

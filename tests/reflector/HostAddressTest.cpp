@@ -1,0 +1,49 @@
+#include "reflector/core/HostAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<Ipv4Bytes> lookedUp;
+    std::vector<Ipv4Bytes> interfaces;
+    std::optional<Ipv4Bytes> expected;
+};
+
+class ChooseHostAddressTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChooseHostAddressTest, PrefersAddressesAPeerCanReach)
+{
+    const ChoiceCase& c = GetParam();
+    EXPECT_EQ(ChooseHostAddress(c.lookedUp, c.interfaces), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseHostAddressTest,
+    ::testing::Values(
+        ChoiceCase{"LookupFirst", {{192, 168, 1, 37}, {10, 0, 0, 1}}, {{10, 0, 0, 1}}, Ipv4Bytes{192, 168, 1, 37}},
+        ChoiceCase{"LookupSkipsLoopback", {{127, 0, 1, 1}, {192, 168, 1, 37}}, {}, Ipv4Bytes{192, 168, 1, 37}},
+        ChoiceCase{"DebianHostNameFallsToInterface",
+                   {{127, 0, 1, 1}},
+                   {{127, 0, 0, 1}, {10, 0, 0, 5}},
+                   Ipv4Bytes{10, 0, 0, 5}},
+        ChoiceCase{"OnlyLoopbackKeepsLookup", {{127, 0, 1, 1}}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 1, 1}},
+        ChoiceCase{"NoLookupTakesInterface", {}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 0, 1}},
+        ChoiceCase{"Nothing", {}, {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostAddressText, BytesAreUnsignedAndTheTargetIsAlwaysABC255)
+{
+    EXPECT_EQ(FormatAddress({192, 168, 1, 37}), "192.168.1.37");
+    EXPECT_EQ(SubnetBroadcastTarget({192, 168, 1, 37}), "192.168.1.255");
+    EXPECT_EQ(FormatAddress({200, 129, 255, 128}), "200.129.255.128");
+    EXPECT_EQ(SubnetBroadcastTarget({200, 129, 255, 128}), "200.129.255.255");
+    // A host on a /16 network still broadcasts to a.b.c.255.
+    EXPECT_EQ(SubnetBroadcastTarget({172, 16, 5, 9}), "172.16.5.255");
+    EXPECT_EQ(FormatAddress({0, 0, 0, 0}), "0.0.0.0");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "survey/shell/CMainFrame.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/shell/CFilterBar.h"
+#include "survey/shell/CGauge.h"
+#include "survey/shell/CGaugeBar.h"
+#include "survey/shell/CSurveyBar.h"
+#include "survey/shell/settings/InMemorySettingsStore.h"
+#include "survey/shell/settings/SettingsSections.h"
+
+namespace {
+
+class MainFrameTest : public testing::Test {
+protected:
+    CMainFrame& Start()
+    {
+        frame = std::make_unique<CMainFrame>(store, false);
+        frame->show();
+        return *frame;
+    }
+
+    CMainFrame& Restart()
+    {
+        frame.reset();
+        return Start();
+    }
+
+    QStringList MenuTexts(int index) const
+    {
+        QStringList texts;
+        for (QAction* action : frame->menuBar()->actions().at(index)->menu()->actions()) {
+            if (action->isVisible()) {
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+        }
+        return texts;
+    }
+
+    bool RightClickOpensViewMenu(QWidget* widget)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &event);
+        const bool shown = frame->ViewMenu().isVisible();
+        frame->ViewMenu().hide();
+        return shown;
+    }
+
+    InMemorySettingsStore store;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+class RefuseClose final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
+{
+    Start();
+    ASSERT_EQ(frame->menuBar()->actions().size(), 4);
+    EXPECT_EQ(frame->menuBar()->actions().at(0)->text(), "&File");
+    EXPECT_EQ(frame->menuBar()->actions().at(1)->text(), "&Edit");
+    EXPECT_EQ(frame->menuBar()->actions().at(2)->text(), "&View");
+    EXPECT_EQ(frame->menuBar()->actions().at(3)->text(), "&Help");
+    EXPECT_EQ(MenuTexts(0),
+              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "&Save As...",
+                           "&Properties...", "-", "&1", "-", "E&xit\tAlt+F4"}));
+    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "-", "&Save Mode", "Add &Access Point",
+                                         "Add &Sample Point"}));
+    EXPECT_EQ(MenuTexts(2),
+              QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
+                           "S&urvey Bar", "&Status Bar", "-", "&Settings..."}));
+    EXPECT_EQ(MenuTexts(3),
+              QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
+}
+
+TEST_F(MainFrameTest, PromptsSplitIntoStatusTextAndToolTip)
+{
+    Start();
+    EXPECT_EQ(frame->Action(ID_FILE_NEW)->statusTip(), "Create a new survey map.");
+    EXPECT_EQ(frame->Action(ID_FILE_NEW)->toolTip(), "New Survey");
+    EXPECT_EQ(frame->Action(ID_EDIT_ADD_ACCESS_POINT)->toolTip(), "Add AP");
+    EXPECT_EQ(frame->Action(ID_HELP_TIP_OF_THE_DAY)->statusTip(), "Displays a Tip of the Day.");
+    EXPECT_EQ(frame->Action(ID_VIEW_FILTER_BAR)->statusTip(),
+              "Show or hide the filter toolbar/nToggle Filter");
+    EXPECT_EQ(frame->Action(ID_FILE_NEW)->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
+}
+
+TEST_F(MainFrameTest, ToolbarHoldsItsButtonsInOrder)
+{
+    Start();
+    QList<QAction*> expected;
+    for (int id :
+         {ID_FILE_NEW, 0, ID_FILE_PROPERTIES, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_SAVE_MODE,
+          ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT, 0, ID_APP_ABOUT}) {
+        expected << frame->Action(id);
+    }
+    const QList<QAction*> actual = frame->ToolBar().actions();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (expected[i]) {
+            EXPECT_EQ(actual[i], expected[i]) << i;
+        } else {
+            EXPECT_TRUE(actual[i]->isSeparator()) << i;
+        }
+    }
+}
+
+TEST_F(MainFrameTest, CommandsWithoutHandlerAreDisabledAndUndoNeverEnables)
+{
+    Start();
+    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_FALSE(frame->RouteCommand(ID_EDIT_UNDO));
+    EXPECT_TRUE(frame->Action(ID_APP_EXIT)->isEnabled());
+    EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isEnabled());
+    EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isChecked());
+}
+
+TEST_F(MainFrameTest, EditModeCommandsReachTheMapViewFirst)
+{
+    Start();
+    EXPECT_TRUE(frame->Action(ID_EDIT_ADD_SAMPLE_POINT)->isChecked());
+    frame->Action(ID_EDIT_SAVE_MODE)->trigger();
+    EXPECT_EQ(frame->MapView()->GetEditMode(), 2);
+    EXPECT_EQ(frame->m_settings.EditMode, 2);
+    EXPECT_TRUE(frame->Action(ID_EDIT_SAVE_MODE)->isChecked());
+    EXPECT_FALSE(frame->Action(ID_EDIT_ADD_SAMPLE_POINT)->isChecked());
+
+    Restart();
+    EXPECT_EQ(frame->MapView()->GetEditMode(), 2);
+}
+
+TEST_F(MainFrameTest, HiddenBarsStayHiddenAfterARestart)
+{
+    Start();
+    frame->Action(ID_VIEW_THROUGHPUT_GAUGE)->trigger();
+    frame->Action(ID_VIEW_SURVEY_BAR)->trigger();
+    EXPECT_TRUE(frame->ThroughputBar().isHidden());
+    EXPECT_FALSE(frame->Action(ID_VIEW_THROUGHPUT_GAUGE)->isChecked());
+    frame->Action(ID_VIEW_TOOLBAR)->trigger();
+    frame->Action(ID_VIEW_STATUS_BAR)->trigger();
+    ASSERT_TRUE(frame->close());
+
+    Restart();
+    EXPECT_TRUE(frame->ThroughputBar().isHidden());
+    EXPECT_TRUE(frame->SurveyBar().isHidden());
+    EXPECT_FALSE(frame->StabilityBar().isHidden());
+    EXPECT_FALSE(frame->FilterBar().isHidden());
+    EXPECT_TRUE(frame->ToolBar().isHidden());
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    EXPECT_FALSE(frame->Action(ID_VIEW_THROUGHPUT_GAUGE)->isChecked());
+    EXPECT_TRUE(frame->Action(ID_VIEW_STABILITY_GAUGE)->isChecked());
+
+    frame->Action(ID_VIEW_THROUGHPUT_GAUGE)->trigger();
+    frame->Action(ID_VIEW_TOOLBAR)->trigger();
+    Restart();
+    EXPECT_FALSE(frame->ThroughputBar().isHidden());
+    EXPECT_TRUE(frame->ToolBar().isHidden()) << "the toolbar's state is taken at close only";
+}
+
+TEST_F(MainFrameTest, RightClickOnABarOpensTheViewMenu)
+{
+    Start();
+    EXPECT_TRUE(RightClickOpensViewMenu(frame->statusBar()));
+    EXPECT_TRUE(RightClickOpensViewMenu(&frame->ToolBar()));
+    EXPECT_TRUE(RightClickOpensViewMenu(&frame->FilterBar()));
+    EXPECT_TRUE(RightClickOpensViewMenu(frame->FilterBar().Control(CFilterBar::IDC_FIT_TO_WINDOW)));
+    EXPECT_TRUE(RightClickOpensViewMenu(&frame->StabilityBar().Gauge()));
+    EXPECT_FALSE(RightClickOpensViewMenu(frame->MapView()));
+}
+
+TEST_F(MainFrameTest, TheViewMenuTogglesTheFilterBar)
+{
+    Start();
+    QAction* filter = frame->Action(ID_VIEW_FILTER_BAR);
+    ASSERT_TRUE(frame->ViewMenu().actions().contains(filter));
+    filter->trigger();
+    EXPECT_TRUE(frame->FilterBar().isHidden());
+    EXPECT_FALSE(frame->m_settings.ShowFilter);
+}
+
+TEST_F(MainFrameTest, StoredDisplayModeSelectsTheFilterEntry)
+{
+    store.WriteInt(kSettingsSection, "ShowOverlay", 2);
+    Start();
+    auto* combo =
+        qobject_cast<QComboBox*>(frame->FilterBar().Control(CFilterBar::IDC_DISPLAY_MODE));
+    EXPECT_EQ(combo->currentText(), "Stability");
+    EXPECT_EQ(frame->MapView()->GetDisplayMode(), 2);
+}
+
+TEST_F(MainFrameTest, GaugeClicksMoveTheThresholdsOnlyWhenInteractionIsAllowed)
+{
+    Start();
+    CGauge& gauge = frame->ThroughputBar().Gauge();
+    QTest::mouseClick(&gauge, Qt::LeftButton, Qt::NoModifier, QPoint(gauge.width() - 2, 1));
+    EXPECT_EQ(frame->m_settings.m_throughput.ThresholdMax, 150);
+
+    frame.reset();
+    store.WriteInt(kThroughputSection, "LeftDefaults", 1);
+    store.WriteInt(kThroughputSection, "RangeMax", 300);
+    store.WriteInt(kThroughputSection, "ThresholdMin", 100);
+    store.WriteInt(kThroughputSection, "ThresholdMax", 200);
+    store.WriteInt(kThroughputSection, "AllowInteract", 1);
+    Start();
+    CGauge& unlocked = frame->ThroughputBar().Gauge();
+    EXPECT_EQ(unlocked.GetRangeMax(), 300);
+    QTest::mouseClick(&unlocked, Qt::LeftButton, Qt::NoModifier, QPoint(unlocked.width() - 2, 1));
+    EXPECT_EQ(frame->m_settings.m_throughput.ThresholdMax, 300);
+    QTest::mouseClick(&unlocked, Qt::LeftButton, Qt::NoModifier, QPoint(1, unlocked.height() - 1));
+    EXPECT_EQ(frame->m_settings.m_throughput.ThresholdMin, 0);
+    EXPECT_EQ(frame->m_settings.m_stability.ThresholdMin, -30);
+}
+
+TEST_F(MainFrameTest, TheMapViewCanRefuseTheClose)
+{
+    Start();
+    RefuseClose refuse;
+    frame->MapView()->installEventFilter(&refuse);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(store.Contains(kSettingsSection, "WindowPlacement"));
+
+    frame->MapView()->removeEventFilter(&refuse);
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(MainFrameTest, WindowPlacementComesBackAndDamagedValuesAreIgnored)
+{
+    Start();
+    frame->resize(900, 650);
+    ASSERT_TRUE(frame->close());
+    Restart();
+    EXPECT_EQ(frame->size(), QSize(900, 650));
+
+    store.WriteBinary(kSettingsSection, "WindowPlacement", SettingsBytes(44, 0x5A));
+    Restart();
+    EXPECT_NE(frame->size(), QSize(900, 650));
+}
+
+TEST_F(MainFrameTest, RecentFilesRoundTripAndFillTheFileMenu)
+{
+    Start();
+    frame->AddToRecentFileList("/home/ana/a.dat");
+    frame->AddToRecentFileList("/home/ana/surveys/level-2/east & west wing.dat");
+    Restart();
+    EXPECT_EQ(store.ReadString(kRecentFilesSection, "File2"), "/home/ana/a.dat");
+    ASSERT_EQ(frame->RecentFiles().Count(), 2u);
+    const QStringList texts = MenuTexts(0);
+    EXPECT_EQ(texts.at(6), "&1 /.../east && west wing.dat");
+    EXPECT_EQ(texts.at(7), "&2 /home/ana/a.dat");
+    EXPECT_FALSE(texts.contains("&1"));
+}

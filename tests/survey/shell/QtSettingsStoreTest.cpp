@@ -1,0 +1,88 @@
+#include "survey/shell/QtSettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "survey/shell/settings/AppSettings.h"
+#include "survey/shell/settings/SettingsSections.h"
+
+namespace {
+
+class QtSettingsStoreTest : public testing::Test {
+protected:
+    QString ReadFileText() const
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Wavemap.conf"));
+};
+
+} // namespace
+
+TEST_F(QtSettingsStoreTest, ValuesRoundTripThroughTheFile)
+{
+    {
+        QtSettingsStore store(path);
+        store.WriteInt(kStabilitySection, "RangeMin", -40);
+        store.WriteString(kSettingsSection, "LoadOnStartup", "/home/jürgen/plan 1.dat");
+        store.WriteBinary(kSettingsSection, "WindowPlacement", SettingsBytes{0, 1, 0xFF});
+        store.WriteInt(kRecentFilesSection, "File3", 1);
+        store.RemoveValue(kRecentFilesSection, "File3");
+    }
+    const QtSettingsStore store(path);
+    EXPECT_EQ(store.ReadInt(kStabilitySection, "RangeMin"), -40);
+    EXPECT_EQ(store.ReadString(kSettingsSection, "LoadOnStartup"), "/home/jürgen/plan 1.dat");
+    EXPECT_EQ(store.ReadBinary(kSettingsSection, "WindowPlacement"), (SettingsBytes{0, 1, 0xFF}));
+    EXPECT_FALSE(store.ReadInt(kRecentFilesSection, "File3"));
+    EXPECT_FALSE(store.ReadString(kSettingsSection, "Missing"));
+}
+
+TEST_F(QtSettingsStoreTest, NumbersWrittenByHandAreRead32Bit)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nShowOverlay=2\nEditMode=oops\nStability\\RangeMin=4294967256\n");
+    file.close();
+
+    const QtSettingsStore store(path);
+    EXPECT_EQ(store.ReadInt(kSettingsSection, "ShowOverlay"), 2);
+    EXPECT_EQ(store.ReadInt(kStabilitySection, "RangeMin"), -40);
+    EXPECT_FALSE(store.ReadInt(kSettingsSection, "EditMode"))
+        << "not a number: the default applies";
+}
+
+TEST_F(QtSettingsStoreTest, SavedSettingsUseTheSectionNamesAndLeaveAsM412Alone)
+{
+    {
+        QtSettingsStore store(path);
+        AppSettings settings;
+        settings.m_throughput.LeftDefaults = true;
+        settings.SaveSettings(store);
+    }
+    const QString text = ReadFileText();
+    EXPECT_TRUE(text.contains("[Settings]"));
+    EXPECT_TRUE(text.contains("ShowOverlay=1"));
+    EXPECT_TRUE(text.contains("Throughput\\LeftDefaults=1"));
+    EXPECT_TRUE(text.contains("Throughput\\RangeMax=200"));
+    EXPECT_TRUE(text.contains("Stability\\LeftDefaults=0"));
+    EXPECT_FALSE(text.contains("AsM412"));
+    EXPECT_FALSE(text.contains("Stability\\RangeMin"));
+
+    const QtSettingsStore store(path);
+    AppSettings loaded;
+    loaded.LoadSettings(store);
+    EXPECT_TRUE(loaded.m_throughput.LeftDefaults);
+    EXPECT_EQ(loaded.m_throughput.Name, "Throughput");
+}
+
+TEST(QtSettingsStoreLocation, IsTheXdgConfigFileOfTheOrganisation)
+{
+    EXPECT_TRUE(QtSettingsStore::DefaultFilePath().endsWith(
+        QStringLiteral("/Corvane Lumo Applications/Wavemap.conf")));
+}

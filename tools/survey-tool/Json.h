@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Builds compact JSON text; it places the commas, the caller the structure.
+class JsonWriter final {
+public:
+    JsonWriter& BeginObject();
+    JsonWriter& EndObject();
+    JsonWriter& BeginArray();
+    JsonWriter& EndArray();
+    JsonWriter& Key(std::string_view key);
+    // `utf8` must be valid UTF-8.
+    JsonWriter& String(std::string_view utf8);
+    JsonWriter& Number(std::int64_t value);
+
+    const std::string& Text() const { return m_text; }
+
+private:
+    void BeforeValue();
+    void AppendQuoted(std::string_view utf8);
+
+    std::string m_text;
+    bool m_bNeedComma = false;
+};

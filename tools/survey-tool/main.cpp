@@ -1,0 +1,159 @@
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "SurveyReport.h"
+#include "survey/document/FileIo.h"
+#include "survey/document/SurveyFile.h"
+
+namespace {
+
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "Usage: survey-tool COMMAND FILE [OPTIONS]\n"
+    "Reads a Wavemap survey file (.dat) and reports on it.\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE                          title, size, overlay, surveys with point counts and\n"
+    "                                     access points\n"
+    "  dump FILE --json                   everything in the file, as JSON\n"
+    "  mesh FILE [--survey INDEX] [--json]\n"
+    "                                     colour-map vertices and triangles of every survey, or\n"
+    "                                     of the survey at INDEX (0 is the first in the file)\n"
+    "  csv FILE                           one row per sample point with its survey\n"
+    "\n"
+    "Options:\n"
+    "  --help                             show this text\n"
+    "  --version                          show the version\n"
+    "\n"
+    "Texts are converted from code page 1252 to UTF-8. A file that cannot be read or is\n"
+    "damaged ends the program with status 1; a wrong command line with status 2.\n";
+
+struct CommandLine {
+    std::string command;
+    std::string file;
+    bool json = false;
+    std::optional<int> survey;
+};
+
+int UsageError(const std::string& message)
+{
+    std::cerr << "survey-tool: " << message << "\nRun 'survey-tool --help' for usage.\n";
+    return kExitUsage;
+}
+
+std::optional<int> ParseIndex(const std::string& text)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Empty on success, else what was wrong with the arguments.
+std::string Parse(const std::vector<std::string>& args, CommandLine& line)
+{
+    line.command = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json") {
+            line.json = true;
+        } else if (arg == "--survey") {
+            if (i + 1 >= args.size() || !(line.survey = ParseIndex(args[i + 1]))) {
+                return "--survey needs a survey index (0, 1, ...).";
+            }
+            ++i;
+        } else if (arg.rfind("--", 0) == 0 || !line.file.empty()) {
+            return "unexpected argument '" + arg + "'.";
+        } else {
+            line.file = arg;
+        }
+    }
+    if (line.file.empty()) {
+        return "the command '" + line.command + "' needs a survey file.";
+    }
+    if (line.survey && line.command != "mesh") {
+        return "--survey applies only to the mesh command.";
+    }
+    return {};
+}
+
+std::optional<SurveyFileContents> Load(const std::string& path)
+{
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        std::cerr << "survey-tool: Unable to load file " << path
+                  << ": it cannot be opened. Check the path and its access rights.\n";
+        return std::nullopt;
+    }
+    SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
+    if (const auto* error = std::get_if<SurveyFileError>(&result)) {
+        std::cerr << "survey-tool: Unable to load file " << path << ": it is damaged ("
+                  << error->m_strReason << ", at byte " << error->m_nOffset << ").\n";
+        return std::nullopt;
+    }
+    return std::get<SurveyFileContents>(std::move(result));
+}
+
+int Run(const CommandLine& line)
+{
+    const bool known = line.command == "info" || line.command == "dump" || line.command == "mesh" ||
+                       line.command == "csv";
+    if (!known) {
+        return UsageError("unknown command '" + line.command + "'.");
+    }
+    const std::optional<SurveyFileContents> contents = Load(line.file);
+    if (!contents) {
+        return kExitFileError;
+    }
+    if (line.survey && *line.survey >= static_cast<int>(contents->m_surveys.size())) {
+        return UsageError("--survey " + std::to_string(*line.survey) + ": the file has " +
+                          std::to_string(contents->m_surveys.size()) + " survey(s).");
+    }
+    if (line.command == "mesh") {
+        std::optional<std::size_t> survey;
+        if (line.survey) {
+            survey = static_cast<std::size_t>(*line.survey);
+        }
+        std::cout << (line.json ? MeshJson(*contents, survey) : MeshText(*contents, survey));
+    } else if (line.command == "info") {
+        std::cout << InfoText(*contents);
+    } else if (line.command == "dump") {
+        std::cout << DumpJson(*contents);
+    } else if (line.command == "csv") {
+        std::cout << SamplesCsv(*contents);
+    }
+    return std::cout.flush() ? 0 : kExitFileError;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "survey-tool " << WAVEMAP_VERSION << '\n';
+            return 0;
+        }
+    }
+    if (args.empty()) {
+        return UsageError("no command given.");
+    }
+    CommandLine line;
+    if (const std::string problem = Parse(args, line); !problem.empty()) {
+        return UsageError(problem);
+    }
+    return Run(line);
+}
