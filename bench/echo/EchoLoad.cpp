@@ -99,6 +99,8 @@ int BindBeaconListener()
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const sockaddr_in address = Loopback(BEACON_PORT);
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         std::perror("echo-load: cannot bind 127.0.0.1 UDP 17476 for --beacon");
         std::exit(1);
@@ -107,15 +109,35 @@ int BindBeaconListener()
 }
 
 struct BeaconLog {
-    std::vector<Clock::time_point> arrivals;
+    std::vector<long long> arrivalsNs;  // kernel receive times, so a busy loop here skews nothing
     std::string lastText;
 };
 
 void DrainBeacons(int fd, BeaconLog& log)
 {
     char buffer[2048];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) >= 0;) {
-        log.arrivals.push_back(Clock::now());
+    char control[CMSG_SPACE(sizeof(timespec))];
+    for (;;) {
+        iovec data{buffer, sizeof buffer};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd, &message, 0);
+        if (n < 0)
+            return;
+        long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec stamp{};
+                std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+                ns = stamp.tv_sec * 1'000'000'000LL + stamp.tv_nsec;
+            }
+        }
+        log.arrivalsNs.push_back(ns);
         log.lastText.assign(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -176,14 +198,13 @@ void Report(const Options& options, const Totals& totals, double seconds, int co
                     static_cast<unsigned long long>(totals.stalledSent));
     if (beacons) {
         long long lo = -1, hi = -1;
-        for (std::size_t i = 1; i < beacons->arrivals.size(); ++i) {
-            const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(beacons->arrivals[i] -
-                                                                                   beacons->arrivals[i - 1])
-                                 .count();
+        const auto& arrivals = beacons->arrivalsNs;
+        for (std::size_t i = 1; i < arrivals.size(); ++i) {
+            const long long gap = (arrivals[i] - arrivals[i - 1]) / 1'000'000;
             lo = lo < 0 ? gap : std::min<long long>(lo, gap);
             hi = std::max<long long>(hi, gap);
         }
-        std::printf("beacons=%zu interval_min_ms=%lld interval_max_ms=%lld last=\"%s\"\n", beacons->arrivals.size(),
+        std::printf("beacons=%zu interval_min_ms=%lld interval_max_ms=%lld last=\"%s\"\n", arrivals.size(),
                     lo, hi, beacons->lastText.c_str());
     }
 }
@@ -217,6 +238,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "echo-load: %d connections to 127.0.0.1:4660 failed; is echomat running?\n",
                      connectErrors);
 
+    if (beaconFd >= 0) {  // only beacons sent under load count
+        DrainBeacons(beaconFd, beacons);
+        beacons = {};
+    }
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options->seconds));
     std::vector<epoll_event> events(std::max<std::size_t>(connections.size(), 1));

@@ -25,6 +25,10 @@ pids+=($!)
 iperf3 --server --bind 127.0.0.1 --port "$iperf_port" >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+if grep -q "cannot listen" "$build/echomat-bench.log"; then
+  echo "echo-vs-iperf: echomat could not listen on TCP 4660 (another echomat running?)" >&2
+  exit 1
+fi
 
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" | head -n1; }
 
@@ -38,7 +42,7 @@ compare() {
   local clients=$1 block=$2
   local line base echo_rate
   line=$("$load" --clients "$clients" --block "$block" --seconds "$seconds")
-  echo "  echo-load: $line"
+  echo "$line" | sed "s/^/  echo-load: /"
   echo_rate=$(echo "$line" | field bytes_per_second)
   base=$(iperf_rate "$clients")
   echo "  iperf3 -P $clients: bytes_per_second=$base"
@@ -51,10 +55,16 @@ echo "== 8 clients, 1 MiB blocks, ${seconds}s"
 compare 8 1048576
 echo "== 200 clients, 64 KiB blocks, ${seconds}s"
 "$load" --clients 200 --block 65536 --seconds "$seconds" --beacon | sed 's/^/  /'
-echo "== 10 clients, 64 KiB blocks, ${seconds}s, alone"
-alone=$("$load" --clients 10 --block 65536 --seconds "$seconds")
-echo "$alone" | sed 's/^/  /'
-echo "== the same 10 clients with 1 more that never reads, Beacon timed"
-stalled=$("$load" --clients 10 --stalled 1 --block 65536 --seconds "$seconds" --beacon)
-echo "$stalled" | sed 's/^/  /'
-python3 -c "print('  rate with a stalled client / rate alone = %.3f' % ($(echo "$stalled" | field bytes_per_second) / $(echo "$alone" | field bytes_per_second)))"
+# Alternating rounds, so that a change in the machine's load falls on both sides alike.
+echo "== 10 clients, 64 KiB blocks, ${seconds}s: alone, then with 1 more client that never reads (Beacon timed)"
+alone_sum=0
+stalled_sum=0
+for round in 1 2 3; do
+  alone=$("$load" --clients 10 --block 65536 --seconds "$seconds")
+  stalled=$("$load" --clients 10 --stalled 1 --block 65536 --seconds "$seconds" --beacon)
+  echo "$alone" | sed "s/^/  round $round alone:   /"
+  echo "$stalled" | sed "s/^/  round $round stalled: /"
+  alone_sum=$(python3 -c "print($alone_sum + $(echo "$alone" | field bytes_per_second))")
+  stalled_sum=$(python3 -c "print($stalled_sum + $(echo "$stalled" | field bytes_per_second))")
+done
+python3 -c "print('  rate of the 10 with a stalled client / rate alone, over 3 rounds = %.3f' % ($stalled_sum / $alone_sum))"

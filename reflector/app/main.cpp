@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 #include <QApplication>
@@ -47,6 +48,17 @@ void ReportStart(const CReflector& reflector, bool listening)
                      reflector.BeaconTarget().c_str(), unsigned{BEACON_PORT});
 }
 
+// Block buffers of up to a few MiB come and go with every echo. Left to the defaults, the
+// allocator hands them back to the kernel each time and every block faults in fresh pages,
+// which costs several times the copying itself.
+void KeepFreedBlockMemory()
+{
+    constexpr int kMmapThreshold = 32 << 20;
+    constexpr int kTrimThreshold = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+}
+
 int RunHeadless(CReflector& reflector)
 {
     // A closed stdout must not kill the service.
@@ -71,11 +83,20 @@ int RunWindow(CReflector& reflector, const CSignalWatcher& watcher)
     return 0;
 }
 
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Nothing when a window is wanted but there is no display to show it on.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
 {
-    if (WantsWindow(argc, argv))
-        return std::make_unique<QApplication>(argc, argv);
-    return std::make_unique<QCoreApplication>(argc, argv);
+    if (!WantsWindow(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!HasDisplay())
+        return nullptr;
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 }  // namespace
@@ -83,6 +104,11 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     const auto app = MakeApplication(argc, argv);
+    if (!app) {
+        PrintError(QStringLiteral("no display for the window (DISPLAY is not set). Run 'echomat --headless' "
+                                  "on a host without a desktop."));
+        return 2;
+    }
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ECHOMAT_VERSION));
 
@@ -106,6 +132,7 @@ int main(int argc, char** argv)
     CSignalWatcher watcher({SIGINT, SIGTERM});
     QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
 
+    KeepFreedBlockMemory();
     CReflector reflector(MakeSetup(commandLine.options));
     ReportStart(reflector, reflector.Listen());
     if (commandLine.options.headless)

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 256 * 1024;
+// Taken only once a peer sends something, so idle connections cost no buffer.
+constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 256 * 1024;
 // Echo bytes queued in the socket beyond what the kernel took; a peer that stops reading
 // leaves at most this much waiting in our memory.
@@ -16,7 +17,7 @@ constexpr qint64 kReadWindow = 1024 * 1024;
 
 CEchoConnection::CEchoConnection(QTcpSocket* socket, IStatusSink* statusSink, std::int32_t maxBlockSize,
                                  QObject* parent)
-    : QObject(parent), m_socket(socket), m_session(statusSink, maxBlockSize), m_input(kReadChunk)
+    : QObject(parent), m_socket(socket), m_session(statusSink, maxBlockSize)
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadWindow);
@@ -45,6 +46,9 @@ void CEchoConnection::ReadInput()
 {
     while (m_session.AcceptsInput()) {
         if (m_inputBegin == m_inputEnd) {
+            if (m_socket->bytesAvailable() == 0)
+                return;
+            m_input.resize(kReadChunk);
             const qint64 got = m_socket->read(reinterpret_cast<char*>(m_input.data()), qint64(m_input.size()));
             if (got <= 0)
                 return;

@@ -23,7 +23,6 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
     std::size_t Remaining() const { return m_bytes.size() - m_nOffset; }
-    std::size_t Offset() const { return m_nOffset; }
 
     [[noreturn]] void Refuse(const std::string& reason) const
     {

@@ -10,8 +10,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
-
-class SurveyDocument;
+#include "survey/document/SurveyDocument.h"
 
 // The current layout begins with this marker; any other value marks the earlier layout.
 inline constexpr std::int32_t FILE_MARKER = -2;
@@ -22,8 +21,8 @@ inline constexpr std::int32_t BLOCK_NAMED = -1;
 struct SurveyFileContents {
     bool m_bCurrentLayout = true;
     std::string m_strTitle;
-    std::int32_t m_nWidth = 660;
-    std::int32_t m_nHeight = 400;
+    std::int32_t m_nWidth = kDefaultPlanWidth;
+    std::int32_t m_nHeight = kDefaultPlanHeight;
     std::string m_strOverlayPath;
     std::vector<Survey> m_surveys;
     std::vector<MapPoint> m_accessPoints;

@@ -136,6 +136,35 @@ TEST_F(EchomatLoopback, OversizedOrNegativeLengthClosesOnlyThatConnection)
     ExpectEchoed(newcomer, RandomBlock(999, 8));
 }
 
+TEST_F(EchomatLoopback, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
+{
+    using Clock = std::chrono::steady_clock;
+    LoopbackClient partialLength;
+    ASSERT_TRUE(partialLength.Connect(ECHO_PORT));
+    const Bytes stale = {0x10, 0x00};
+    ASSERT_TRUE(partialLength.Send(stale));
+
+    // Far more than the socket buffers hold, and never read: the echo cannot finish.
+    LoopbackClient nonReader;
+    ASSERT_TRUE(nonReader.Connect(ECHO_PORT));
+    ASSERT_TRUE(nonReader.Send(RandomBlock(32 << 20, 9)));
+    ASSERT_TRUE(echomat->WaitForLine("Reflecting data.... 32768 KB data block"));
+    const auto echoStarted = Clock::now();
+
+    LoopbackClient bystander;
+    ASSERT_TRUE(bystander.Connect(ECHO_PORT));
+    ExpectEchoed(bystander, RandomBlock(100000, 10));
+    EXPECT_LT(Clock::now() - echoStarted, std::chrono::seconds(2)) << "a stuck echo held up another client";
+    ASSERT_TRUE(echomat->WaitForLine("Reflecting data.... 97 KB data block"));
+    ASSERT_TRUE(echomat->WaitForLine("Data reflected..."));  // the bystander's
+
+    ASSERT_TRUE(echomat->WaitForLine("Data reflected...", 10000)) << "the echo send never gave up";
+    EXPECT_GE(Clock::now() - echoStarted, std::chrono::milliseconds(4500)) << "the echo send gave up early";
+
+    // More than five seconds after the two stale bytes: they are gone, a new length starts.
+    ExpectEchoed(partialLength, RandomBlock(10, 11));
+}
+
 TEST_F(EchomatLoopback, EndsCleanlyOnSigterm)
 {
     EXPECT_TRUE(echomat->Terminate());
@@ -179,6 +208,20 @@ TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
     }
     const auto span = std::chrono::duration_cast<milliseconds>(arrivals.back() - arrivals.front()).count();
     EXPECT_NEAR(span, 3000, 400);
+}
+
+TEST(EchomatBeacon, ANameTargetIsLookedUp)
+{
+    LoopbackClient listener;
+    ASSERT_TRUE(listener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
+    EchomatProcess echomat({QStringLiteral("--target"), QStringLiteral("localhost"), QStringLiteral("--link"),
+                            QStringLiteral("wired")});
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
+    const auto datagram = listener.ReceiveDatagram(3000);
+    ASSERT_TRUE(datagram.has_value()) << "no beacon reached localhost";
+    const auto beacon = ParseBeacon(*datagram);
+    ASSERT_TRUE(beacon.has_value()) << *datagram;
+    EXPECT_FALSE(beacon->wireless);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -155,5 +156,11 @@ int main(int argc, char** argv)
     if (const std::string problem = Parse(args, line); !problem.empty()) {
         return UsageError(problem);
     }
-    return Run(line);
+    try {
+        return Run(line);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "survey-tool: not enough memory for " << line.file
+                  << ". Its surveys hold too many points; choose one with --survey.\n";
+        return kExitFileError;
+    }
 }
