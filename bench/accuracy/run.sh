@@ -8,7 +8,8 @@
 # reads about 0.956 of a token-bucket rate, because the frame headers count against the bucket.
 #
 # Needs root. Usage: bench/accuracy/run.sh [BUILD_DIR]   (default build/default)
-# ECHOMAT and WAVEMAP_PROBE override the programs' paths.
+# ECHOMAT and WAVEMAP_PROBE override the programs' paths; RATES (MB/s, e.g. "16") the rates;
+# PROBE_LOG names a file that keeps wavemap-probe's lines; NICENESS the programs' priority (-10).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -85,7 +86,7 @@ print(last["throughput"], last["reflector"])'
 
 # iperf3's received payload rate in KB/s (10^3 bytes per second), first 2 s of slow start omitted.
 iperf_throughput() {
-  ip netns exec "$ns_reflector" "${priority[@]}" iperf3 -s -1 -B "$addr_reflector" >/dev/null 2>&1 &
+  ip netns exec "$ns_reflector" "${priority[@]}" timeout 30 iperf3 -s -1 -B "$addr_reflector" >/dev/null 2>&1 &
   sleep 0.5
   in_probe "${priority[@]}" iperf3 -c "$addr_reflector" -t 8 -O 2 -J |
     python3 -c 'import json, sys; print(int(json.load(sys.stdin)["end"]["sum_received"]["bits_per_second"] / 8000))'
@@ -98,11 +99,12 @@ pids+=($!)
 declare -A probe_kbs iperf_kbs
 for rate in "${rates_mb[@]}"; do
   shape "$rate"
-  read -r kbs reflector < <(probe_throughput)
+  read -r kbs reflector < <(probe_throughput) || true
+  [ -n "${kbs:-}" ] || { echo "run.sh: no figure from wavemap-probe at $rate MB/s" >&2; exit 1; }
   probe_kbs[$rate]=$kbs
   echo "  $rate MB/s: wavemap-probe measured reflector $reflector at $kbs KB/s" >&2
   iperf_kbs[$rate]=$(iperf_throughput)
-  echo "  $rate MB/s: iperf3 $((iperf_kbs[$rate])) KB/s" >&2
+  echo "  $rate MB/s: iperf3 ${iperf_kbs[$rate]} KB/s" >&2
 done
 
 print_table() {  # title, name of the associative array of KB/s figures
