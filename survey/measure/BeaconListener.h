@@ -13,8 +13,6 @@ class BeaconListener final : public QObject, public IBeaconListener {
 public:
     explicit BeaconListener(IBeaconSink& sink);
 
-    bool IsBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
-
 private:
     void OnReceive();
 

@@ -42,5 +42,6 @@ private:
     ProbeEngine m_engine;
     QTcpSocket m_socket;
     QTimer m_retryTimer;
+    QByteArray m_block;  // the last block sent, reused while the size stays the same
     bool m_bConnected = false;
 };
