@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QUdpSocket>
 
-#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/core/MeasurementParts.h"
 
 class IBeaconSink;
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTextStream>
 
-#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/core/MeasurementParts.h"
 
 // Prints what the measurement reports: one line per sample and one per change of the link
 // state, as text or as one JSON object per line.

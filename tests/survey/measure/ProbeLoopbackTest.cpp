@@ -5,7 +5,7 @@
 #include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/Ports.h"
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/SampleStats.h"
 #include "survey/measure/ThroughputProbe.h"
 
 namespace {
