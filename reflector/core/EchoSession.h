@@ -8,7 +8,7 @@
 
 #include "protocol/EchoBlock.h"
 #include "reflector/core/EchoStatus.h"
-#include "reflector/core/Tick.h"
+#include "protocol/Tick.h"
 
 // One accepted connection of the echo service, without the socket: received bytes go in, the
 // echo comes out in chunks, and the 5000 ms guard runs on ticks the caller supplies.

@@ -13,6 +13,11 @@ std::optional<Ipv4Bytes> FirstNonLoopback(std::span<const Ipv4Bytes> addresses)
     return *found;
 }
 
+bool IsLoopbackTarget(const std::string& target)
+{
+    return target == "localhost" || target.starts_with("127.");
+}
+
 }  // namespace
 
 bool IsLoopback(const Ipv4Bytes& address)
@@ -43,4 +48,9 @@ std::string FormatAddress(const Ipv4Bytes& address)
 std::string SubnetBroadcastTarget(const Ipv4Bytes& address)
 {
     return FormatAddress({address[0], address[1], address[2], 255});
+}
+
+std::string AnnouncedAddress(const std::string& hostAddress, const std::string& beaconTarget)
+{
+    return IsLoopbackTarget(beaconTarget) ? std::string("127.0.0.1") : hostAddress;
 }

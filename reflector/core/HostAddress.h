@@ -18,6 +18,10 @@ bool IsLoopback(const Ipv4Bytes& address);
 std::optional<Ipv4Bytes> ChooseHostAddress(std::span<const Ipv4Bytes> lookedUp,
                                            std::span<const Ipv4Bytes> upInterfaces);
 
+// The address the Beacon names for a given target. A Beacon aimed at a loopback target can only
+// be heard on this host, where the loopback address is the way back to us.
+std::string AnnouncedAddress(const std::string& hostAddress, const std::string& beaconTarget);
+
 // "%i.%i.%i.%i" with every byte read as unsigned.
 std::string FormatAddress(const Ipv4Bytes& address);
 

@@ -4,6 +4,7 @@
 
 #include "protocol/Beacon.h"
 #include "protocol/Ports.h"
+#include "reflector/core/HostAddress.h"
 #include "reflector/net/BeaconSender.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CReflector::OnTimer()
 {
     if (CBeaconSender::s_bBeaconBusy)
         return;
-    const std::string text = FormatBeacon(m_strAddress, m_bWireless);
+    const std::string text = FormatBeacon(AnnouncedAddress(m_strAddress, m_strBeaconTarget), m_bWireless);
     auto* sender = new CBeaconSender(this);
     sender->SendBeacon(QString::fromStdString(m_strBeaconTarget), BEACON_PORT,
                        QByteArray(text.data(), qsizetype(text.size())));

@@ -5,7 +5,7 @@
 
 #include "protocol/Beacon.h"
 #include "protocol/Ports.h"
-#include "survey/measure/IBeaconSink.h"
+#include "survey/measure/core/IBeaconSink.h"
 
 BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
 {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QUdpSocket>
 
-#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/core/MeasurementParts.h"
 
 class IBeaconSink;
 
@@ -12,8 +12,6 @@ class IBeaconSink;
 class BeaconListener final : public QObject, public IBeaconListener {
 public:
     explicit BeaconListener(IBeaconSink& sink);
-
-    bool IsBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
 
 private:
     void OnReceive();

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "survey/measure/Clock.h"
-#include "survey/measure/MeasurementControl.h"
+#include "survey/measure/core/Clock.h"
+#include "survey/measure/core/MeasurementControl.h"
 
 // The measurement on real sockets and timers, for the map view and the command-line probe.
 class LiveMeasurement final : public QObject, public IMeasurementBackend {

@@ -44,8 +44,14 @@ void ThroughputProbe::OnConnected()
 
 void ThroughputProbe::SendBlock(std::uint32_t length)
 {
-    const std::vector<std::uint8_t> block = MakeEchoBlock(static_cast<std::int32_t>(length));
-    m_socket.write(reinterpret_cast<const char*>(block.data()), static_cast<qint64>(block.size()));
+    // The payload means nothing, so a block of the same size is built once and sent again: the
+    // time stamped before the send then holds no allocation of a megabyte.
+    if (m_block.size() != static_cast<qsizetype>(kEchoLengthSize + length)) {
+        const std::vector<std::uint8_t> block = MakeEchoBlock(static_cast<std::int32_t>(length));
+        m_block = QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+    }
+    m_socket.write(m_block);
+    m_socket.flush();  // hand it to the network now rather than on the next turn of the event loop
 }
 
 void ThroughputProbe::OnReceive()

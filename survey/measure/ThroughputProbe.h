@@ -7,8 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "survey/measure/MeasurementParts.h"
-#include "survey/measure/ProbeEngine.h"
+#include "survey/measure/core/MeasurementParts.h"
+#include "survey/measure/core/ProbeEngine.h"
 
 // The echo client: connects to the reflector's echo port, retrying once a second without a
 // word until it is accepted, then keeps exactly one block in flight and lets the engine time it.
@@ -42,5 +42,6 @@ private:
     ProbeEngine m_engine;
     QTcpSocket m_socket;
     QTimer m_retryTimer;
+    QByteArray m_block;  // the last block sent, reused while the size stays the same
     bool m_bConnected = false;
 };

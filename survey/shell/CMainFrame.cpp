@@ -1,5 +1,7 @@
 #include "survey/shell/CMainFrame.h"
 
+#include <array>
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDataStream>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "survey/mapview/CMapView.h"
@@ -17,6 +20,7 @@
 #include "survey/shell/CGauge.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CSurveyBar.h"
+#include "survey/shell/LockKeyLeds.h"
 #include "survey/shell/MainFrameCommands.h"
 #include "survey/shell/settings/ISettingsStore.h"
 #include "survey/shell/settings/SettingsSections.h"
@@ -27,6 +31,14 @@ constexpr quint32 kPlacementMagic = 0x574D5750;
 constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
+constexpr int kLockPanePeriodMs = 500;
+
+struct LockPane {
+    const char* text;
+    const char* led;
+};
+constexpr std::array kLockPanes = {LockPane{"CAP", "capslock"}, LockPane{"NUM", "numlock"},
+                                   LockPane{"SCRL", "scrolllock"}};
 
 QString IconPath(const char* file)
 {
@@ -175,13 +187,24 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->addWidget(new QLabel(tr("Ready"), bar), 1);
-    for (const QString& pane :
-         {QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")}) {
-        auto* label = new QLabel(pane, bar);
+    for (const LockPane& pane : kLockPanes) {
+        auto* label = new QLabel(QLatin1String(pane.text), bar);
         label->setAlignment(Qt::AlignCenter);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(pane) + 12);
-        label->setEnabled(false);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 12);
         bar->addPermanentWidget(label);
+        m_lockPanes.append(label);
+    }
+    UpdateLockPanes();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateLockPanes);
+    timer->start(kLockPanePeriodMs);
+}
+
+// A lock pane is greyed while its lock is off.
+void CMainFrame::UpdateLockPanes()
+{
+    for (qsizetype i = 0; i < m_lockPanes.size(); ++i) {
+        m_lockPanes[i]->setEnabled(IsLockLedOn(kLockPanes[static_cast<std::size_t>(i)].led));
     }
 }
 

@@ -59,6 +59,7 @@ private:
     void CreateBars(bool macModeAvailable);
     void CreateMapView();
     void CreateStatusBar();
+    void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
@@ -75,6 +76,7 @@ private:
     QMenu* m_pViewMenu = nullptr;
     QAction* m_pRecentFilesAnchor = nullptr;
     QList<QAction*> m_recentFileActions;
+    QList<QLabel*> m_lockPanes;
     QToolBar* m_pToolBar = nullptr;
     CFilterBar* m_pFilterBar = nullptr;
     CGaugeBar* m_pThroughputBar = nullptr;

@@ -6,8 +6,6 @@
 #include <thread>
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QNetworkInterface>
 
 #include "EchomatProcess.h"
 #include "LoopbackClient.h"
@@ -170,14 +168,6 @@ TEST_F(EchomatLoopback, EndsCleanlyOnSigterm)
     EXPECT_TRUE(echomat->Terminate());
 }
 
-bool HasNonLoopbackIpv4()
-{
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return true;
-    return false;
-}
-
 TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
 {
     LoopbackClient listener;
@@ -193,12 +183,8 @@ TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
 
         const auto beacon = ParseBeacon(*datagram);
         ASSERT_TRUE(beacon.has_value()) << *datagram;
-        EXPECT_EQ(*datagram, FormatBeacon(beacon->address, true));
-        const QHostAddress address(QString::fromStdString(beacon->address));
-        EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol) << beacon->address;
-        if (HasNonLoopbackIpv4()) {
-            EXPECT_FALSE(address.isLoopback()) << "a loopback address announced: " << beacon->address;
-        }
+        // Only this host hears a loopback target, so the Beacon names the way back over loopback.
+        EXPECT_EQ(*datagram, "Reflector:127.0.0.1 W");
     }
     using std::chrono::milliseconds;
     for (std::size_t i = 1; i < arrivals.size(); ++i) {

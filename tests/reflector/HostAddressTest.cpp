@@ -46,4 +46,13 @@ TEST(HostAddressText, BytesAreUnsignedAndTheTargetIsAlwaysABC255)
     EXPECT_EQ(FormatAddress({0, 0, 0, 0}), "0.0.0.0");
 }
 
+TEST(AnnouncedAddress, ALoopbackTargetHearsTheLoopbackAddress)
+{
+    EXPECT_EQ(AnnouncedAddress("192.168.1.37", "192.168.1.255"), "192.168.1.37");
+    EXPECT_EQ(AnnouncedAddress("192.168.1.37", "echo-peer"), "192.168.1.37");
+    EXPECT_EQ(AnnouncedAddress("192.168.1.37", "127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(AnnouncedAddress("192.168.1.37", "127.1.2.3"), "127.0.0.1");
+    EXPECT_EQ(AnnouncedAddress("192.168.1.37", "localhost"), "127.0.0.1");
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTextStream>
 
-#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/core/MeasurementParts.h"
 
 // Prints what the measurement reports: one line per sample and one per change of the link
 // state, as text or as one JSON object per line.
@@ -25,7 +25,7 @@ public:
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override {}
 
-    bool HeardBeacon() const { return m_bHeardReflector; }
+    bool HeardReflector() const { return m_bHeardReflector; }
 
     static QString SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
                               std::int32_t stability, const std::string& reflector);

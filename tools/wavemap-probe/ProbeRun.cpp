@@ -47,7 +47,7 @@ void ProbeRun::OnSample()
 void ProbeRun::OnSilence()
 {
     const QString seconds = QString::number(m_options.timeoutSeconds);
-    if (!m_report.HeardBeacon())
+    if (!m_report.HeardReflector())
         m_err << QStringLiteral("wavemap-probe: no reflector heard within %1 s (no Beacon on UDP port %2). "
                                 "Start echomat on this subnet, or name it with --reflector HOST.")
                      .arg(seconds)

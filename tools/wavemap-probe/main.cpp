@@ -63,16 +63,22 @@ int main(int argc, char* argv[])
         "to it: one line per sample with the samples still needed to fill the window of 11, the "
         "throughput (median, KB/s) and the stability (mean deviation, \u00B1 KB/s), and a line whenever "
         "the link state changes.");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({kJson, kReflector, kCount, kLocalLink, kTimeout});
-    parser.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Parsed by hand rather than by process(), so that every usage error exits with the same code.
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.isSet(help))
+        parser.showHelp(0);
+    if (parsed && parser.isSet(version))
+        parser.showVersion();
     ProbeOptions options;
-    if (const QString error = ReadOptions(parser, options); !error.isEmpty()) {
-        err << "wavemap-probe: " << error << ". See wavemap-probe --help." << Qt::endl;
+    if (const QString error = parsed ? ReadOptions(parser, options) : parser.errorText(); !error.isEmpty()) {
+        err << "wavemap-probe: " << (error.endsWith('.') ? error.chopped(1) : error) << ". See wavemap-probe --help."
+            << Qt::endl;
         return kExitUsage;
     }
 

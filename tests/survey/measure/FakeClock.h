@@ -1,6 +1,6 @@
 #pragma once
 
-#include "survey/measure/Clock.h"
+#include "survey/measure/core/Clock.h"
 
 // A clock that stands still until a test moves it; the microsecond count follows the
 // millisecond one unless a test sets it on its own.

@@ -1,4 +1,4 @@
-#include "survey/measure/ProbeEngine.h"
+#include "survey/measure/core/ProbeEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "FakeClock.h"
 #include "protocol/EchoBlock.h"
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/SampleStats.h"
 
 namespace {
 

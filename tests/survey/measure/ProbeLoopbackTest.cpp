@@ -5,7 +5,7 @@
 #include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/Ports.h"
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/SampleStats.h"
 #include "survey/measure/ThroughputProbe.h"
 
 namespace {
@@ -56,6 +56,25 @@ TEST_F(ProbeLoopback, ClosedPortIsRetriedOnceASecondUntilEchomatListens)
     ASSERT_TRUE(echomat.started);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_display.figures.empty(); }, 5000));
     EXPECT_LE(m_nAttempts, 5);
+}
+
+TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
+{
+    {
+        EchomatProcess echomat(ECHOMAT_PATH);
+        ASSERT_TRUE(echomat.started);
+        m_probe.Start("127.0.0.1");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_display.figures.empty(); }, 15000));
+    }
+    QTest::qWait(300);
+    const std::size_t samples = m_display.figures.size();
+    const int attempts = m_nAttempts;
+
+    EchomatProcess again(ECHOMAT_PATH);
+    ASSERT_TRUE(again.started);
+    QTest::qWait(2500);
+    EXPECT_EQ(m_display.figures.size(), samples);
+    EXPECT_EQ(m_nAttempts, attempts);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "survey/measure/MeasurementParts.h"
+#include "survey/measure/core/MeasurementParts.h"
 
 // Keeps everything the measurement showed, in order.
 using LinkState = std::tuple<bool, bool, bool>;

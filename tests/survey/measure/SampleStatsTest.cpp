@@ -1,4 +1,4 @@
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/SampleStats.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -83,7 +83,8 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 {
     for (const QStringList& arguments : {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
-                                         QStringList{"--timeout", "soon"}, QStringList{"stray"}}) {
+                                         QStringList{"--timeout", "soon"}, QStringList{"stray"},
+                                         QStringList{"--bogus"}, QStringList{"--count"}}) {
         const ProbeResult run = RunProbe(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("wavemap-probe: ")) << run.err.toStdString();
@@ -93,6 +94,8 @@ TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 
 TEST(WavemapProbe, NothingHeardFailsAfterTheTimeout)
 {
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));  // no other reflector announcing itself
     const ProbeResult run = RunProbe({"--timeout", "1"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no reflector heard within 1 s")) << run.err.toStdString();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Milliseconds of a monotonic clock, unsigned 32-bit; intervals by unsigned subtraction so
-// that the wrap after 49.7 days does no harm.
+// Milliseconds of a monotonic clock, unsigned 32-bit, as both programs count time; intervals by
+// unsigned subtraction so that the wrap after 49.7 days does no harm.
 using Tick = std::uint32_t;
 
 Tick SteadyTick();

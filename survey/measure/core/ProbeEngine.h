@@ -5,7 +5,7 @@
 #include <span>
 
 #include "protocol/EchoBlock.h"
-#include "survey/measure/Clock.h"
+#include "survey/measure/core/Clock.h"
 
 class SampleStats;
 

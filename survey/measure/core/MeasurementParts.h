@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "survey/measure/IStatsSink.h"
+#include "survey/measure/core/IStatsSink.h"
 
 class IBeaconSink;
 class SampleStats;

@@ -1,4 +1,4 @@
-#include "reflector/core/Tick.h"
+#include "protocol/Tick.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
-#include "survey/measure/ProbeEngine.h"
+#include "survey/measure/core/ProbeEngine.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/SampleStats.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "survey/measure/Clock.h"
-#include "survey/measure/IBeaconSink.h"
-#include "survey/measure/MeasurementParts.h"
-#include "survey/measure/SampleStats.h"
+#include "survey/measure/core/Clock.h"
+#include "survey/measure/core/IBeaconSink.h"
+#include "survey/measure/core/MeasurementParts.h"
+#include "survey/measure/core/SampleStats.h"
 
 // Owns the live measurement in reflector mode: the Beacon listener, the probe and the
 // statistics. The first Beacon starts a probe; a reflector whose Beacons stop is given up.

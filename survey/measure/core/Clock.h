@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// Milliseconds of a monotonic counter; wraps at 2^32, so intervals are unsigned differences.
-using Tick = std::uint32_t;
-// Microseconds of the same counter, for round trips too short to time in milliseconds.
+#include "protocol/Tick.h"
+
+// Microseconds of the same monotonic counter, for round trips too short to time in milliseconds.
 using MicroTick = std::uint64_t;
 
 class IClock {
@@ -16,6 +16,6 @@ public:
 
 class SteadyClock final : public IClock {
 public:
-    Tick Now() const override;
+    Tick Now() const override { return SteadyTick(); }
     MicroTick NowMicroseconds() const override;
 };

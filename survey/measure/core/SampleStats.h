@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "survey/measure/IStatsSink.h"
+#include "survey/measure/core/IStatsSink.h"
 
 // The window of the newest throughput samples (bytes per millisecond, shown as KB/s) and the
 // two figures drawn from it: the median and the mean absolute deviation from it.

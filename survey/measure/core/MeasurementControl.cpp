@@ -1,4 +1,4 @@
-#include "survey/measure/MeasurementControl.h"
+#include "survey/measure/core/MeasurementControl.h"
 
 #include <cstdint>
 
