@@ -2,18 +2,17 @@
 
 #include <array>
 
-#include <QPainter>
-
 #include "survey/mapview/IFilterBar.h"
 #include "survey/mapview/IGauge.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/measure/LiveMeasurement.h"
 #include "survey/shell/settings/AppSettings.h"
 
 namespace {
 
-constexpr QSize kNewCanvasSize(660, 400);
-const QColor kFloorPlanBackground(255, 255, 255);
 constexpr std::array kEditModeCommands = {ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT,
                                           ID_EDIT_SAVE_MODE};
+const char* const kDefaultSurveyName = "Default";
 
 void ApplyMeasure(IGauge& gauge, const MeasureSettings& measure)
 {
@@ -23,6 +22,12 @@ void ApplyMeasure(IGauge& gauge, const MeasureSettings& measure)
     gauge.SetThresholdMax(measure.ThresholdMax);
     gauge.SetInteractionLocked(!measure.AllowInteract);
     gauge.SetLeftDefaults(measure.LeftDefaults);
+}
+
+GaugeRange RangeOf(const IGauge& gauge)
+{
+    return {gauge.GetRangeMin(), gauge.GetRangeMax(), gauge.GetThresholdMin(),
+            gauge.GetThresholdMax()};
 }
 
 int EditModeOf(int command)
@@ -39,12 +44,27 @@ int EditModeOf(int command)
 
 CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
                    AppSettings& settings, QWidget* parent)
-    : QWidget(parent), m_throughputGauge(throughputGauge), m_stabilityGauge(stabilityGauge),
-      m_filterBar(filterBar), m_settings(settings),
-      m_backBuffer(kNewCanvasSize, QImage::Format_RGB32)
+    : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
+      m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
+      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
+    ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
+    CreateView();
+}
+
+CMapView::~CMapView() = default;
+
+// The order of the window's creation: a first survey, the display and edit modes and the
+// gauges from the settings, a first render, the measurement, then the remembered file.
+void CMapView::CreateView()
+{
+    Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
+    m_document.m_pCurrentSurvey = &survey;
+    AddSurveyEntry(survey);
+    m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
     m_nEditMode = m_settings.EditMode;
     ApplyGaugeSettings();
@@ -52,6 +72,11 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
         OnCommand(kEditModeCommands[static_cast<std::size_t>(m_nEditMode)]);
     }
     SetDisplayMode(m_nDisplayMode);
+    m_pMeasurement = std::make_unique<LiveMeasurement>(*m_pDisplay);
+    m_pMeasurement->Control().ListenForBeacons();
+    if (!m_settings.LoadOnStartup.empty()) {
+        m_document.LoadSurveyFile(m_settings.LoadOnStartup, false, *this);
+    }
 }
 
 void CMapView::ApplyGaugeSettings()
@@ -60,10 +85,39 @@ void CMapView::ApplyGaugeSettings()
     ApplyMeasure(m_stabilityGauge, m_settings.m_stability);
 }
 
+QSize CMapView::Canvas() const
+{
+    return {m_document.m_nWidth, m_document.m_nHeight};
+}
+
+ColourScale CMapView::BuildColourScale() const
+{
+    return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode), RangeOf(m_throughputGauge),
+                           RangeOf(m_stabilityGauge));
+}
+
+MapScene CMapView::Scene() const
+{
+    MapScene scene;
+    scene.floorPlan = &m_dib;
+    scene.canvas = Canvas();
+    scene.scale = BuildColourScale();
+    scene.displayMode = m_nDisplayMode;
+    scene.surveyList = m_surveyList;
+    scene.currentSurvey = m_document.m_pCurrentSurvey;
+    scene.accessPoints = &m_document.m_accessPoints;
+    scene.selection = m_document.m_pSelection;
+    scene.showLocation = m_settings.ShowLocation;
+    scene.showDateTime = m_settings.ShowDateTime;
+    scene.asM412 = m_settings.AsM412;
+    scene.buttonFace = palette().color(QPalette::Button);
+    return scene;
+}
+
 void CMapView::RenderMap()
 {
-    m_backBuffer.fill(kFloorPlanBackground);
-    update();
+    m_renderer.RenderMap(Scene(), m_backBuffer);
+    viewport()->update();
 }
 
 void CMapView::SetDisplayMode(int mode)
@@ -82,15 +136,18 @@ void CMapView::OnGaugeChanged(MeasureKind kind, const IGauge& gauge)
     RenderMap();
 }
 
-void CMapView::OnFitChanged()
+bool CMapView::LoadSurveyFile(const QString& path)
 {
-    update();
+    return m_document.LoadSurveyFile(path.toStdString(), false, *this);
 }
 
 void CMapView::ResetMeasurement()
 {
-    m_filterBar.EnableReset(false);
-    m_filterBar.SetSamplesRemaining(QStringLiteral("--"));
+    if (m_pMeasurement) {
+        m_pMeasurement->Control().ResetMeasurement();
+    } else {
+        m_pDisplay->OnMeasurementReset();
+    }
 }
 
 void CMapView::SwitchToTcpIpMode()
@@ -100,6 +157,8 @@ void CMapView::SwitchToTcpIpMode()
     }
     m_bMacMode = false;
     m_filterBar.SetLinkState(false, false, false);
+    m_pMeasurement = std::make_unique<LiveMeasurement>(*m_pDisplay);
+    m_pMeasurement->Control().ListenForBeacons();
     ResetMeasurement();
 }
 
@@ -109,6 +168,8 @@ void CMapView::SwitchToMacMode()
         return;
     }
     m_bMacMode = true;
+    // The reflector listener and probe give way to the frame-proxy meter.
+    m_pMeasurement.reset();
     m_filterBar.SetLinkState(false, false, false);
     ResetMeasurement();
 }
@@ -137,23 +198,4 @@ void CMapView::SetEditMode(int mode)
     m_nEditMode = mode;
     m_settings.EditMode = mode;
     Q_EMIT CommandStateChanged();
-}
-
-void CMapView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QColor buttonFace = palette().color(QPalette::Button);
-    if (m_filterBar.IsFitToWindow()) {
-        painter.drawImage(rect(), m_backBuffer);
-        return;
-    }
-    painter.drawImage(0, 0, m_backBuffer);
-    const int w = m_backBuffer.width();
-    const int h = m_backBuffer.height();
-    if (width() > w) {
-        painter.fillRect(w, 0, width() - w, height(), buttonFace);
-    }
-    if (height() > h) {
-        painter.fillRect(0, h, width(), height() - h, buttonFace);
-    }
 }

@@ -1,27 +1,39 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include <QAbstractScrollArea>
 #include <QImage>
-#include <QWidget>
 
+#include "survey/document/ISurveyWindow.h"
+#include "survey/document/SurveyDocument.h"
 #include "survey/mapview/CommandIds.h"
+#include "survey/mapview/MapViewport.h"
+#include "survey/mapview/mesh/ColourScale.h"
+#include "survey/mapview/render/CDib.h"
+#include "survey/mapview/render/MapRenderer.h"
 #include "survey/shell/settings/SurveyModes.h"
 
 class AppSettings;
 class IFilterBar;
 class IGauge;
+class LiveMeasurement;
+class MapMeasurementDisplay;
 
-// The floor-plan window that fills the main frame. It draws the canvas into a back buffer and
-// copies it on paint, scaled to the window while "Fit to window" is checked.
-class CMapView final : public QWidget {
+// The floor-plan window that fills the main frame. Every change renders the whole map into a
+// back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
+// while "Fit to window" is checked. It owns the open document and the live measurement.
+class CMapView final : public QAbstractScrollArea, public ISurveyWindow {
     Q_OBJECT
 
 public:
     CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
              AppSettings& settings, QWidget* parent = nullptr);
+    ~CMapView() override;
 
-    void RenderMap();
+    void RenderMap() override;
     void SetDisplayMode(int mode);
     int GetDisplayMode() const { return m_nDisplayMode; }
     int GetEditMode() const { return m_nEditMode; }
@@ -29,30 +41,64 @@ public:
 
     void OnGaugeChanged(MeasureKind kind, const IGauge& gauge);
     void OnFitChanged();
+    void UpdateScrollBars(int cx, int cy);
+    void ClientToMap(QPoint& point) const;
     void ResetMeasurement();
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
 
+    // Opens a survey file as the File menu and the command line do; false when it was not read.
+    bool LoadSurveyFile(const QString& path);
+    SurveyDocument& Document() { return m_document; }
+    const QImage& BackBuffer() const { return m_backBuffer; }
+    const MapViewport& Viewport() const { return m_viewport; }
+    ColourScale BuildColourScale() const;
+
     // Commands reach the view before the frame: nothing means the view has no handler.
     std::optional<CommandState> UpdateCommand(int id) const;
     bool OnCommand(int id);
+
+    // The document's window-side steps.
+    bool SaveModified() override;
+    void ClearSurveyEntries() override;
+    void AddSurveyEntry(Survey& survey) override;
+    void BuildColourMesh(Survey& survey) override;
+    void AddRecentFile(const std::string& path) override;
+    void SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
+                          const std::string& overlayPath) override;
+    void ShowError(const std::string& message) override;
 
 Q_SIGNALS:
     void CommandStateChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void CreateView();
     void ApplyGaugeSettings();
     void SetEditMode(int mode);
+    void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
+    void ApplyScrollBars();
+    QSize Canvas() const;
+    MapScene Scene() const;
 
     IGauge& m_throughputGauge;
     IGauge& m_stabilityGauge;
     IFilterBar& m_filterBar;
     AppSettings& m_settings;
-    QImage m_backBuffer;
+    SurveyDocument m_document;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
+    QImage m_backBuffer;
+    CDib m_dib;
     int m_nEditMode = 1;
     bool m_bMacMode = false;
+    // The survey list's entries in item order, each checked or not.
+    std::vector<SurveyListEntry> m_surveyList;
+    MapRenderer m_renderer;
+    MapViewport m_viewport;
+    MapMeasurementDisplay* m_pDisplay = nullptr;
+    std::unique_ptr<LiveMeasurement> m_pMeasurement;
 };

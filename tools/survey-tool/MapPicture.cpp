@@ -3,8 +3,6 @@
 #include <iostream>
 #include <list>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -12,6 +10,7 @@
 #include "survey/document/SurveyFile.h"
 #include "survey/mapview/mesh/ColourMesh.h"
 #include "survey/mapview/render/CDib.h"
+#include "survey/mapview/render/FloorPlanFile.h"
 #include "survey/mapview/render/MapRenderer.h"
 #include "survey/shell/settings/MeasureSettings.h"
 
@@ -24,22 +23,6 @@ constexpr int kMaxSide = 16384;
 GaugeRange RangeOf(const MeasureSettings& measure)
 {
     return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
-}
-
-// The stored path as it is, else its file name beside the survey file: plans usually travel
-// in the same folder as the survey that names them.
-bool LoadFloorPlan(const std::string& overlay, const std::string& surveyPath, CDib& dib)
-{
-    if (overlay.empty()) {
-        return false;
-    }
-    const QString stored = QString::fromStdString(Cp1252ToUtf8(overlay));
-    if (dib.LoadFromFile(stored)) {
-        return true;
-    }
-    const QString name = stored.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
-    const QDir folder = QFileInfo(QString::fromStdString(surveyPath)).absoluteDir();
-    return dib.LoadFromFile(folder.filePath(name));
 }
 
 QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode)
@@ -80,7 +63,7 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     SurveyFileContents copy = contents;
     CDib plan;
     if (!contents.m_strOverlayPath.empty() &&
-        !LoadFloorPlan(contents.m_strOverlayPath, options.surveyPath, plan)) {
+        !LoadFloorPlan(plan, contents.m_strOverlayPath, options.surveyPath)) {
         std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
                   << " cannot be read; drawing on white. Put it beside the survey file.\n";
     }

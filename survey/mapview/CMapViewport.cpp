@@ -1,0 +1,116 @@
+// The map view's viewport: scroll bars, fitting, conversion of clicks and painting.
+#include <QPainter>
+#include <QScrollBar>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/IFilterBar.h"
+
+namespace {
+
+std::optional<ScrollCode> CodeOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return ScrollCode::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return ScrollCode::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return ScrollCode::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return ScrollCode::PageDown;
+    case QAbstractSlider::SliderToMinimum:
+        return ScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum:
+        return ScrollCode::Bottom;
+    case QAbstractSlider::SliderMove:
+        return ScrollCode::ThumbTrack;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void CMapView::ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis)
+{
+    bar->setSingleStep(1);
+    // A click in the trough jumps to the start or end of the range.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [bar, &axis](int action) {
+        if (const std::optional<ScrollCode> code = CodeOf(action)) {
+            axis.Scroll(*code, bar->sliderPosition());
+            bar->setSliderPosition(axis.position);
+        }
+    });
+    connect(bar, &QAbstractSlider::valueChanged, this, [this, &axis](int value) {
+        axis.position = value;
+        viewport()->update();
+    });
+}
+
+void CMapView::UpdateScrollBars(int cx, int cy)
+{
+    m_viewport.UpdateScrollBars(Canvas(), QSize(cx, cy), m_filterBar.IsFitToWindow());
+    ApplyScrollBars();
+}
+
+void CMapView::ApplyScrollBars()
+{
+    const std::pair<QScrollBar*, const ScrollAxis*> bars[] = {
+        {horizontalScrollBar(), &m_viewport.Horizontal()},
+        {verticalScrollBar(), &m_viewport.Vertical()}};
+    for (const auto& [bar, axis] : bars) {
+        const int position = axis->position;
+        bar->setRange(0, axis->limit);
+        bar->setPageStep(std::max(axis->limit, 1));
+        bar->setValue(position);
+    }
+}
+
+void CMapView::OnFitChanged()
+{
+    UpdateScrollBars(viewport()->width(), viewport()->height());
+    viewport()->update();
+}
+
+void CMapView::ClientToMap(QPoint& point) const
+{
+    point = m_viewport.ClientToMap(point, Canvas(), viewport()->size(), m_filterBar.IsFitToWindow());
+}
+
+void CMapView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars(viewport()->width(), viewport()->height());
+}
+
+void CMapView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void CMapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QRect client = viewport()->rect();
+    const bool fitted = m_filterBar.IsFitToWindow();
+    if (!m_backBuffer.isNull()) {
+        if (fitted) {
+            painter.drawImage(client, m_backBuffer);
+        } else {
+            const QPoint offset(m_viewport.Horizontal().position, m_viewport.Vertical().position);
+            painter.drawImage(QPoint(0, 0), m_backBuffer, QRect(offset, client.size()));
+        }
+    }
+    if (fitted) {
+        return;
+    }
+    const QColor buttonFace = palette().color(QPalette::Button);
+    const int right = Canvas().width() - m_viewport.Horizontal().position;
+    const int bottom = Canvas().height() - m_viewport.Vertical().position;
+    if (client.width() > right) {
+        painter.fillRect(right, 0, client.width() - right, client.height(), buttonFace);
+    }
+    if (client.height() > bottom) {
+        painter.fillRect(0, bottom, client.width(), client.height() - bottom, buttonFace);
+    }
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "FakeControls.h"
+#include "survey/mapview/CMapView.h"
+#include "survey/shell/settings/AppSettings.h"
+
+namespace {
+
+class CMapViewTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CMapView> MakeView()
+    {
+        return std::make_unique<CMapView>(throughput, stability, filterBar, settings);
+    }
+
+    // Shows the view with the given canvas in a window of about that size.
+    std::unique_ptr<CMapView> ShownView(QSize canvas, QSize window)
+    {
+        auto view = MakeView();
+        view->SetSurveyDetails("Plan", canvas.width(), canvas.height(), "");
+        view->resize(window);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    FakeGauge throughput;
+    FakeGauge stability;
+    FakeFilterBar filterBar;
+    AppSettings settings;
+};
+
+TEST_F(CMapViewTest, CreationFollowsTheSettings)
+{
+    settings.ShowOverlay = 2;
+    settings.EditMode = 0;
+    settings.m_stability.RangeMin = -50;
+    settings.m_throughput.ThresholdMax = 160;
+    auto view = MakeView();
+    EXPECT_EQ(view->GetDisplayMode(), 2);
+    EXPECT_EQ(view->GetEditMode(), 0);
+    EXPECT_EQ(stability.rangeMin, -50);
+    EXPECT_EQ(throughput.thresholdMax, 160);
+    EXPECT_EQ(view->BuildColourScale().nLow, settings.m_stability.ThresholdMin);
+
+    const SurveyDocument& document = view->Document();
+    ASSERT_EQ(document.m_surveys.size(), 1u);
+    EXPECT_EQ(document.m_surveys.front().m_strName, "Default");
+    EXPECT_EQ(document.m_pCurrentSurvey, &document.m_surveys.front());
+    // The one empty survey is a layer of plain button face over the white canvas.
+    EXPECT_EQ(view->BackBuffer().size(), QSize(660, 400));
+    EXPECT_EQ(view->BackBuffer().pixel(300, 300), view->palette().color(QPalette::Button).rgb());
+}
+
+TEST_F(CMapViewTest, TheRememberedFileOpensAtCreation)
+{
+    settings.LoadOnStartup = WAVEMAP_TEST_DATA "/square.dat";
+    auto view = MakeView();
+    const SurveyDocument& document = view->Document();
+    EXPECT_EQ(document.m_strPathName, settings.LoadOnStartup);
+    ASSERT_EQ(document.m_surveys.size(), 1u);
+    ASSERT_NE(document.m_pCurrentSurvey, nullptr);
+    EXPECT_FALSE(document.m_pCurrentSurvey->m_pTriangles.empty());
+    const QRgb inside = view->BackBuffer().pixel(30, 70);
+    EXPECT_GT(qGreen(inside) + qRed(inside) - 2 * qBlue(inside), 200) << std::hex << inside;
+}
+
+TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
+{
+    auto view = ShownView({1000, 800}, {600, 500});
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    EXPECT_EQ(h->maximum(), 1000 - view->viewport()->width());
+    EXPECT_EQ(v->maximum(), 800 - view->viewport()->height());
+
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(h->value(), h->maximum()) << "a click in the trough jumps to the end";
+    QPoint click(10, 20);
+    view->ClientToMap(click);
+    EXPECT_EQ(click, QPoint(10 + h->maximum(), 20 + v->maximum()));
+    h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(h->value(), h->maximum() - 1);
+    h->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(h->value(), 0);
+
+    filterBar.fitToWindow = true;
+    view->OnFitChanged();
+    EXPECT_EQ(h->maximum(), 0);
+    EXPECT_EQ(v->value(), 0);
+    const QSize client = view->viewport()->size();
+    click = QPoint(100, 100);
+    view->ClientToMap(click);
+    EXPECT_EQ(click, QPoint(int(1000.0 / client.width() * 100), int(800.0 / client.height() * 100)));
+
+    filterBar.fitToWindow = false;
+    view->OnFitChanged();
+    EXPECT_EQ(h->maximum(), 1000 - client.width());
+    EXPECT_EQ(h->value(), 0);
+}
+
+TEST_F(CMapViewTest, PaintingCopiesTheBackBufferAndFillsTheRestWithButtonFace)
+{
+    auto view = ShownView({100, 80}, {300, 200});
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb buttonFace = view->palette().color(QPalette::Button).rgb();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(shown.pixel(150, 10), buttonFace);
+    EXPECT_EQ(shown.pixel(10, 150), buttonFace);
+    EXPECT_EQ(shown.pixel(10, 10), view->BackBuffer().pixel(10, 10));
+}
+
+TEST_F(CMapViewTest, ResetShowsDashesAndDisablesReset)
+{
+    auto view = MakeView();
+    filterBar.samplesRemaining = "0";
+    filterBar.resetEnabled = true;
+    view->ResetMeasurement();
+    EXPECT_EQ(filterBar.samplesRemaining, "--");
+    EXPECT_FALSE(filterBar.resetEnabled);
+}
+
+} // namespace
