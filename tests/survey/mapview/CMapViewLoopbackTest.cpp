@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "FakeControls.h"
+#include "protocol/Ports.h"
+#include "survey/mapview/CMapView.h"
+#include "survey/shell/settings/AppSettings.h"
+#include "tests/support/QtTestSupport.h"
+
+namespace {
+
+// The live figures through the whole road: echomat's Beacon on 127.0.0.1, the view's listener
+// and probe, the statistics, the gauges and the filter bar.
+TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
+{
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    FakeGauge throughput;
+    FakeGauge stability;
+    FakeFilterBar filterBar;
+    AppSettings settings;
+    CMapView view(throughput, stability, filterBar, settings);
+    QString remainingWhenSilent;
+    {
+        EchomatProcess echomat(ECHOMAT_PATH);
+        ASSERT_TRUE(echomat.started);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return filterBar.samplesRemaining == "8"; }, 20000))
+            << filterBar.samplesRemaining.toStdString();
+        EXPECT_TRUE(filterBar.ready);
+        EXPECT_GT(throughput.value, 0);
+        EXPECT_LE(stability.value, 0);
+        remainingWhenSilent = filterBar.samplesRemaining;
+    }
+    // Echomat is gone: within about three seconds the link is not ready and one 0 sample was added.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filterBar.ready; }, 5000));
+    const int remaining = filterBar.samplesRemaining.toInt();
+    EXPECT_LT(remaining, 8);
+    EXPECT_GE(remaining, 6) << "one 0 sample for the silence, and at most one more in flight";
+}
+
+} // namespace
