@@ -81,10 +81,21 @@ MapScene SceneOf(const CDib& plan, std::vector<Survey>& surveys, const std::list
     return scene;
 }
 
-void Report(benchmark::State& state, double renderSeconds, const QImage& canvas)
+// Times each iteration of `step` and reports it against one plain copy of the canvas.
+template <typename Step>
+void TimeRenders(benchmark::State& state, const MapScene& scene, Step&& step)
 {
-    const double perRender = renderSeconds / static_cast<double>(state.iterations());
-    state.counters["plain_copies"] = perRender / PlainCopySeconds(canvas);
+    MapRenderer renderer;
+    QImage backBuffer;
+    renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        step(renderer, backBuffer);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double perRender = seconds / static_cast<double>(state.iterations());
+    state.counters["plain_copies"] = perRender / PlainCopySeconds(backBuffer);
     state.counters["renders_per_s"] = 1.0 / perRender;
 }
 
@@ -98,16 +109,9 @@ void RenderLarge(benchmark::State& state)
     }
     const std::list<MapPoint> aps = {MakeAccessPoint("AP", {10, 0, 0, 1}, 2000, 1500)};
     const MapScene scene = SceneOf(plan, surveys, aps);
-    MapRenderer renderer;
-    QImage backBuffer;
-    renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    TimeRenders(state, scene, [&](MapRenderer& renderer, QImage& backBuffer) {
         renderer.RenderMap(scene, backBuffer);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    Report(state, seconds, backBuffer);
+    });
 }
 
 // One survey of 50 points on a screen-sized plan, its mesh rebuilt each time as while dragging.
@@ -118,17 +122,10 @@ void RenderDragging(benchmark::State& state)
     surveys.push_back(RandomSurvey({1600, 1200}, 50, 5));
     const std::list<MapPoint> aps;
     const MapScene scene = SceneOf(plan, surveys, aps);
-    MapRenderer renderer;
-    QImage backBuffer;
-    renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    TimeRenders(state, scene, [&](MapRenderer& renderer, QImage& backBuffer) {
         BuildColourMesh(surveys.back());
         renderer.RenderMap(scene, backBuffer);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    Report(state, seconds, backBuffer);
+    });
 }
 
 BENCHMARK(RenderLarge)->Unit(benchmark::kMillisecond)->MinTime(3);

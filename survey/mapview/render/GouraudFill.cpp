@@ -136,6 +136,14 @@ inline std::uint32_t RampPixel(const ChannelRamp& ramp, std::int32_t k)
     return 0xff000000u | (r << 16) | (g << 8) | b;
 }
 
+// Channels already carrying the rounding half.
+inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    return 0xff000000u | (static_cast<std::uint32_t>(r >> kFraction) << 16) |
+           (static_cast<std::uint32_t>(g >> kFraction) << 8) |
+           static_cast<std::uint32_t>(b >> kFraction);
+}
+
 // Two channels at a time, each in its own 16-bit lane, divided by 255 with rounding.
 inline std::uint32_t BlendLanes(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha)
 {
@@ -275,19 +283,25 @@ void BlendSink::Shaded(int y, int first, int last, const ChannelRamp& ramp)
     auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y)) + first;
     const int count = last - first + 1;
     const std::int32_t k0 = first - ramp.x0;
+    std::int32_t r = ramp.start[0] + ramp.step[0] * k0 + kHalf;
+    std::int32_t g = ramp.start[1] + ramp.step[1] * k0 + kHalf;
+    std::int32_t b = ramp.start[2] + ramp.step[2] * k0 + kHalf;
+    const std::int32_t dr = ramp.step[0];
+    const std::int32_t dg = ramp.step[1];
+    const std::int32_t db = ramp.step[2];
     // One loop per case without a branch inside, so the compiler can widen them; the layers
     // are stacked at half strength, which needs no multiplication at all.
     if (m_nAlpha == 255) {
-        for (int i = 0; i < count; ++i) {
-            row[i] = RampPixel(ramp, k0 + i);
+        for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
+            row[i] = PackFixed(r, g, b);
         }
     } else if (m_nAlpha == 128) {
-        for (int i = 0; i < count; ++i) {
-            row[i] = BlendHalf(RampPixel(ramp, k0 + i), row[i]);
+        for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
+            row[i] = BlendHalf(PackFixed(r, g, b), row[i]);
         }
     } else {
-        for (int i = 0; i < count; ++i) {
-            row[i] = Blend(RampPixel(ramp, k0 + i), row[i], m_nAlpha);
+        for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
+            row[i] = Blend(PackFixed(r, g, b), row[i], m_nAlpha);
         }
     }
 }
