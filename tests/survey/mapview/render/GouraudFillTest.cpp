@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "survey/mapview/mesh/ColourMesh.h"
@@ -56,6 +57,55 @@ TEST(GouraudFill, LaterTrianglesLieOverEarlierOnes)
     FillGouraudTriangles(image, v, std::vector<GradientTriangle>{{0, 1, 2}, {3, 4, 5}});
     EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 0));
+}
+
+// Painter's order, pixel by pixel: every pixel on or inside a triangle takes its colour.
+QImage PaintInOrder(QImage image, const std::vector<TriVertex>& v,
+                    const std::vector<GradientTriangle>& triangles)
+{
+    auto edge = [](const TriVertex& p, const TriVertex& q, int x, int y) {
+        return std::int64_t{q.x - p.x} * (y - p.y) - std::int64_t{q.y - p.y} * (x - p.x);
+    };
+    for (const GradientTriangle& t : triangles) {
+        const TriVertex& a = v[t.Vertex1];
+        const TriVertex& b = v[t.Vertex2];
+        const TriVertex& c = v[t.Vertex3];
+        if (edge(a, b, c.x, c.y) == 0) {
+            continue;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const auto e1 = edge(a, b, x, y);
+                const auto e2 = edge(b, c, x, y);
+                const auto e3 = edge(c, a, x, y);
+                if ((e1 >= 0 && e2 >= 0 && e3 >= 0) || (e1 <= 0 && e2 <= 0 && e3 <= 0)) {
+                    image.setPixel(x, y, qRgb(a.Red >> 8, a.Green >> 8, a.Blue >> 8));
+                }
+            }
+        }
+    }
+    return image;
+}
+
+TEST(GouraudFill, OverlappingTrianglesMatchPaintingThemInOrder)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-10, 50);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<TriVertex> v;
+        std::vector<GradientTriangle> triangles;
+        for (std::uint32_t t = 0; t < 12; ++t) {
+            const int shade = static_cast<int>(t * 20);
+            for (int corner = 0; corner < 3; ++corner) {
+                v.push_back(Vertex(coordinate(random), coordinate(random), shade, 255 - shade, t));
+            }
+            triangles.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        QImage image = White();
+        const QImage expected = PaintInOrder(image, v, triangles);
+        FillGouraudTriangles(image, v, triangles);
+        ASSERT_EQ(image, expected) << "round " << round;
+    }
 }
 
 TEST(GouraudFill, TrianglesWithoutAreaDrawNothing)
