@@ -1,28 +1,22 @@
 #include "survey/mapview/render/ColourLayer.h"
 
-#include "survey/mapview/render/GouraudFill.h"
-
-namespace {
-
-void ColourFor(Survey& survey, const ColourScale& scale)
+LayerRaster PrepareColourLayer(Survey& survey, const ColourScale& scale, QSize canvas)
 {
-    if (scale.nMode != ColourMode::None) {
+    if (scale.nMode == ColourMode::None) {
+        for (TriVertex& vertex : survey.m_pVertices) {
+            vertex.Red = vertex.Green = vertex.Blue = 0xff00;
+        }
+    } else {
         ColourVertices(survey, scale);
-        return;
     }
-    for (TriVertex& vertex : survey.m_pVertices) {
-        vertex.Red = vertex.Green = vertex.Blue = 0xff00;
-    }
+    survey.m_cxLayer = canvas.width();
+    survey.m_cyLayer = canvas.height();
+    return LayerRaster(survey.m_pVertices, survey.m_pTriangles);
 }
 
-} // namespace
-
-void DrawColourLayer(Survey& survey, const ColourScale& scale, QImage& target, int alpha,
-                     QColor buttonFace, LayerCoverage& coverage)
+void DrawColourLayer(const LayerRaster& layer, QImage& target, int alpha, QColor buttonFace,
+                     LayerCoverage& coverage, int firstRow, int lastRow)
 {
-    ColourFor(survey, scale);
-    survey.m_cxLayer = target.width();
-    survey.m_cyLayer = target.height();
     BlendSink sink(target, alpha, buttonFace);
-    RasteriseLayer(target.size(), survey.m_pVertices, survey.m_pTriangles, coverage, sink);
+    layer.Rasterise(target.size(), firstRow, lastRow, coverage, sink);
 }

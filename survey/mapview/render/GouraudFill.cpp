@@ -9,15 +9,6 @@ namespace {
 constexpr int kFraction = 16;
 constexpr std::int32_t kHalf = 1 << (kFraction - 1);
 
-// e(x, y) = a x + b y + c is >= 0 on the inner side of one edge.
-struct EdgeFunction {
-    double a = 0;
-    double b = 0;
-    double c = 0;
-
-    double At(double x, double y) const { return a * x + b * y + c; }
-};
-
 EdgeFunction EdgeFrom(const TriVertex& p, const TriVertex& q)
 {
     const double a = double(p.y) - q.y;
@@ -25,11 +16,7 @@ EdgeFunction EdgeFrom(const TriVertex& p, const TriVertex& q)
     return {a, b, -(a * p.x + b * p.y)};
 }
 
-struct Shading {
-    std::array<EdgeFunction, 3> edges; // edge i lies opposite vertex i
-    std::array<std::array<double, 3>, 3> colours; // [vertex][channel], 0..255
-    double area = 0;
-};
+using Shading = TriangleShading;
 
 std::array<double, 3> ChannelsOf(const TriVertex& v)
 {
@@ -92,27 +79,25 @@ bool MakeShading(const TriVertex& v0, const TriVertex& v1, const TriVertex& v2, 
         s.area = -s.area;
     }
     s.colours = {ChannelsOf(v0), ChannelsOf(v1), ChannelsOf(v2)};
+    s.top = std::min({v0.y, v1.y, v2.y});
+    s.bottom = std::max({v0.y, v1.y, v2.y});
     return true;
 }
 
-void RasteriseTriangle(QSize canvas, const TriVertex& v0, const TriVertex& v1,
-                       const TriVertex& v2, LayerCoverage& coverage, ILayerSink& sink)
+void RasteriseTriangle(const Shading& s, QSize canvas, int firstRow, int lastRow,
+                       LayerCoverage& coverage, ILayerSink& sink)
 {
-    Shading s;
-    if (!MakeShading(v0, v1, v2, s)) {
-        return;
-    }
-    const double top = std::max(0.0, double(std::min({v0.y, v1.y, v2.y})));
-    const double bottom = std::min(canvas.height() - 1.0, double(std::max({v0.y, v1.y, v2.y})));
+    const int top = std::max(s.top, firstRow);
+    const int bottom = std::min(s.bottom, lastRow);
     const double right = canvas.width() - 1.0;
-    for (double y = top; y <= bottom; ++y) {
+    for (int row = top; row <= bottom; ++row) {
+        const double y = row;
         auto [first, last] = SpanOnRow(s, y);
         first = std::max(first, 0.0);
         last = std::min(last, right);
         if (first > last) {
             continue;
         }
-        const int row = static_cast<int>(y);
         bool rampMade = false;
         ChannelRamp ramp;
         coverage.Take(row, static_cast<int>(first), static_cast<int>(last),
@@ -124,16 +109,6 @@ void RasteriseTriangle(QSize canvas, const TriVertex& v0, const TriVertex& v1,
                           sink.Shaded(row, gapFirst, gapLast, ramp);
                       });
     }
-}
-
-// The ramp's pixel k steps from its start; start and end are exact and the steps stay between
-// them, so every channel is already within 0..255.
-inline std::uint32_t RampPixel(const ChannelRamp& ramp, std::int32_t k)
-{
-    const auto r = static_cast<std::uint32_t>((ramp.start[0] + ramp.step[0] * k + kHalf) >> kFraction);
-    const auto g = static_cast<std::uint32_t>((ramp.start[1] + ramp.step[1] * k + kHalf) >> kFraction);
-    const auto b = static_cast<std::uint32_t>((ramp.start[2] + ramp.step[2] * k + kHalf) >> kFraction);
-    return 0xff000000u | (r << 16) | (g << 8) | b;
 }
 
 // Channels already carrying the rounding half.
@@ -180,8 +155,12 @@ public:
     void Shaded(int y, int first, int last, const ChannelRamp& ramp) override
     {
         auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y));
-        for (int x = first; x <= last; ++x) {
-            row[x] = RampPixel(ramp, x - ramp.x0);
+        const std::int32_t k0 = first - ramp.x0;
+        std::int32_t r = ramp.start[0] + ramp.step[0] * k0 + kHalf;
+        std::int32_t g = ramp.start[1] + ramp.step[1] * k0 + kHalf;
+        std::int32_t b = ramp.start[2] + ramp.step[2] * k0 + kHalf;
+        for (int x = first; x <= last; ++x, r += ramp.step[0], g += ramp.step[1], b += ramp.step[2]) {
+            row[x] = PackFixed(r, g, b);
         }
     }
 
@@ -193,12 +172,12 @@ private:
 
 } // namespace
 
-void LayerCoverage::Reset(int width, int height)
+void LayerCoverage::Reset(int width, int height, int firstRow, int lastRow)
 {
     m_nWidth = width;
     m_rows.resize(static_cast<std::size_t>(std::max(height, 0)));
-    for (auto& row : m_rows) {
-        row.clear();
+    for (int y = std::max(firstRow, 0); y <= lastRow && y < height; ++y) {
+        m_rows[static_cast<std::size_t>(y)].clear();
     }
 }
 
@@ -247,19 +226,32 @@ void LayerCoverage::ForEachFree(int y, Gap&& gap) const
     }
 }
 
-void RasteriseLayer(QSize canvas, std::span<const TriVertex> vertices,
-                    std::span<const GradientTriangle> triangles, LayerCoverage& coverage,
-                    ILayerSink& sink)
+LayerRaster::LayerRaster(std::span<const TriVertex> vertices,
+                         std::span<const GradientTriangle> triangles)
 {
-    coverage.Reset(canvas.width(), canvas.height());
+    m_shadings.reserve(triangles.size());
     for (auto t = triangles.rbegin(); t != triangles.rend(); ++t) {
+        Shading s;
         if (t->Vertex1 < vertices.size() && t->Vertex2 < vertices.size() &&
-            t->Vertex3 < vertices.size()) {
-            RasteriseTriangle(canvas, vertices[t->Vertex1], vertices[t->Vertex2],
-                              vertices[t->Vertex3], coverage, sink);
+            t->Vertex3 < vertices.size() &&
+            MakeShading(vertices[t->Vertex1], vertices[t->Vertex2], vertices[t->Vertex3], s)) {
+            m_shadings.push_back(s);
         }
     }
-    for (int y = 0; y < canvas.height(); ++y) {
+}
+
+void LayerRaster::Rasterise(QSize canvas, int firstRow, int lastRow, LayerCoverage& coverage,
+                            ILayerSink& sink) const
+{
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, canvas.height() - 1);
+    coverage.Reset(canvas.width(), canvas.height(), firstRow, lastRow);
+    for (const Shading& s : m_shadings) {
+        if (s.bottom >= firstRow && s.top <= lastRow) {
+            RasteriseTriangle(s, canvas, firstRow, lastRow, coverage, sink);
+        }
+    }
+    for (int y = firstRow; y <= lastRow; ++y) {
         coverage.ForEachFree(y, [&](int first, int last) { sink.Background(y, first, last); });
     }
 }
@@ -269,7 +261,7 @@ void FillGouraudTriangles(QImage& target, std::span<const TriVertex> vertices,
 {
     LayerCoverage coverage;
     WriteSink sink(target);
-    RasteriseLayer(target.size(), vertices, triangles, coverage, sink);
+    LayerRaster(vertices, triangles).Rasterise(target.size(), 0, target.height() - 1, coverage, sink);
 }
 
 BlendSink::BlendSink(QImage& target, int alpha, QColor background)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -31,7 +32,8 @@ public:
 // its rows do not have to be allocated again.
 class LayerCoverage final {
 public:
-    void Reset(int width, int height);
+    // Sizes it for the canvas and frees rows first..last.
+    void Reset(int width, int height, int firstRow, int lastRow);
     // Calls gap(first, last) for each part of first..last not yet taken, then takes the span.
     template <typename Gap>
     void Take(int y, int first, int last, Gap&& gap);
@@ -45,12 +47,38 @@ private:
     int m_nWidth = 0;
 };
 
-// Draws a layer in one pass: triangles from last to first, each pixel taking the colour of the
-// last triangle that covers it (so later triangles lie over earlier ones), then the background.
-// Every pixel on or inside a triangle counts as covered; triangles without area cover nothing.
-void RasteriseLayer(QSize canvas, std::span<const TriVertex> vertices,
-                    std::span<const GradientTriangle> triangles, LayerCoverage& coverage,
-                    ILayerSink& sink);
+// The inner side of one triangle edge: e(x, y) = a x + b y + c >= 0.
+struct EdgeFunction {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+
+    double At(double x, double y) const { return a * x + b * y + c; }
+};
+
+// One triangle made ready for drawing: its edges, vertex colours and rows.
+struct TriangleShading {
+    std::array<EdgeFunction, 3> edges; // edge i lies opposite vertex i
+    std::array<std::array<double, 3>, 3> colours; // [vertex][channel], 0..255
+    double area = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// A layer's triangles prepared once, then drawn band by band of rows, so that several layers can
+// be stacked while a band is still in the cache. Each pixel is drawn once: from the last
+// triangle that covers it (later triangles lie over earlier ones), else as background. Every
+// pixel on or inside a triangle counts as covered; triangles without area cover nothing.
+class LayerRaster final {
+public:
+    LayerRaster(std::span<const TriVertex> vertices, std::span<const GradientTriangle> triangles);
+
+    void Rasterise(QSize canvas, int firstRow, int lastRow, LayerCoverage& coverage,
+                   ILayerSink& sink) const;
+
+private:
+    std::vector<TriangleShading> m_shadings; // the last triangle first
+};
 
 // Fills the triangles into an RGB32 or ARGB32 image, shaded linearly between their vertex
 // colours, later triangles over earlier ones; pixels outside all triangles stay as they were.

@@ -16,6 +16,7 @@ namespace {
 constexpr int kBlendAlpha = 128;
 constexpr int kOpaque = 255;
 constexpr int kLabelPixelSize = 11;
+constexpr int kBandRows = 16;
 
 void CopyFloorPlan(const MapScene& scene, QImage& backBuffer)
 {
@@ -38,35 +39,7 @@ QFont LabelFont()
     return font;
 }
 
-// dst = plan AND src in one pass, the floor plan's dark lines staying dark.
-void AndPlanOnto(QImage& dst, const QImage& plan, const QImage& src)
-{
-    const int height = std::min({dst.height(), plan.height(), src.height()});
-    const int width = std::min({dst.width(), plan.width(), src.width()});
-    for (int y = 0; y < height; ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
-        const auto* p = reinterpret_cast<const std::uint32_t*>(plan.constScanLine(y));
-        const auto* s = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            d[x] = p[x] & (s[x] | 0xff000000u);
-        }
-    }
-}
-
 } // namespace
-
-void AndOnto(QImage& dst, const QImage& src)
-{
-    const int height = std::min(dst.height(), src.height());
-    const int width = std::min(dst.width(), src.width());
-    for (int y = 0; y < height; ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
-        const auto* s = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            d[x] &= s[x] | 0xff000000u;
-        }
-    }
-}
 
 void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer)
 {
@@ -109,49 +82,78 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
         }
     }
     const bool plan = scene.floorPlan != nullptr && !scene.floorPlan->IsEmpty();
-    if (scene.surveyList.empty()) {
+    const bool planFits = plan && scene.floorPlan->Bits().size() == scene.canvas;
+    if (scene.surveyList.empty() || (plan && !planFits)) {
         if (plan) {
             CopyFloorPlan(scene, backBuffer);
         } else {
             backBuffer.fill(kFloorPlanBackground);
         }
-    } else {
-        DrawColourMap(scene);
-        if (plan && scene.floorPlan->Bits().size() == scene.canvas) {
-            AndPlanOnto(backBuffer, scene.floorPlan->Bits(), m_combined);
-        } else {
-            // White ANDed with the colour map is the colour map itself.
-            if (plan) {
-                CopyFloorPlan(scene, backBuffer);
-                AndOnto(backBuffer, m_combined);
-            } else {
-                std::memcpy(backBuffer.bits(), m_combined.constBits(),
-                            static_cast<std::size_t>(backBuffer.sizeInBytes()));
-            }
-        }
+    }
+    if (!scene.surveyList.empty()) {
+        // A fitting plan is ANDed straight from its own pixels; any other was copied above.
+        const QImage* base = planFits ? &scene.floorPlan->Bits() : plan ? &backBuffer : nullptr;
+        DrawColourMap(scene, base, backBuffer);
     }
     DrawMapPoints(scene, backBuffer);
 }
 
-void MapRenderer::DrawColourMap(const MapScene& scene)
+std::vector<MapRenderer::Layer> MapRenderer::PrepareLayers(const MapScene& scene) const
+{
+    std::vector<Layer> layers;
+    for (const SurveyListEntry& entry : scene.surveyList) {
+        if (entry.checked && entry.survey != nullptr && entry.survey != scene.currentSurvey) {
+            layers.push_back({PrepareColourLayer(*entry.survey, scene.scale, scene.canvas),
+                              kBlendAlpha});
+        }
+    }
+    if (scene.currentSurvey != nullptr) {
+        const int alpha = layers.empty() ? kOpaque : kBlendAlpha;
+        layers.push_back({PrepareColourLayer(*scene.currentSurvey, scene.scale, scene.canvas),
+                          alpha});
+    }
+    return layers;
+}
+
+// Band by band of rows, so that the grey, every layer and the AND meet in the cache.
+void MapRenderer::DrawColourMap(const MapScene& scene, const QImage* base, QImage& backBuffer)
 {
     if (m_combined.size() != scene.canvas) {
         m_combined = QImage(scene.canvas, QImage::Format_RGB32);
     }
-    m_combined.fill(kColourMapBase);
-    bool drewLayer = false;
-    for (const SurveyListEntry& entry : scene.surveyList) {
-        if (entry.checked && entry.survey != nullptr && entry.survey != scene.currentSurvey) {
-            DrawLayer(scene, *entry.survey, kBlendAlpha);
-            drewLayer = true;
+    const std::vector<Layer> layers = PrepareLayers(scene);
+    const int width = scene.canvas.width();
+    const int height = scene.canvas.height();
+    const QRgb grey = kColourMapBase.rgb();
+    for (int first = 0; first < height; first += kBandRows) {
+        const int last = std::min(first + kBandRows, height) - 1;
+        for (int y = first; y <= last; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_combined.scanLine(y));
+            std::fill(row, row + width, grey);
         }
-    }
-    if (scene.currentSurvey != nullptr) {
-        DrawLayer(scene, *scene.currentSurvey, drewLayer ? kBlendAlpha : kOpaque);
+        for (const Layer& layer : layers) {
+            DrawColourLayer(layer.raster, m_combined, layer.alpha, scene.buttonFace, m_coverage,
+                            first, last);
+        }
+        ComposeRows(backBuffer, base, first, last);
     }
 }
 
-void MapRenderer::DrawLayer(const MapScene& scene, Survey& survey, int alpha)
+// The combined colour map ANDed onto the base (white when there is none, which leaves the
+// colour map as it is): dark floor-plan lines stay dark.
+void MapRenderer::ComposeRows(QImage& backBuffer, const QImage* base, int first, int last) const
 {
-    DrawColourLayer(survey, scene.scale, m_combined, alpha, scene.buttonFace, m_coverage);
+    const int width = backBuffer.width();
+    for (int y = first; y <= last; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(backBuffer.scanLine(y));
+        const auto* c = reinterpret_cast<const std::uint32_t*>(m_combined.constScanLine(y));
+        if (base == nullptr) {
+            std::memcpy(d, c, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            continue;
+        }
+        const auto* p = reinterpret_cast<const std::uint32_t*>(base->constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            d[x] = p[x] & (c[x] | 0xff000000u);
+        }
+    }
 }

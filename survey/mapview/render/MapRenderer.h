@@ -50,8 +50,14 @@ public:
     void RenderMap(const MapScene& scene, QImage& backBuffer);
 
 private:
-    void DrawColourMap(const MapScene& scene);
-    void DrawLayer(const MapScene& scene, Survey& survey, int alpha);
+    struct Layer {
+        LayerRaster raster;
+        int alpha = 255;
+    };
+
+    std::vector<Layer> PrepareLayers(const MapScene& scene) const;
+    void DrawColourMap(const MapScene& scene, const QImage* base, QImage& backBuffer);
+    void ComposeRows(QImage& backBuffer, const QImage* base, int first, int last) const;
 
     QImage m_combined;
     LayerCoverage m_coverage;
@@ -61,5 +67,3 @@ private:
 void DrawMapPoints(const MapScene& scene, QImage& backBuffer);
 void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer);
 
-// dst = dst AND src, the floor plan's dark lines staying dark.
-void AndOnto(QImage& dst, const QImage& src);

@@ -145,14 +145,16 @@ TEST(ColourLayer, ButtonFaceOutsideTheMeshAndScaleColoursInside)
     QImage layer(40, 40, QImage::Format_RGB32);
     layer.fill(Qt::black);
     LayerCoverage coverage;
-    DrawColourLayer(survey, scale, layer, 255, QColor(240, 240, 240), coverage);
+    DrawColourLayer(PrepareColourLayer(survey, scale, layer.size()), layer, 255,
+                    QColor(240, 240, 240), coverage, 0, 39);
     EXPECT_EQ(layer.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(layer.pixel(30, 0), qRgb(0, 255, 0));
     EXPECT_EQ(layer.pixel(0, 30), qRgb(255, 246, 0));
     EXPECT_EQ(layer.pixel(39, 39), qRgb(240, 240, 240));
     EXPECT_EQ(survey.m_cxLayer, 40);
 
-    DrawColourLayer(survey, {}, layer, 255, QColor(240, 240, 240), coverage);
+    DrawColourLayer(PrepareColourLayer(survey, {}, layer.size()), layer, 255,
+                    QColor(240, 240, 240), coverage, 0, 39);
     EXPECT_EQ(layer.pixel(5, 5), qRgb(255, 255, 255)) << "mode None: the mesh area plain white";
 }
 
