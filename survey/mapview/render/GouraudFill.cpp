@@ -147,6 +147,41 @@ inline std::uint32_t BlendHalf(std::uint32_t src, std::uint32_t dst)
     return 0xff000000u | BlendLanesHalf(src, dst) | (BlendLanesHalf(src >> 8, dst >> 8) << 8);
 }
 
+using Channels = std::array<std::int32_t, 3>;
+
+// The hot loops of a render, built twice: for processors with wider vectors and for all others.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WAVEMAP_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define WAVEMAP_WIDE_CLONES
+#endif
+
+WAVEMAP_WIDE_CLONES
+void WriteRamp(std::uint32_t* row, int count, Channels value, Channels step)
+{
+    auto [r, g, b] = value;
+    for (int i = 0; i < count; ++i, r += step[0], g += step[1], b += step[2]) {
+        row[i] = PackFixed(r, g, b);
+    }
+}
+
+WAVEMAP_WIDE_CLONES
+void BlendRampHalf(std::uint32_t* row, int count, Channels value, Channels step)
+{
+    auto [r, g, b] = value;
+    for (int i = 0; i < count; ++i, r += step[0], g += step[1], b += step[2]) {
+        row[i] = BlendHalf(PackFixed(r, g, b), row[i]);
+    }
+}
+
+WAVEMAP_WIDE_CLONES
+void BlendConstantHalf(std::uint32_t* row, int count, std::uint32_t colour)
+{
+    for (int i = 0; i < count; ++i) {
+        row[i] = BlendHalf(colour, row[i]);
+    }
+}
+
 // Writes the triangles' pixels as they are and leaves the rest alone.
 class WriteSink final : public ILayerSink {
 public:
@@ -284,13 +319,9 @@ void BlendSink::Shaded(int y, int first, int last, const ChannelRamp& ramp)
     // One loop per case without a branch inside, so the compiler can widen them; the layers
     // are stacked at half strength, which needs no multiplication at all.
     if (m_nAlpha == 255) {
-        for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
-            row[i] = PackFixed(r, g, b);
-        }
+        WriteRamp(row, count, {r, g, b}, {dr, dg, db});
     } else if (m_nAlpha == 128) {
-        for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
-            row[i] = BlendHalf(PackFixed(r, g, b), row[i]);
-        }
+        BlendRampHalf(row, count, {r, g, b}, {dr, dg, db});
     } else {
         for (int i = 0; i < count; ++i, r += dr, g += dg, b += db) {
             row[i] = Blend(PackFixed(r, g, b), row[i], m_nAlpha);
@@ -308,9 +339,7 @@ void BlendSink::Background(int y, int first, int last)
         return;
     }
     if (alpha == 128) {
-        for (int x = first; x <= last; ++x) {
-            row[x] = BlendHalf(src, row[x]);
-        }
+        BlendConstantHalf(row + first, last - first + 1, src);
         return;
     }
     for (int x = first; x <= last; ++x) {
