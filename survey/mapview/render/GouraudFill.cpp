@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "survey/mapview/render/WideLoops.h"
+
 namespace {
 
 constexpr int kFraction = 16;
@@ -148,13 +150,6 @@ inline std::uint32_t BlendHalf(std::uint32_t src, std::uint32_t dst)
 }
 
 using Channels = std::array<std::int32_t, 3>;
-
-// The hot loops of a render, built twice: for processors with wider vectors and for all others.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define WAVEMAP_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define WAVEMAP_WIDE_CLONES
-#endif
 
 WAVEMAP_WIDE_CLONES
 void WriteRamp(std::uint32_t* row, int count, Channels value, Channels step)

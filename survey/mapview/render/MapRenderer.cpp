@@ -10,6 +10,7 @@
 #include "survey/mapview/render/ColourLayer.h"
 #include "survey/mapview/render/MapMarks.h"
 #include "survey/mapview/render/PointIcons.h"
+#include "survey/mapview/render/WideLoops.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ QFont LabelFont()
     QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(kLabelPixelSize);
     return font;
+}
+
+WAVEMAP_WIDE_CLONES
+void AndRow(std::uint32_t* dst, const std::uint32_t* base, const std::uint32_t* colours, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        dst[x] = base[x] & (colours[x] | 0xff000000u);
+    }
 }
 
 } // namespace
@@ -151,9 +160,6 @@ void MapRenderer::ComposeRows(QImage& backBuffer, const QImage* base, int first,
             std::memcpy(d, c, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
             continue;
         }
-        const auto* p = reinterpret_cast<const std::uint32_t*>(base->constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            d[x] = p[x] & (c[x] | 0xff000000u);
-        }
+        AndRow(d, reinterpret_cast<const std::uint32_t*>(base->constScanLine(y)), c, width);
     }
 }
