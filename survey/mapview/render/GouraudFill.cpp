@@ -94,22 +94,21 @@ void RasteriseTriangle(const Shading& s, QSize canvas, int firstRow, int lastRow
     const double right = canvas.width() - 1.0;
     for (int row = top; row <= bottom; ++row) {
         const double y = row;
-        auto [first, last] = SpanOnRow(s, y);
-        first = std::max(first, 0.0);
-        last = std::min(last, right);
-        if (first > last) {
+        const auto [spanFirst, spanLast] = SpanOnRow(s, y);
+        if (std::max(spanFirst, 0.0) > std::min(spanLast, right)) {
             continue;
         }
+        const int first = static_cast<int>(std::max(spanFirst, 0.0));
+        const int last = static_cast<int>(std::min(spanLast, right));
         bool rampMade = false;
         ChannelRamp ramp;
-        coverage.Take(row, static_cast<int>(first), static_cast<int>(last),
-                      [&](int gapFirst, int gapLast) {
-                          if (!rampMade) {
-                              ramp = RampOnRow(s, static_cast<int>(first), static_cast<int>(last), y);
-                              rampMade = true;
-                          }
-                          sink.Shaded(row, gapFirst, gapLast, ramp);
-                      });
+        coverage.Take(row, first, last, [&](int gapFirst, int gapLast) {
+            if (!rampMade) {
+                ramp = RampOnRow(s, first, last, y);
+                rampMade = true;
+            }
+            sink.Shaded(row, gapFirst, gapLast, ramp);
+        });
     }
 }
 
