@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QFile>
+
 #include "survey/mapview/IFilterBar.h"
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
@@ -138,7 +140,7 @@ void CMapView::OnGaugeChanged(MeasureKind kind, const IGauge& gauge)
 
 bool CMapView::LoadSurveyFile(const QString& path)
 {
-    return m_document.LoadSurveyFile(path.toStdString(), false, *this);
+    return m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), false, *this);
 }
 
 void CMapView::ResetMeasurement()

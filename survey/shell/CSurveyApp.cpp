@@ -1,9 +1,9 @@
 #include "survey/shell/CSurveyApp.h"
 
-#include <iostream>
-
 #include <QCoreApplication>
+#include <QFile>
 
+#include "survey/mapview/CMapView.h"
 #include "survey/shell/CMainFrame.h"
 #include "survey/shell/MacModeAvailability.h"
 #include "survey/shell/QtSettingsStore.h"
@@ -25,8 +25,8 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
 
     m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_bProxyDriverPresent);
     if (commandLine.surveyFile) {
-        std::cerr << "wavemap: opening survey files is not available in this build; '"
-                  << *commandLine.surveyFile << "' was not opened.\n";
+        // A file that cannot be read is reported by the view itself, as any open is.
+        m_pMainWnd->MapView()->LoadSurveyFile(QFile::decodeName(commandLine.surveyFile->c_str()));
     }
     m_pMainWnd->show();
     return true;

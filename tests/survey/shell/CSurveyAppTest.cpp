@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "survey/mapview/CMapView.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CMainFrame.h"
 #include "survey/shell/settings/InMemorySettingsStore.h"
@@ -31,4 +32,18 @@ TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
     EXPECT_EQ(store.ReadInt(kSettingsSection, "ShowToolbar"), 1);
     EXPECT_EQ(store.ReadInt(kSettingsSection, "ShowSurvey"), 0);
     EXPECT_EQ(store.ReadString(kRecentFilesSection, "File1"), "/srv/site.dat");
+}
+
+TEST(CSurveyApp, OpensTheSurveyFileNamedOnTheCommandLine)
+{
+    CSurveyApp app(std::make_unique<InMemorySettingsStore>());
+    CommandLine commandLine;
+    commandLine.surveyFile = std::string(SURVEY_DATA_DIR) + "/square.dat";
+    ASSERT_TRUE(app.InitInstance(commandLine));
+
+    const SurveyDocument& document = app.MainFrame()->MapView()->Document();
+    EXPECT_EQ(document.m_strPathName, *commandLine.surveyFile);
+    ASSERT_EQ(document.m_surveys.size(), 1u);
+    EXPECT_EQ(document.m_surveys.front().m_strName, "Square \xBD");
+    app.ExitInstance(0);
 }
