@@ -44,7 +44,7 @@ void ReportStart(const CReflector& reflector, bool listening)
         PrintError(QStringLiteral("this host has no IPv4 address; no beacons are sent."));
     else
         std::fprintf(stderr, "echomat: announcing %s (%s) to %s UDP port %u once a second\n",
-                     reflector.Address().c_str(), reflector.Wireless() ? "wireless" : "wired",
+                     reflector.BeaconAddress().c_str(), reflector.Wireless() ? "wireless" : "wired",
                      reflector.BeaconTarget().c_str(), unsigned{BEACON_PORT});
 }
 

@@ -45,6 +45,11 @@ void CReflector::StopBeacon()
     m_nBeaconTimer = 0;
 }
 
+std::string CReflector::BeaconAddress() const
+{
+    return AnnouncedAddress(m_strAddress, m_strBeaconTarget);
+}
+
 void CReflector::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_nBeaconTimer)
@@ -55,7 +60,7 @@ void CReflector::OnTimer()
 {
     if (CBeaconSender::s_bBeaconBusy)
         return;
-    const std::string text = FormatBeacon(AnnouncedAddress(m_strAddress, m_strBeaconTarget), m_bWireless);
+    const std::string text = FormatBeacon(BeaconAddress(), m_bWireless);
     auto* sender = new CBeaconSender(this);
     sender->SendBeacon(QString::fromStdString(m_strBeaconTarget), BEACON_PORT,
                        QByteArray(text.data(), qsizetype(text.size())));

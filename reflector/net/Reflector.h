@@ -36,6 +36,8 @@ public:
     bool BeaconRunning() const { return m_nBeaconTimer != 0; }
 
     const std::string& Address() const { return m_strAddress; }
+    // The address the Beacon names, which depends on where it goes.
+    std::string BeaconAddress() const;
     const std::string& BeaconTarget() const { return m_strBeaconTarget; }
     void SetBeaconTarget(const std::string& target) { m_strBeaconTarget = target; }
     bool Wireless() const { return m_bWireless; }
