@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include "EchomatProcess.h"
+#include "tests/support/EchomatProcess.h"
 #include "LoopbackClient.h"
 #include "protocol/Beacon.h"
 #include "protocol/EchoBlock.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QString>
 #include <QTcpServer>
 #include <QTest>
@@ -26,30 +25,3 @@ inline bool WaitForFreeEchoPort(quint16 port, int timeoutMs = 30000)
         },
         timeoutMs);
 }
-
-// The real reflector, started for one test; its Beacon stays on 127.0.0.1.
-class EchomatProcess final {
-public:
-    explicit EchomatProcess(const QString& path)
-    {
-        m_process.setProgram(path);
-        m_process.setArguments({"--headless", "--target", "127.0.0.1"});
-        m_process.start();
-        started = m_process.waitForStarted(5000);
-    }
-    ~EchomatProcess()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-
-    EchomatProcess(const EchomatProcess&) = delete;
-    EchomatProcess& operator=(const EchomatProcess&) = delete;
-
-    bool started = false;
-
-private:
-    QProcess m_process;
-};

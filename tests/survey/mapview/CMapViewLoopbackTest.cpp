@@ -6,6 +6,7 @@
 #include "protocol/Ports.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
+#include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace {
@@ -22,8 +23,8 @@ TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
     CMapView view(throughput, stability, filterBar, settings);
     QString remainingWhenSilent;
     {
-        EchomatProcess echomat(ECHOMAT_PATH);
-        ASSERT_TRUE(echomat.started);
+        EchomatProcess echomat;
+        ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
         ASSERT_TRUE(QTest::qWaitFor([&] { return filterBar.samplesRemaining == "8"; }, 20000))
             << filterBar.samplesRemaining.toStdString();
         EXPECT_TRUE(filterBar.ready);

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/Ports.h"
@@ -29,8 +30,8 @@ protected:
 
 TEST_F(ProbeLoopback, EchomatOnLoopbackYieldsFigures)
 {
-    EchomatProcess echomat(ECHOMAT_PATH);
-    ASSERT_TRUE(echomat.started);
+    EchomatProcess echomat;
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
     m_probe.SetDivisor(1);
     m_probe.Start("127.0.0.1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_display.figures.size() >= 3; }, 15000));
@@ -52,8 +53,8 @@ TEST_F(ProbeLoopback, ClosedPortIsRetriedOnceASecondUntilEchomatListens)
     EXPECT_EQ(m_nAttempts, 3);  // at 0, 1000 and 2000 ms
     EXPECT_TRUE(m_display.figures.empty());
 
-    EchomatProcess echomat(ECHOMAT_PATH);
-    ASSERT_TRUE(echomat.started);
+    EchomatProcess echomat;
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_display.figures.empty(); }, 5000));
     EXPECT_LE(m_nAttempts, 5);
 }
@@ -61,8 +62,8 @@ TEST_F(ProbeLoopback, ClosedPortIsRetriedOnceASecondUntilEchomatListens)
 TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
 {
     {
-        EchomatProcess echomat(ECHOMAT_PATH);
-        ASSERT_TRUE(echomat.started);
+        EchomatProcess echomat;
+        ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
         m_probe.Start("127.0.0.1");
         ASSERT_TRUE(QTest::qWaitFor([this] { return !m_display.figures.empty(); }, 15000));
     }
@@ -70,8 +71,8 @@ TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
     const std::size_t samples = m_display.figures.size();
     const int attempts = m_nAttempts;
 
-    EchomatProcess again(ECHOMAT_PATH);
-    ASSERT_TRUE(again.started);
+    EchomatProcess again;
+    ASSERT_TRUE(again.Started()) << again.Diagnostics();
     QTest::qWait(2500);
     EXPECT_EQ(m_display.figures.size(), samples);
     EXPECT_EQ(m_nAttempts, attempts);

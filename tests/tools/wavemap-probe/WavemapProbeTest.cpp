@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 
 #include "protocol/Ports.h"
+#include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace {
@@ -128,8 +129,8 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
 {
     EnsureApplication();
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
-    EchomatProcess echomat(ECHOMAT_PATH);
-    ASSERT_TRUE(echomat.started);
+    EchomatProcess echomat;
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
 
     const ProbeResult json = RunProbe({"--reflector", "127.0.0.1", "--count", "3", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();

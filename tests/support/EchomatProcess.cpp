@@ -1,4 +1,4 @@
-#include "EchomatProcess.h"
+#include "tests/support/EchomatProcess.h"
 
 #include <algorithm>
 
