@@ -16,7 +16,7 @@ class SampleStats;
 class ProbeEngine final {
 public:
     static constexpr std::uint32_t kFirstBlockSize = 0x10000;
-    static constexpr std::uint32_t kMaxBlockSize = 0xFFFFF;
+    static constexpr auto kMaxBlockSize = static_cast<std::uint32_t>(kMaxProbeBlockSize);
     // A block that takes one second at the smallest rate a sample can show (1 byte/ms). Without
     // a floor a rate of 0 would ask for an empty block, which the reflector never answers.
     static constexpr std::uint32_t kMinBlockSize = 1000;
