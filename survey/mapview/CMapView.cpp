@@ -45,9 +45,10 @@ int EditModeOf(int command)
 } // namespace
 
 CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-                   AppSettings& settings, QWidget* parent)
+                   AppSettings& settings, IViewPrompts& prompts, QWidget* parent)
     : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
+      m_prompts(prompts),
       m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

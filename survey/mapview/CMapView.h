@@ -19,6 +19,7 @@
 class AppSettings;
 class IFilterBar;
 class IGauge;
+class IViewPrompts;
 class LiveMeasurement;
 class MapMeasurementDisplay;
 
@@ -30,7 +31,7 @@ class CMapView final : public QAbstractScrollArea, public ISurveyWindow {
 
 public:
     CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-             AppSettings& settings, QWidget* parent = nullptr);
+             AppSettings& settings, IViewPrompts& prompts, QWidget* parent = nullptr);
     ~CMapView() override;
 
     void RenderMap() override;
@@ -89,6 +90,7 @@ private:
     IGauge& m_stabilityGauge;
     IFilterBar& m_filterBar;
     AppSettings& m_settings;
+    IViewPrompts& m_prompts;
     SurveyDocument m_document;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;

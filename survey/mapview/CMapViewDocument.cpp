@@ -1,8 +1,7 @@
 // The document's window-side steps as the map view takes them.
-#include <QMessageBox>
-
 #include "survey/document/Cp1252.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/mesh/ColourMesh.h"
 #include "survey/mapview/render/FloorPlanFile.h"
 
@@ -47,6 +46,6 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width,
 
 void CMapView::ShowError(const std::string& message)
 {
-    QMessageBox::warning(this, QStringLiteral("Wavemap"),
-                         QString::fromStdString(Cp1252ToUtf8(message)));
+    m_prompts.Ask(this, QMessageBox::Warning, QString::fromStdString(Cp1252ToUtf8(message)),
+                  QMessageBox::Ok);
 }

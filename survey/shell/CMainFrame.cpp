@@ -57,8 +57,9 @@ QString RecentFileMenuText(std::size_t index, const std::string& displayName)
 
 } // namespace
 
-CMainFrame::CMainFrame(ISettingsStore& store, bool macModeAvailable, QWidget* parent)
-    : QMainWindow(parent), m_store(store)
+CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macModeAvailable,
+                       QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_prompts(prompts)
 {
     InitWavemapResources();
     m_settings.LoadSettings(m_store);
@@ -175,7 +176,7 @@ void CMainFrame::CreateBars(bool macModeAvailable)
 void CMainFrame::CreateMapView()
 {
     m_pMapView = new CMapView(m_pThroughputBar->Gauge(), m_pStabilityBar->Gauge(), *m_pFilterBar,
-                              m_settings, this);
+                              m_settings, m_prompts, this);
     setCentralWidget(m_pMapView);
     m_pFilterBar->SetMapView(m_pMapView);
     m_pThroughputBar->SetMapView(m_pMapView);

@@ -14,6 +14,7 @@ class CGaugeBar;
 class CMapView;
 class CSurveyBar;
 class ISettingsStore;
+class IViewPrompts;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -26,7 +27,8 @@ class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(ISettingsStore& store, bool macModeAvailable, QWidget* parent = nullptr);
+    CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macModeAvailable,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     AppSettings m_settings;
@@ -70,6 +72,7 @@ private:
     void ToggleBar(int id);
 
     ISettingsStore& m_store;
+    IViewPrompts& m_prompts;
     RecentFileList m_recentFiles;
     std::map<int, QAction*> m_actions;
     QMenu* m_pFileMenu = nullptr;

@@ -23,7 +23,7 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
         m_store = std::make_unique<QtSettingsStore>();
     }
 
-    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_bProxyDriverPresent);
+    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_prompts, m_bProxyDriverPresent);
     if (commandLine.surveyFile) {
         // A file that cannot be read is reported by the view itself, as any open is.
         m_pMainWnd->MapView()->LoadSurveyFile(QFile::decodeName(commandLine.surveyFile->c_str()));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "survey/mapview/QtViewPrompts.h"
 #include "survey/shell/CommandLine.h"
 #include "survey/shell/settings/ISettingsStore.h"
 
@@ -23,5 +24,6 @@ public:
 
 private:
     std::unique_ptr<ISettingsStore> m_store;
+    QtViewPrompts m_prompts;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

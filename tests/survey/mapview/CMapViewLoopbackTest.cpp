@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "FakeControls.h"
+#include "ScriptedPrompts.h"
 #include "protocol/Ports.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
@@ -20,7 +21,8 @@ TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
     FakeGauge stability;
     FakeFilterBar filterBar;
     AppSettings settings;
-    CMapView view(throughput, stability, filterBar, settings);
+    ScriptedPrompts prompts;
+    CMapView view(throughput, stability, filterBar, settings, prompts);
     QString remainingWhenSilent;
     {
         EchomatProcess echomat;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "FakeControls.h"
+#include "ScriptedPrompts.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
 
@@ -13,7 +14,7 @@ class CMapViewTest : public ::testing::Test {
 protected:
     std::unique_ptr<CMapView> MakeView()
     {
-        return std::make_unique<CMapView>(throughput, stability, filterBar, settings);
+        return std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts);
     }
 
     // Shows the view with the given canvas in a window of about that size.
@@ -31,6 +32,7 @@ protected:
     FakeGauge stability;
     FakeFilterBar filterBar;
     AppSettings settings;
+    ScriptedPrompts prompts;
 };
 
 TEST_F(CMapViewTest, CreationFollowsTheSettings)

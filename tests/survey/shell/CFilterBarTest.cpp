@@ -11,6 +11,7 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CGauge.h"
 #include "survey/shell/settings/AppSettings.h"
+#include "tests/survey/mapview/ScriptedPrompts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
 
     void AttachMapView()
     {
-        view = std::make_unique<CMapView>(throughput, stability, bar, settings);
+        view = std::make_unique<CMapView>(throughput, stability, bar, settings, prompts);
         bar.SetMapView(view.get());
     }
 
@@ -33,6 +34,7 @@ protected:
     CFilterBar bar;
     CGauge throughput;
     CGauge stability;
+    ScriptedPrompts prompts;
     std::unique_ptr<CMapView> view;
 };
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "survey/mapview/CMapView.h"
+#include "tests/survey/mapview/ScriptedPrompts.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
 #include "survey/shell/CGaugeBar.h"
@@ -25,7 +26,7 @@ class MainFrameTest : public testing::Test {
 protected:
     CMainFrame& Start()
     {
-        frame = std::make_unique<CMainFrame>(store, false);
+        frame = std::make_unique<CMainFrame>(store, prompts, false);
         frame->show();
         return *frame;
     }
@@ -58,6 +59,7 @@ protected:
     }
 
     InMemorySettingsStore store;
+    ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;
 };
 
