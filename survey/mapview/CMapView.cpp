@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QFile>
+#include <QListWidget>
 
 #include "survey/mapview/IFilterBar.h"
 #include "survey/mapview/IGauge.h"
@@ -45,10 +46,11 @@ int EditModeOf(int command)
 } // namespace
 
 CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-                   AppSettings& settings, IViewPrompts& prompts, QWidget* parent)
+                   AppSettings& settings, IViewPrompts& prompts, QListWidget& surveyList,
+                   QWidget* parent)
     : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
-      m_prompts(prompts),
+      m_prompts(prompts), m_pSurveyList(&surveyList),
       m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -106,7 +108,10 @@ MapScene CMapView::Scene() const
     scene.canvas = Canvas();
     scene.scale = BuildColourScale();
     scene.displayMode = m_nDisplayMode;
-    scene.surveyList = m_surveyList;
+    for (int index = 0; index < m_pSurveyList->count(); ++index) {
+        scene.surveyList.push_back(
+            {SurveyOfEntry(index), m_pSurveyList->item(index)->checkState() == Qt::Checked});
+    }
     scene.currentSurvey = m_document.m_pCurrentSurvey;
     scene.accessPoints = &m_document.m_accessPoints;
     scene.selection = m_document.m_pSelection;

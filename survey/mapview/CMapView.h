@@ -21,6 +21,7 @@ class IFilterBar;
 class IGauge;
 class IViewPrompts;
 class LiveMeasurement;
+class QListWidget;
 class MapMeasurementDisplay;
 
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
@@ -31,7 +32,8 @@ class CMapView final : public QAbstractScrollArea, public ISurveyWindow {
 
 public:
     CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-             AppSettings& settings, IViewPrompts& prompts, QWidget* parent = nullptr);
+             AppSettings& settings, IViewPrompts& prompts, QListWidget& surveyList,
+             QWidget* parent = nullptr);
     ~CMapView() override;
 
     void RenderMap() override;
@@ -84,6 +86,7 @@ private:
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
     void ApplyScrollBars();
     QSize Canvas() const;
+    Survey* SurveyOfEntry(int index) const;
     MapScene Scene() const;
 
     IGauge& m_throughputGauge;
@@ -91,14 +94,15 @@ private:
     IFilterBar& m_filterBar;
     AppSettings& m_settings;
     IViewPrompts& m_prompts;
+    // The survey bar's list: an entry per survey, in the order added, its check box saying
+    // whether the survey is drawn besides the current one.
+    QListWidget* m_pSurveyList;
     SurveyDocument m_document;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;
     CDib m_dib;
     int m_nEditMode = 1;
     bool m_bMacMode = false;
-    // The survey list's entries in item order, each checked or not.
-    std::vector<SurveyListEntry> m_surveyList;
     MapRenderer m_renderer;
     MapViewport m_viewport;
     MapMeasurementDisplay* m_pDisplay = nullptr;

@@ -1,9 +1,18 @@
 // The document's window-side steps as the map view takes them.
+#include <QListWidget>
+
 #include "survey/document/Cp1252.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/mesh/ColourMesh.h"
 #include "survey/mapview/render/FloorPlanFile.h"
+
+namespace {
+
+// Each entry's item data: the survey it shows.
+constexpr int kSurveyRole = Qt::UserRole;
+
+} // namespace
 
 // Asking about unsaved changes belongs to the File commands; until they ask, a modified
 // document is never replaced.
@@ -14,12 +23,23 @@ bool CMapView::SaveModified()
 
 void CMapView::ClearSurveyEntries()
 {
-    m_surveyList.clear();
+    m_pSurveyList->clear();
 }
 
 void CMapView::AddSurveyEntry(Survey& survey)
 {
-    m_surveyList.push_back({&survey, true});
+    auto* item = new QListWidgetItem(QString::fromStdString(Cp1252ToUtf8(survey.m_strName)));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+    item->setCheckState(Qt::Checked);
+    item->setData(kSurveyRole, QVariant::fromValue(reinterpret_cast<quintptr>(&survey)));
+    m_pSurveyList->addItem(item);
+    m_pSurveyList->setCurrentItem(item);
+}
+
+Survey* CMapView::SurveyOfEntry(int index) const
+{
+    const QListWidgetItem* item = m_pSurveyList->item(index);
+    return item ? reinterpret_cast<Survey*>(item->data(kSurveyRole).value<quintptr>()) : nullptr;
 }
 
 void CMapView::BuildColourMesh(Survey& survey)

@@ -176,7 +176,7 @@ void CMainFrame::CreateBars(bool macModeAvailable)
 void CMainFrame::CreateMapView()
 {
     m_pMapView = new CMapView(m_pThroughputBar->Gauge(), m_pStabilityBar->Gauge(), *m_pFilterBar,
-                              m_settings, m_prompts, this);
+                              m_settings, m_prompts, m_pSurveyBar->List(), this);
     setCentralWidget(m_pMapView);
     m_pFilterBar->SetMapView(m_pMapView);
     m_pThroughputBar->SetMapView(m_pMapView);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTest>
 
 #include "FakeControls.h"
@@ -22,7 +23,8 @@ TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
     FakeFilterBar filterBar;
     AppSettings settings;
     ScriptedPrompts prompts;
-    CMapView view(throughput, stability, filterBar, settings, prompts);
+    QListWidget surveyList;
+    CMapView view(throughput, stability, filterBar, settings, prompts, surveyList);
     QString remainingWhenSilent;
     {
         EchomatProcess echomat;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,7 +15,7 @@ class CMapViewTest : public ::testing::Test {
 protected:
     std::unique_ptr<CMapView> MakeView()
     {
-        return std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts);
+        return std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts, surveyList);
     }
 
     // Shows the view with the given canvas in a window of about that size.
@@ -33,6 +34,7 @@ protected:
     FakeFilterBar filterBar;
     AppSettings settings;
     ScriptedPrompts prompts;
+    QListWidget surveyList;
 };
 
 TEST_F(CMapViewTest, CreationFollowsTheSettings)

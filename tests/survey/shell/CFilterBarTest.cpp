@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
 
     void AttachMapView()
     {
-        view = std::make_unique<CMapView>(throughput, stability, bar, settings, prompts);
+        view = std::make_unique<CMapView>(throughput, stability, bar, settings, prompts, surveyList);
         bar.SetMapView(view.get());
     }
 
@@ -35,6 +36,7 @@ protected:
     CGauge throughput;
     CGauge stability;
     ScriptedPrompts prompts;
+    QListWidget surveyList;
     std::unique_ptr<CMapView> view;
 };
 
