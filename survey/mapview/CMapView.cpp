@@ -66,9 +66,7 @@ CMapView::~CMapView() = default;
 // gauges from the settings, a first render, the measurement, then the remembered file.
 void CMapView::CreateView()
 {
-    Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
-    m_document.m_pCurrentSurvey = &survey;
-    AddSurveyEntry(survey);
+    OnAddSurvey();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
     m_nEditMode = m_settings.EditMode;
@@ -182,6 +180,14 @@ void CMapView::SwitchToMacMode()
     ResetMeasurement();
 }
 
+// A new empty survey becomes current; adding one alone leaves the document unmodified.
+void CMapView::OnAddSurvey()
+{
+    Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
+    m_document.m_pCurrentSurvey = &survey;
+    AddSurveyEntry(survey);
+}
+
 std::optional<CommandState> CMapView::UpdateCommand(int id) const
 {
     const int mode = EditModeOf(id);
@@ -193,6 +199,10 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
 
 bool CMapView::OnCommand(int id)
 {
+    if (id == ID_SURVEY_ADD) {
+        OnAddSurvey();
+        return true;
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return false;

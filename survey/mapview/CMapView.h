@@ -49,6 +49,7 @@ public:
     void ResetMeasurement();
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
+    void OnAddSurvey();
 
     // Opens a survey file as the File menu and the command line do; false when it was not read.
     bool LoadSurveyFile(const QString& path);
