@@ -190,6 +190,9 @@ void CMapView::OnAddSurvey()
 
 std::optional<CommandState> CMapView::UpdateCommand(int id) const
 {
+    if (std::optional<CommandState> state = UpdateFileCommand(id)) {
+        return state;
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return std::nullopt;
@@ -201,6 +204,9 @@ bool CMapView::OnCommand(int id)
 {
     if (id == ID_SURVEY_ADD) {
         OnAddSurvey();
+        return true;
+    }
+    if (OnFileCommand(id)) {
         return true;
     }
     const int mode = EditModeOf(id);

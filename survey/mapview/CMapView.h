@@ -17,6 +17,7 @@
 #include "survey/shell/settings/SurveyModes.h"
 
 class AppSettings;
+class CSurveyDetailsDlg;
 class IFilterBar;
 class IGauge;
 class IViewPrompts;
@@ -72,13 +73,24 @@ public:
                           const std::string& overlayPath) override;
     void ShowError(const std::string& message) override;
 
+    // The File menu's commands on the open document.
+    void OnNew();
+    void OnProperties();
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+
 Q_SIGNALS:
     void CommandStateChanged();
+    // A survey file was opened or saved under this path; the frame's recent-file list takes it.
+    void RecentFileAdded(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Refused while the user keeps an unsaved survey.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateView();
@@ -89,6 +101,11 @@ private:
     QSize Canvas() const;
     Survey* SurveyOfEntry(int index) const;
     MapScene Scene() const;
+    std::optional<CommandState> UpdateFileCommand(int id) const;
+    bool OnFileCommand(int id);
+    bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
+    void ApplyDetails(const CSurveyDetailsDlg& dialog);
+    bool LoadOverlay(const std::string& overlayPath);
 
     IGauge& m_throughputGauge;
     IGauge& m_stabilityGauge;
