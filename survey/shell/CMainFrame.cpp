@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -185,6 +186,9 @@ void CMainFrame::CreateMapView()
     connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
     // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
     menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
+    connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
+        AddToRecentFileList(QFile::encodeName(path).toStdString());
+    });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -268,9 +272,11 @@ void CMainFrame::AddToRecentFileList(const std::string& path)
 
 void CMainFrame::UpdateRecentFileMenu()
 {
+    // Later, not now: the entry being chosen may be the one whose open refreshes this menu.
     for (QAction* action : m_recentFileActions) {
         m_actions.erase(action->data().toInt());
-        delete action;
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
     }
     m_recentFileActions.clear();
     m_pRecentFilesAnchor->setVisible(m_recentFiles.Count() == 0);
@@ -308,6 +314,15 @@ void CMainFrame::UpdateCommandUI()
     }
 }
 
+std::optional<std::size_t> CMainFrame::RecentFileIndex(int id) const
+{
+    if (id < ID_FILE_MRU_FIRST || id > ID_FILE_MRU_LAST) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+    return index < m_recentFiles.Count() ? std::optional(index) : std::nullopt;
+}
+
 QWidget* CMainFrame::BarFor(int id) const
 {
     switch (id) {
@@ -330,7 +345,7 @@ QWidget* CMainFrame::BarFor(int id) const
 
 std::optional<CommandState> CMainFrame::UpdateFrameCommand(int id) const
 {
-    if (id == ID_APP_EXIT) {
+    if (id == ID_APP_EXIT || RecentFileIndex(id)) {
         return CommandState{};
     }
     if (const QWidget* bar = BarFor(id)) {
@@ -343,6 +358,11 @@ bool CMainFrame::OnFrameCommand(int id)
 {
     if (id == ID_APP_EXIT) {
         close();
+        return true;
+    }
+    if (const std::optional<std::size_t> index = RecentFileIndex(id)) {
+        // An entry whose file cannot be read stays in the list; the view reports the failure.
+        m_pMapView->LoadSurveyFile(QFile::decodeName(m_recentFiles.Entry(*index).c_str()));
         return true;
     }
     if (BarFor(id)) {

@@ -69,6 +69,8 @@ private:
     bool OnFrameCommand(int id);
     std::optional<CommandState> UpdateFrameCommand(int id) const;
     QWidget* BarFor(int id) const;
+    // The recent-file entry a command opens, if the list holds one for it.
+    std::optional<std::size_t> RecentFileIndex(int id) const;
     void ToggleBar(int id);
 
     ISettingsStore& m_store;
