@@ -34,6 +34,7 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
+constexpr int kCommandUpdatePeriodMs = 100;
 
 struct LockPane {
     const char* text;
@@ -81,7 +82,17 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
     UpdateCommandUI();
+    StartCommandUpdates();
     m_pMapView->setFocus();
+}
+
+// Changes no command announces, such as a point added by a double-click, still reach the menus,
+// the toolbar and the shortcuts that depend on them.
+void CMainFrame::StartCommandUpdates()
+{
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    timer->start(kCommandUpdatePeriodMs);
 }
 
 CMainFrame::~CMainFrame()

@@ -71,7 +71,10 @@ start_wavemap() {
 
 exit_wavemap() {
   focus_window "^Wavemap" >/dev/null
-  xdotool key alt+F4
+  # File, Exit: without a window manager nothing else closes the window.
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key x
   for _ in $(seq 100); do kill -0 "$wavemap_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$wavemap_pid" 2>/dev/null && fail "wavemap did not exit"
   wait "$wavemap_pid" || fail "wavemap exited with status $?"
