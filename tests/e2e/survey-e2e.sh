@@ -42,6 +42,8 @@ pids+=($!)
 for _ in $(seq 100); do grep -qi "listening" "$work/echomat.log" && break; sleep 0.1; done
 grep -qi "listening" "$work/echomat.log" || fail "echomat did not start listening"
 
+# The test presets choose the offscreen platform; this check needs the real X server.
+export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
