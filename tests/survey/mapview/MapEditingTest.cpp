@@ -184,6 +184,17 @@ TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
     EXPECT_EQ(view->GetDragState(), 0);
 }
 
+TEST_F(MapEditingTest, AnAccessPointMovesWithoutACurrentSurvey)
+{
+    MapPoint& point = AddAccessPoint(100, 100);
+    Document().m_pCurrentSurvey = nullptr;
+    Press({110, 90});
+    DragTo({210, 190});
+    Release({210, 190});
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(210, 190));
+    EXPECT_TRUE(Document().m_bModified);
+}
+
 TEST_F(MapEditingTest, InSaveModeAPointIsSelectedButNotMoved)
 {
     view->OnCommand(ID_EDIT_SAVE_MODE);
