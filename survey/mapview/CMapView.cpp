@@ -202,6 +202,9 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
     if (id == ID_EDIT_SAMPLE_POINT) {
         return CommandState{};
     }
+    if (std::optional<CommandState> state = UpdateFileCommand(id)) {
+        return state;
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return std::nullopt;
@@ -217,6 +220,9 @@ bool CMapView::OnCommand(int id)
     }
     if (id == ID_EDIT_SAMPLE_POINT) {
         OnAddSamplePoint();
+        return true;
+    }
+    if (OnFileCommand(id)) {
         return true;
     }
     const int mode = EditModeOf(id);

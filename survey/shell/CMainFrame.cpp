@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +34,7 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
+constexpr int kCommandUpdatePeriodMs = 100;
 
 struct LockPane {
     const char* text;
@@ -80,7 +82,17 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
     UpdateCommandUI();
+    StartCommandUpdates();
     m_pMapView->setFocus();
+}
+
+// Changes no command announces, such as a point added by a double-click, still reach the menus,
+// the toolbar and the shortcuts that depend on them.
+void CMainFrame::StartCommandUpdates()
+{
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    timer->start(kCommandUpdatePeriodMs);
 }
 
 CMainFrame::~CMainFrame()
@@ -185,6 +197,9 @@ void CMainFrame::CreateMapView()
     connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
     // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
     menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
+    connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
+        AddToRecentFileList(QFile::encodeName(path).toStdString());
+    });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -268,9 +283,11 @@ void CMainFrame::AddToRecentFileList(const std::string& path)
 
 void CMainFrame::UpdateRecentFileMenu()
 {
+    // Later, not now: the entry being chosen may be the one whose open refreshes this menu.
     for (QAction* action : m_recentFileActions) {
         m_actions.erase(action->data().toInt());
-        delete action;
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
     }
     m_recentFileActions.clear();
     m_pRecentFilesAnchor->setVisible(m_recentFiles.Count() == 0);
@@ -308,6 +325,15 @@ void CMainFrame::UpdateCommandUI()
     }
 }
 
+std::optional<std::size_t> CMainFrame::RecentFileIndex(int id) const
+{
+    if (id < ID_FILE_MRU_FIRST || id > ID_FILE_MRU_LAST) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+    return index < m_recentFiles.Count() ? std::optional(index) : std::nullopt;
+}
+
 QWidget* CMainFrame::BarFor(int id) const
 {
     switch (id) {
@@ -330,7 +356,7 @@ QWidget* CMainFrame::BarFor(int id) const
 
 std::optional<CommandState> CMainFrame::UpdateFrameCommand(int id) const
 {
-    if (id == ID_APP_EXIT) {
+    if (id == ID_APP_EXIT || RecentFileIndex(id)) {
         return CommandState{};
     }
     if (const QWidget* bar = BarFor(id)) {
@@ -343,6 +369,11 @@ bool CMainFrame::OnFrameCommand(int id)
 {
     if (id == ID_APP_EXIT) {
         close();
+        return true;
+    }
+    if (const std::optional<std::size_t> index = RecentFileIndex(id)) {
+        // An entry whose file cannot be read stays in the list; the view reports the failure.
+        m_pMapView->LoadSurveyFile(QFile::decodeName(m_recentFiles.Entry(*index).c_str()));
         return true;
     }
     if (BarFor(id)) {
