@@ -53,7 +53,7 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
       m_prompts(prompts), m_pSurveyList(&surveyList),
       m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this)),
-      m_hEditCursor(MakeEditCursor(1))
+      m_hEditCursor(MakeEditCursor(m_nEditMode))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
