@@ -186,10 +186,15 @@ void CMapView::OnAddSurvey()
     Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
+    // The survey that was current is now drawn as one of the others.
+    RenderMap();
 }
 
 std::optional<CommandState> CMapView::UpdateCommand(int id) const
 {
+    if (std::optional<CommandState> state = UpdateSurveyCommand(id)) {
+        return state;
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return std::nullopt;
@@ -199,8 +204,7 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
 
 bool CMapView::OnCommand(int id)
 {
-    if (id == ID_SURVEY_ADD) {
-        OnAddSurvey();
+    if (OnSurveyCommand(id)) {
         return true;
     }
     const int mode = EditModeOf(id);

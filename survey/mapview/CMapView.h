@@ -50,6 +50,14 @@ public:
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
     void OnAddSurvey();
+    void OnRemoveSurvey();
+    void OnImportSurvey();
+    void OnRenameSurvey();
+
+    // What the survey bar reports about the entry at `index` of its list.
+    void OnSurveySelected(int index, bool selected);
+    void OnSurveyCheckChanged(int index);
+    void OnSurveyNameEdited(int index, const QString& text);
 
     // Opens a survey file as the File menu and the command line do; false when it was not read.
     bool LoadSurveyFile(const QString& path);
@@ -88,6 +96,9 @@ private:
     void ApplyScrollBars();
     QSize Canvas() const;
     Survey* SurveyOfEntry(int index) const;
+    int EntryOf(const Survey* survey) const;
+    std::optional<CommandState> UpdateSurveyCommand(int id) const;
+    bool OnSurveyCommand(int id);
     MapScene Scene() const;
 
     IGauge& m_throughputGauge;

@@ -72,6 +72,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     CreateMenus();
     CreateToolBar();
     CreateBars(macModeAvailable);
+    ConnectSurveyBar();
     CreateMapView();
     CreateStatusBar();
     ApplyBarVisibility();
@@ -293,16 +294,18 @@ bool CMainFrame::RouteCommand(int id)
 void CMainFrame::UpdateCommandUI()
 {
     for (const auto& [id, action] : m_actions) {
-        std::optional<CommandState> state =
-            m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
-        if (!state) {
-            state = UpdateFrameCommand(id);
-        }
+        const std::optional<CommandState> state = CommandStateOf(id);
         // A command that nobody handles is shown disabled.
         action->setEnabled(state && state->enabled);
         action->setCheckable(state && state->checked.has_value());
         action->setChecked(state && state->checked.value_or(false));
     }
+}
+
+std::optional<CommandState> CMainFrame::CommandStateOf(int id) const
+{
+    std::optional<CommandState> state = m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
+    return state ? state : UpdateFrameCommand(id);
 }
 
 QWidget* CMainFrame::BarFor(int id) const

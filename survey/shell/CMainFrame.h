@@ -70,6 +70,10 @@ private:
     std::optional<CommandState> UpdateFrameCommand(int id) const;
     QWidget* BarFor(int id) const;
     void ToggleBar(int id);
+    std::optional<CommandState> CommandStateOf(int id) const;
+    void ConnectSurveyBar();
+    void ShowSurveyMenu(const QPoint& globalPos);
+    void RunPostedCommand(int id);
 
     ISettingsStore& m_store;
     IViewPrompts& m_prompts;
