@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "survey/mapview/EditCursors.h"
 #include "survey/mapview/IFilterBar.h"
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
@@ -51,10 +52,13 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
     : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
       m_prompts(prompts), m_pSurveyList(&surveyList),
-      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this))
+      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this)),
+      m_hEditCursor(MakeEditCursor(1))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button choose the cursor over points and empty map.
+    viewport()->setMouseTracking(true);
     ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
     ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
     CreateView();
@@ -122,8 +126,13 @@ MapScene CMapView::Scene() const
 
 void CMapView::RenderMap()
 {
-    m_renderer.RenderMap(Scene(), m_backBuffer);
+    RenderBackBuffer();
     viewport()->update();
+}
+
+void CMapView::RenderBackBuffer()
+{
+    m_renderer.RenderMap(Scene(), m_backBuffer);
 }
 
 void CMapView::SetDisplayMode(int mode)
@@ -195,6 +204,9 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
     if (std::optional<CommandState> state = UpdateSurveyCommand(id)) {
         return state;
     }
+    if (id == ID_EDIT_SAMPLE_POINT) {
+        return CommandState{};
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return std::nullopt;
@@ -205,6 +217,10 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
 bool CMapView::OnCommand(int id)
 {
     if (OnSurveyCommand(id)) {
+        return true;
+    }
+    if (id == ID_EDIT_SAMPLE_POINT) {
+        OnAddSamplePoint();
         return true;
     }
     const int mode = EditModeOf(id);
@@ -219,5 +235,7 @@ void CMapView::SetEditMode(int mode)
 {
     m_nEditMode = mode;
     m_settings.EditMode = mode;
+    m_hEditCursor = MakeEditCursor(mode);
+    UpdateCursor(CursorClientPos());
     Q_EMIT CommandStateChanged();
 }

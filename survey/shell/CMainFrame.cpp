@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MenuMarks.h"
 #include "survey/resources/WavemapResources.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
@@ -183,6 +184,8 @@ void CMainFrame::CreateMapView()
     m_pThroughputBar->SetMapView(m_pMapView);
     m_pStabilityBar->SetMapView(m_pMapView);
     connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
+    menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
 }
 
 void CMainFrame::CreateStatusBar()
