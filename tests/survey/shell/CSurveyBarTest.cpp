@@ -211,6 +211,11 @@ TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
     frame->RouteCommand(ID_SURVEY_REMOVE);
     EXPECT_EQ(List().count(), 2);
     EXPECT_EQ(Document().m_surveys.size(), 2u);
+    // No sample dialog either: the scripted prompts fail the test on one.
+    frame->RouteCommand(ID_EDIT_SAMPLE_POINT);
+    for (const Survey& survey : Document().m_surveys) {
+        EXPECT_TRUE(survey.m_points.empty());
+    }
     EXPECT_FALSE(Document().m_bModified);
 
     ClickEntry(0);
