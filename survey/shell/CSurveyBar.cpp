@@ -153,8 +153,7 @@ void CSurveyBar::contextMenuEvent(QContextMenuEvent* event)
 bool CSurveyBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-        !m_nameDelegate->IsEditing()) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !m_nameDelegate->IsEditing()) {
         Q_EMIT CommandPosted(ID_SURVEY_REMOVE);
     }
     return QDockWidget::eventFilter(watched, event);

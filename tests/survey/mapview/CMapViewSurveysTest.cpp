@@ -78,8 +78,8 @@ TEST_F(CMapViewSurveysTest, ImportThatReadsNothingLeavesTheSurveys)
         bool errorShown;
     };
     const Case cases[] = {
-        {QString(), false, false},                                    // dialog cancelled
-        {dir.filePath(QStringLiteral("missing.dat")), true, true},    // file not there
+        {QString(), false, false},                                 // dialog cancelled
+        {dir.filePath(QStringLiteral("missing.dat")), true, true}, // file not there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

@@ -39,7 +39,10 @@ protected:
     CSurveyBar& Bar() { return frame->SurveyBar(); }
     QListWidget& List() { return Bar().List(); }
     SurveyDocument& Document() { return frame->MapView()->Document(); }
-    Survey* SurveyOf(int entry) { return reinterpret_cast<Survey*>(List().item(entry)->data(Qt::UserRole).value<quintptr>()); }
+    Survey* SurveyOf(int entry)
+    {
+        return reinterpret_cast<Survey*>(List().item(entry)->data(Qt::UserRole).value<quintptr>());
+    }
     QRgb MapPixel(int x, int y) { return frame->MapView()->BackBuffer().pixel(x, y); }
 
     void AddSurveys(int count)
@@ -172,14 +175,12 @@ TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
         bool modified;
     };
     const Case cases[] = {
-        {"", Qt::Key_Return, "", true},
         {"Ground floor", Qt::Key_Escape, "Default", false},
+        {"", Qt::Key_Return, "", true},
         {"Ground floor", Qt::Key_Return, "Ground floor", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::string before = Document().m_pCurrentSurvey->m_strName;
-        const QString beforeText = List().item(0)->text();
         Document().m_bModified = false;
 
         OpenSurveyMenu("Rena&me Survey");
@@ -191,9 +192,8 @@ TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
         QTest::keyClick(editor, c.end);
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(Document().m_pCurrentSurvey->m_strName, c.end == Qt::Key_Escape ? before : c.name);
-        EXPECT_EQ(List().item(0)->text(),
-                  c.end == Qt::Key_Escape ? beforeText : QString::fromLatin1(c.name));
+        EXPECT_EQ(Document().m_pCurrentSurvey->m_strName, c.name);
+        EXPECT_EQ(List().item(0)->text(), QString::fromLatin1(c.name));
         EXPECT_EQ(Document().m_bModified, c.modified);
     }
 }
