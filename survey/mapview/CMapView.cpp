@@ -195,10 +195,15 @@ void CMapView::OnAddSurvey()
     Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
+    // The survey that was current is now drawn as one of the others.
+    RenderMap();
 }
 
 std::optional<CommandState> CMapView::UpdateCommand(int id) const
 {
+    if (std::optional<CommandState> state = UpdateSurveyCommand(id)) {
+        return state;
+    }
     if (id == ID_EDIT_SAMPLE_POINT) {
         return CommandState{};
     }
@@ -214,8 +219,7 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
 
 bool CMapView::OnCommand(int id)
 {
-    if (id == ID_SURVEY_ADD) {
-        OnAddSurvey();
+    if (OnSurveyCommand(id)) {
         return true;
     }
     if (id == ID_EDIT_SAMPLE_POINT) {

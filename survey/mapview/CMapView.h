@@ -53,6 +53,14 @@ public:
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
     void OnAddSurvey();
+    void OnRemoveSurvey();
+    void OnImportSurvey();
+    void OnRenameSurvey();
+
+    // What the survey bar reports about the entry at `index` of its list.
+    void OnSurveySelected(int index, bool selected);
+    void OnSurveyCheckChanged(int index);
+    void OnSurveyNameEdited(int index, const QString& text);
 
     // The point under a map position: the current survey's sample points first, then the
     // access points, each in list order.
@@ -121,6 +129,9 @@ private:
     void ApplyScrollBars();
     QSize Canvas() const;
     Survey* SurveyOfEntry(int index) const;
+    int EntryOf(const Survey* survey) const;
+    std::optional<CommandState> UpdateSurveyCommand(int id) const;
+    bool OnSurveyCommand(int id);
     MapScene Scene() const;
     void RenderBackBuffer();
     void Select(MapPoint* point);

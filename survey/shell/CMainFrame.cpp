@@ -75,6 +75,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     CreateMenus();
     CreateToolBar();
     CreateBars(macModeAvailable);
+    ConnectSurveyBar();
     CreateMapView();
     CreateStatusBar();
     ApplyBarVisibility();
@@ -313,11 +314,7 @@ bool CMainFrame::RouteCommand(int id)
 void CMainFrame::UpdateCommandUI()
 {
     for (const auto& [id, action] : m_actions) {
-        std::optional<CommandState> state =
-            m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
-        if (!state) {
-            state = UpdateFrameCommand(id);
-        }
+        const std::optional<CommandState> state = CommandStateOf(id);
         // A command that nobody handles is shown disabled.
         action->setEnabled(state && state->enabled);
         action->setCheckable(state && state->checked.has_value());
@@ -332,6 +329,12 @@ std::optional<std::size_t> CMainFrame::RecentFileIndex(int id) const
     }
     const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
     return index < m_recentFiles.Count() ? std::optional(index) : std::nullopt;
+}
+
+std::optional<CommandState> CMainFrame::CommandStateOf(int id) const
+{
+    std::optional<CommandState> state = m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
+    return state ? state : UpdateFrameCommand(id);
 }
 
 QWidget* CMainFrame::BarFor(int id) const

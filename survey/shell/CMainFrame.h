@@ -73,6 +73,10 @@ private:
     // The recent-file entry a command opens, if the list holds one for it.
     std::optional<std::size_t> RecentFileIndex(int id) const;
     void ToggleBar(int id);
+    std::optional<CommandState> CommandStateOf(int id) const;
+    void ConnectSurveyBar();
+    void ShowSurveyMenu(const QPoint& globalPos);
+    void RunPostedCommand(int id);
 
     ISettingsStore& m_store;
     IViewPrompts& m_prompts;

@@ -1,0 +1,280 @@
+#include "survey/shell/CSurveyBar.h"
+
+#include <map>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/shell/CMainFrame.h"
+#include "survey/shell/settings/InMemorySettingsStore.h"
+#include "tests/survey/mapview/ScriptedPrompts.h"
+#include "tests/survey/mapview/TwoSurveyFile.h"
+
+namespace {
+
+// Below both surveys' triangles and labels.
+constexpr int kBelowY = 390;
+
+// The real main frame, bar and map view; the user's clicks and keys go to the real list.
+class SurveyBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        frame = std::make_unique<CMainFrame>(store, prompts, false);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    CSurveyBar& Bar() { return frame->SurveyBar(); }
+    QListWidget& List() { return Bar().List(); }
+    SurveyDocument& Document() { return frame->MapView()->Document(); }
+    Survey* SurveyOf(int entry)
+    {
+        return reinterpret_cast<Survey*>(List().item(entry)->data(Qt::UserRole).value<quintptr>());
+    }
+    QRgb MapPixel(int x, int y) { return frame->MapView()->BackBuffer().pixel(x, y); }
+
+    void AddSurveys(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            frame->RouteCommand(ID_SURVEY_ADD);
+        }
+    }
+
+    void ImportTwoSurveys()
+    {
+        prompts.files.push_back(WriteTwoSurveyFile(dir.path()));
+        frame->RouteCommand(ID_SURVEY_IMPORT);
+    }
+
+    void ClickEntry(int entry)
+    {
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                          List().visualItemRect(List().item(entry)).center());
+    }
+
+    // Opens the survey menu from the keyboard; picks the item with `choice`, if given, and
+    // returns every item's enabled state.
+    std::map<QString, bool> OpenSurveyMenu(const QString& choice = {})
+    {
+        std::map<QString, bool> states;
+        prompts.onPopup = [&](QMenu& menu) -> QAction* {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu.actions()) {
+                states[action->text()] = action->isEnabled();
+                if (action->text() == choice) {
+                    chosen = action;
+                }
+            }
+            return chosen;
+        };
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(&List(), &event);
+        prompts.onPopup = nullptr;
+        return states;
+    }
+
+    void PressDelete()
+    {
+        QTest::keyClick(&List(), Qt::Key_Delete);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    InMemorySettingsStore store;
+    ScriptedPrompts prompts;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(SurveyBarTest, AddingSurveysLeavesTheDocumentUnmodifiedAndMovesTheSelection)
+{
+    AddSurveys(2);
+    ASSERT_EQ(List().count(), 3);
+    EXPECT_FALSE(Document().m_bModified);
+    EXPECT_EQ(List().currentRow(), 2);
+    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(2)}));
+    EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
+    EXPECT_EQ(Document().m_pCurrentSurvey, &Document().m_surveys.front());
+}
+
+TEST_F(SurveyBarTest, SelectingAnEntryMakesItsSurveyCurrent)
+{
+    AddSurveys(2);
+    ClickEntry(1);
+    EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(1));
+    EXPECT_FALSE(Document().m_bModified);
+}
+
+TEST_F(SurveyBarTest, RemovingTheCurrentOfThreeMakesTheFirstEntryCurrentAndMarksModified)
+{
+    AddSurveys(2);
+    ClickEntry(1);
+    const Survey* removed = SurveyOf(1);
+    const Survey* first = SurveyOf(0);
+    const Survey* last = SurveyOf(2);
+
+    frame->RouteCommand(ID_SURVEY_REMOVE);
+
+    ASSERT_EQ(List().count(), 2);
+    EXPECT_EQ(SurveyOf(0), first);
+    EXPECT_EQ(SurveyOf(1), last);
+    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(0)}));
+    EXPECT_EQ(Document().m_pCurrentSurvey, first);
+    EXPECT_EQ(Document().m_surveys.size(), 2u);
+    for (const Survey& survey : Document().m_surveys) {
+        EXPECT_NE(&survey, removed);
+    }
+    EXPECT_TRUE(Document().m_bModified);
+}
+
+TEST_F(SurveyBarTest, WithOneSurveyRemoveIsDisabledAndDeleteRemovesNothing)
+{
+    std::map<QString, bool> states = OpenSurveyMenu();
+    EXPECT_EQ(states, (std::map<QString, bool>{{"&Add Survey", true},
+                                               {"&Remove Survey", false},
+                                               {"Import Survey...", true},
+                                               {"Rena&me Survey", true}}));
+    PressDelete();
+    EXPECT_EQ(List().count(), 1);
+    EXPECT_FALSE(Document().m_bModified);
+
+    AddSurveys(1);
+    EXPECT_TRUE(OpenSurveyMenu()["&Remove Survey"]);
+    PressDelete();
+    EXPECT_EQ(List().count(), 1);
+    EXPECT_EQ(Document().m_surveys.size(), 1u);
+    EXPECT_TRUE(Document().m_bModified);
+}
+
+TEST_F(SurveyBarTest, DeleteWhileANameIsEditedRemovesNothing)
+{
+    AddSurveys(1);
+    OpenSurveyMenu("Rena&me Survey");
+    ASSERT_NE(List().viewport()->findChild<QLineEdit*>(), nullptr);
+    PressDelete();
+    EXPECT_EQ(List().count(), 2);
+}
+
+TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
+{
+    struct Case {
+        const char* typed;
+        Qt::Key end;
+        const char* name;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Ground floor", Qt::Key_Escape, "Default", false},
+        {"", Qt::Key_Return, "", true},
+        {"Ground floor", Qt::Key_Return, "Ground floor", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Document().m_bModified = false;
+
+        OpenSurveyMenu("Rena&me Survey");
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, c.end);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(Document().m_pCurrentSurvey->m_strName, c.name);
+        EXPECT_EQ(List().item(0)->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(Document().m_bModified, c.modified);
+    }
+}
+
+TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
+{
+    AddSurveys(1);
+    const QPoint below(5, List().viewport()->height() - 5);
+    ASSERT_FALSE(List().indexAt(below).isValid());
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, below);
+
+    EXPECT_TRUE(List().selectedItems().isEmpty());
+    EXPECT_EQ(Document().m_pCurrentSurvey, nullptr);
+    EXPECT_FALSE(OpenSurveyMenu()["Rena&me Survey"]);
+    frame->RouteCommand(ID_SURVEY_REMOVE);
+    EXPECT_EQ(List().count(), 2);
+    EXPECT_EQ(Document().m_surveys.size(), 2u);
+    // No sample dialog either: the scripted prompts fail the test on one.
+    frame->RouteCommand(ID_EDIT_SAMPLE_POINT);
+    for (const Survey& survey : Document().m_surveys) {
+        EXPECT_TRUE(survey.m_points.empty());
+    }
+    EXPECT_FALSE(Document().m_bModified);
+
+    ClickEntry(0);
+    EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(0));
+}
+
+TEST_F(SurveyBarTest, ImportOfTwoIntoOneAppendsThemAndSelectsTheLast)
+{
+    ImportTwoSurveys();
+    ASSERT_EQ(List().count(), 3);
+    EXPECT_EQ(List().item(1)->text(), "Left");
+    EXPECT_EQ(List().item(2)->text(), "Right");
+    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(2)}));
+    EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
+    EXPECT_TRUE(Document().m_bModified);
+}
+
+TEST_F(SurveyBarTest, UncheckingTheCurrentSurveyKeepsItDrawnAndAnotherRedraws)
+{
+    ImportTwoSurveys();
+    const QRgb right = MapPixel(kRightX, kInsideY);
+    const QRgb left = MapPixel(kLeftX, kInsideY);
+    ASSERT_NE(left, MapPixel(kLeftX, kBelowY));
+
+    List().item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(MapPixel(kRightX, kInsideY), right);
+    List().item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(MapPixel(kLeftX, kInsideY), MapPixel(kLeftX, kBelowY)) << "no longer drawn";
+    List().item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(MapPixel(kLeftX, kInsideY), left);
+}
+
+TEST_F(SurveyBarTest, AddingASurveyRedrawsTheOneThatWasCurrentAsAnOther)
+{
+    ImportTwoSurveys();
+    const QRgb asCurrent = MapPixel(kRightX, kInsideY);
+    AddSurveys(1);
+    EXPECT_NE(MapPixel(kRightX, kInsideY), asCurrent);
+}
+
+TEST_F(SurveyBarTest, TheSurveyMenuOpensAtTheMouseOrAtTheBarsCorner)
+{
+    QTest::mouseClick(&Bar().EditButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.popupPositions.size(), 1u);
+    EXPECT_EQ(prompts.popupPositions[0], QCursor::pos());
+    EXPECT_FALSE(Bar().EditButton().isChecked());
+
+    OpenSurveyMenu("&Add Survey");
+    ASSERT_EQ(prompts.popupPositions.size(), 2u);
+    EXPECT_EQ(prompts.popupPositions[1], Bar().mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(List().count(), 2);
+
+    const QPoint inList(10, 10);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inList,
+                                 List().viewport()->mapToGlobal(inList));
+    QApplication::sendEvent(List().viewport(), &rightClick);
+    ASSERT_EQ(prompts.popupPositions.size(), 3u);
+    EXPECT_EQ(prompts.popupPositions[2], List().viewport()->mapToGlobal(inList));
+}
+
+} // namespace
