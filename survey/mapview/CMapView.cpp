@@ -124,6 +124,8 @@ void CMapView::RenderMap()
 {
     m_renderer.RenderMap(Scene(), m_backBuffer);
     viewport()->update();
+    // Every change of the document ends here, so Save's state is asked afresh.
+    Q_EMIT CommandStateChanged();
 }
 
 void CMapView::SetDisplayMode(int mode)

@@ -60,6 +60,14 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
     }
     EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
 
+    // An edit made on the map, not through a command, enables Save as it redraws.
+    Document().m_bModified = true;
+    frame->MapView()->RenderMap();
+    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    Document().m_bModified = false;
+    frame->MapView()->RenderMap();
+    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
+
     prompts.onDialog = [](QDialog& dialog) {
         auto& details = dynamic_cast<CSurveyDetailsDlg&>(dialog);
         details.TitleEdit().setText(QStringLiteral("East wing"));
