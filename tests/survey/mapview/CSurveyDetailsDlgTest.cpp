@@ -93,6 +93,12 @@ TEST_F(SurveyDetailsDlgTest, OkTakesWhatWasTypedAndTheOverlayOnlyInImageMode)
     dialog.ImageRadio().setChecked(true);
     ASSERT_TRUE(dialog.TryAccept());
     EXPECT_EQ(dialog.OverlayPath(), "/left/over.bmp");
+
+    // Enter in an edit presses OK, not "&Browse".
+    dialog.ImagePathEdit().setFocus();
+    QTest::keyClick(&dialog.ImagePathEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.fileRequests.empty());
     EXPECT_TRUE(prompts.asked.empty());
 }
 
