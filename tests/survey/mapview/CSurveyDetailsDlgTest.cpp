@@ -16,6 +16,12 @@ struct DimensionCase {
     std::optional<unsigned> value;
 };
 
+// Names the case by its text, so the test list reads and stays the same from build to build.
+void PrintTo(const DimensionCase& c, std::ostream* os)
+{
+    *os << '\'' << c.text << '\'';
+}
+
 class PlanDimensionTest : public testing::TestWithParam<DimensionCase> {};
 
 TEST_P(PlanDimensionTest, OnlyWholeNumbersFromOneTo9999Pass)
