@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "survey/mapview/EditCursors.h"
 #include "survey/mapview/IFilterBar.h"
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
@@ -51,10 +52,13 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
     : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
       m_prompts(prompts), m_pSurveyList(&surveyList),
-      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this))
+      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this)),
+      m_hEditCursor(MakeEditCursor(1))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button choose the cursor over points and empty map.
+    viewport()->setMouseTracking(true);
     ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
     ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
     CreateView();
@@ -122,10 +126,15 @@ MapScene CMapView::Scene() const
 
 void CMapView::RenderMap()
 {
-    m_renderer.RenderMap(Scene(), m_backBuffer);
+    RenderBackBuffer();
     viewport()->update();
     // Every change of the document ends here, so Save's state is asked afresh.
     Q_EMIT CommandStateChanged();
+}
+
+void CMapView::RenderBackBuffer()
+{
+    m_renderer.RenderMap(Scene(), m_backBuffer);
 }
 
 void CMapView::SetDisplayMode(int mode)
@@ -192,6 +201,9 @@ void CMapView::OnAddSurvey()
 
 std::optional<CommandState> CMapView::UpdateCommand(int id) const
 {
+    if (id == ID_EDIT_SAMPLE_POINT) {
+        return CommandState{};
+    }
     if (std::optional<CommandState> state = UpdateFileCommand(id)) {
         return state;
     }
@@ -206,6 +218,10 @@ bool CMapView::OnCommand(int id)
 {
     if (id == ID_SURVEY_ADD) {
         OnAddSurvey();
+        return true;
+    }
+    if (id == ID_EDIT_SAMPLE_POINT) {
+        OnAddSamplePoint();
         return true;
     }
     if (OnFileCommand(id)) {
@@ -223,5 +239,7 @@ void CMapView::SetEditMode(int mode)
 {
     m_nEditMode = mode;
     m_settings.EditMode = mode;
+    m_hEditCursor = MakeEditCursor(mode);
+    UpdateCursor(CursorClientPos());
     Q_EMIT CommandStateChanged();
 }

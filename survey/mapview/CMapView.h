@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QImage>
 
 #include "survey/document/ISurveyWindow.h"
@@ -52,6 +54,19 @@ public:
     void SwitchToMacMode();
     void OnAddSurvey();
 
+    // The point under a map position: the current survey's sample points first, then the
+    // access points, each in list order.
+    MapPoint* HitTest(QPoint mapPoint);
+    // Double-click and Enter: add or edit by the selection's kind or the edit mode, or open a
+    // selected access point in Save Mode.
+    void DefaultAction();
+    // Command 2016: a new sample point at the mouse, or the selected one's name and location.
+    void OnAddSamplePoint();
+    int GetDragState() const { return m_nDragState; }
+    const QCursor& EditCursor() const { return m_hEditCursor; }
+    // Where the mouse is now, in client coordinates: the add commands place their point there.
+    void SetCursorPositionSource(std::function<QPoint()> source);
+
     // Opens a survey file as the File menu and the command line do; false when it was not read.
     bool LoadSurveyFile(const QString& path);
     SurveyDocument& Document() { return m_document; }
@@ -89,6 +104,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Refused while the user keeps an unsaved survey.
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,6 +122,17 @@ private:
     QSize Canvas() const;
     Survey* SurveyOfEntry(int index) const;
     MapScene Scene() const;
+    void RenderBackBuffer();
+    void Select(MapPoint* point);
+    void UpdateCursor(QPoint client);
+    void StartPan(QPoint client);
+    void Pan(QPoint client);
+    void ApplyPendingDrag();
+    void OnDeleteKey();
+    void ShowContextMenu(QPoint client, QPoint global);
+    QPoint CursorClientPos() const;
+    void EditSample(MapPoint& point);
+    void CaptureSample(QPoint client);
     std::optional<CommandState> UpdateFileCommand(int id) const;
     bool OnFileCommand(int id);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
@@ -125,4 +157,11 @@ private:
     MapViewport m_viewport;
     MapMeasurementDisplay* m_pDisplay = nullptr;
     std::unique_ptr<LiveMeasurement> m_pMeasurement;
+    QCursor m_hEditCursor;
+    int m_nDragState = 0;
+    QPoint m_panAnchor;
+    QPoint m_panAnchorScroll;
+    // The latest position of a dragged point, applied once per painted frame.
+    std::optional<QPoint> m_pendingDrag;
+    std::function<QPoint()> m_cursorPosition;
 };

@@ -90,6 +90,7 @@ void CMapView::scrollContentsBy(int, int)
 
 void CMapView::paintEvent(QPaintEvent*)
 {
+    ApplyPendingDrag();
     QPainter painter(viewport());
     const QRect client = viewport()->rect();
     const bool fitted = m_filterBar.IsFitToWindow();

@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MenuMarks.h"
 #include "survey/resources/WavemapResources.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
@@ -33,6 +34,7 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
+constexpr int kCommandUpdatePeriodMs = 100;
 
 struct LockPane {
     const char* text;
@@ -80,7 +82,17 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
     UpdateCommandUI();
+    StartCommandUpdates();
     m_pMapView->setFocus();
+}
+
+// Changes no command announces, such as a point added by a double-click, still reach the menus,
+// the toolbar and the shortcuts that depend on them.
+void CMainFrame::StartCommandUpdates()
+{
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    timer->start(kCommandUpdatePeriodMs);
 }
 
 CMainFrame::~CMainFrame()
@@ -183,6 +195,8 @@ void CMainFrame::CreateMapView()
     m_pThroughputBar->SetMapView(m_pMapView);
     m_pStabilityBar->SetMapView(m_pMapView);
     connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
+    menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());
     });

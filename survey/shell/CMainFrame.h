@@ -61,6 +61,7 @@ private:
     void CreateBars(bool macModeAvailable);
     void CreateMapView();
     void CreateStatusBar();
+    void StartCommandUpdates();
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();

@@ -8,10 +8,12 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MenuMarks.h"
 #include "tests/survey/mapview/ScriptedPrompts.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
@@ -153,6 +155,47 @@ TEST_F(MainFrameTest, EditModeCommandsReachTheMapViewFirst)
 
     Restart();
     EXPECT_EQ(frame->MapView()->GetEditMode(), 2);
+}
+
+// Whether the mark's drawn pixels show in black somewhere in the left part of the item.
+bool ShowsMark(const QImage& shown, const QRect& item, const QImage& mark)
+{
+    for (int top = item.top(); top + mark.height() <= item.bottom() + 1; ++top) {
+        for (int left = item.left(); left < item.left() + 30; ++left) {
+            bool all = true;
+            for (int y = 0; y < mark.height() && all; ++y) {
+                for (int x = 0; x < mark.width() && all; ++x) {
+                    const bool drawn = qAlpha(mark.pixel(x, y)) != 0;
+                    all = drawn == (shown.pixel(left + x, top + y) == qRgb(0, 0, 0));
+                }
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(MainFrameTest, EditMenuShowsTheViewsMarksAndTheToolbarItsCheck)
+{
+    Start();
+    QMenu* edit = frame->menuBar()->actions().at(1)->menu();
+    frame->UpdateCommandUI();
+    const QImage shown = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage checked = MenuMark(true).toImage();
+    const QImage unchecked = MenuMark(false).toImage();
+    const QRect sample = edit->actionGeometry(frame->Action(ID_EDIT_ADD_SAMPLE_POINT));
+    const QRect saveMode = edit->actionGeometry(frame->Action(ID_EDIT_SAVE_MODE));
+    EXPECT_TRUE(ShowsMark(shown, sample, checked));
+    EXPECT_FALSE(ShowsMark(shown, sample, unchecked));
+    EXPECT_TRUE(ShowsMark(shown, saveMode, unchecked));
+    EXPECT_FALSE(ShowsMark(shown, saveMode, checked));
+    const auto* button = qobject_cast<QToolButton*>(
+        frame->ToolBar().widgetForAction(frame->Action(ID_EDIT_ADD_SAMPLE_POINT)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_FALSE(button->icon().isNull());
 }
 
 TEST_F(MainFrameTest, HiddenBarsStayHiddenAfterARestart)

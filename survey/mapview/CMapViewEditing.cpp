@@ -1,0 +1,261 @@
+// Editing on the map: selecting, dragging and panning with the mouse, the Delete and Enter
+// keys, double-clicks and the context menus.
+#include <list>
+#include <utility>
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/MapMenus.h"
+
+namespace {
+
+constexpr int kDragIdle = 0;
+constexpr int kDragPanning = 1;
+constexpr int kDragPoint = 2;
+constexpr int kSaveMode = 2;
+
+// Left and top edges included, right and bottom excluded.
+bool Contains(QPoint at, int left, int top, int right, int bottom)
+{
+    return at.x() >= left && at.x() < right && at.y() >= top && at.y() < bottom;
+}
+
+bool HitsSample(const MapPoint& point, QPoint at)
+{
+    return Contains(at, point.m_x - 6, point.m_y - 18, point.m_x + 6, point.m_y + 6);
+}
+
+bool HitsAccessPoint(const MapPoint& point, QPoint at)
+{
+    return Contains(at, point.m_x - 16, point.m_y - 16, point.m_x + 16, point.m_y + 16);
+}
+
+template <typename Hits>
+MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, Hits hits)
+{
+    for (MapPoint& point : points) {
+        if (hits(point, at)) {
+            return &point;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MapPoint* CMapView::HitTest(QPoint mapPoint)
+{
+    if (m_document.m_pCurrentSurvey != nullptr) {
+        if (MapPoint* hit = FirstHit(m_document.m_pCurrentSurvey->m_points, mapPoint, HitsSample)) {
+            return hit;
+        }
+    }
+    return FirstHit(m_document.m_accessPoints, mapPoint, HitsAccessPoint);
+}
+
+void CMapView::Select(MapPoint* point)
+{
+    if (point != m_document.m_pSelection) {
+        m_document.m_pSelection = point;
+        RenderMap();
+    }
+}
+
+void CMapView::SetCursorPositionSource(std::function<QPoint()> source)
+{
+    m_cursorPosition = std::move(source);
+}
+
+QPoint CMapView::CursorClientPos() const
+{
+    return m_cursorPosition ? m_cursorPosition() : viewport()->mapFromGlobal(QCursor::pos());
+}
+
+void CMapView::UpdateCursor(QPoint client)
+{
+    if (m_nDragState == kDragPanning) {
+        viewport()->setCursor(Qt::SizeAllCursor);
+        return;
+    }
+    QPoint map = client;
+    ClientToMap(map);
+    if (m_nDragState == kDragPoint || HitTest(map) != nullptr) {
+        viewport()->setCursor(Qt::ArrowCursor);
+    } else {
+        viewport()->setCursor(m_hEditCursor);
+    }
+}
+
+void CMapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint client = event->position().toPoint();
+    QPoint map = client;
+    ClientToMap(map);
+    Select(HitTest(map));
+    if (m_document.m_pSelection != nullptr) {
+        m_nDragState = kDragPoint;
+    } else {
+        StartPan(client);
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+// The press grabs the mouse until the release, so no explicit capture is needed.
+void CMapView::StartPan(QPoint client)
+{
+    m_nDragState = kDragPanning;
+    m_panAnchor = client;
+    m_panAnchorScroll = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    UpdateCursor(client);
+}
+
+void CMapView::Pan(QPoint client)
+{
+    const QPoint moved = client - m_panAnchor;
+    horizontalScrollBar()->setValue(m_panAnchorScroll.x() - moved.x());
+    verticalScrollBar()->setValue(m_panAnchorScroll.y() - moved.y());
+    viewport()->update();
+}
+
+void CMapView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint client = event->position().toPoint();
+    UpdateCursor(client);
+    if (m_nDragState == kDragPanning) {
+        Pan(client);
+    } else if (m_nDragState == kDragPoint && m_document.m_pSelection != nullptr &&
+               m_nEditMode != kSaveMode) {
+        // Moving, re-meshing and rendering wait for the next paint, so a burst of moves costs
+        // one rebuild per frame while the point still follows the mouse.
+        QPoint map = client;
+        ClientToMap(map);
+        m_pendingDrag = map;
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CMapView::ApplyPendingDrag()
+{
+    const std::optional<QPoint> target = std::exchange(m_pendingDrag, std::nullopt);
+    MapPoint* point = m_document.m_pSelection;
+    if (!target || point == nullptr) {
+        return;
+    }
+    point->m_x = target->x();
+    point->m_y = target->y();
+    m_document.m_bModified = true;
+    if (m_document.m_pCurrentSurvey != nullptr) {
+        BuildColourMesh(*m_document.m_pCurrentSurvey);
+    }
+    RenderBackBuffer();
+}
+
+void CMapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_nDragState != kDragIdle) {
+        if (m_nDragState == kDragPoint && m_pendingDrag) {
+            ApplyPendingDrag();
+            viewport()->update();
+        }
+        m_nDragState = kDragIdle;
+        UpdateCursor(event->position().toPoint());
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        DefaultAction();
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CMapView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        OnDeleteKey();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        DefaultAction();
+        return;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CMapView::OnDeleteKey()
+{
+    Survey* current = m_document.m_pCurrentSurvey;
+    if (current == nullptr || m_document.m_pSelection == nullptr) {
+        return;
+    }
+    m_pendingDrag.reset();
+    m_document.DeleteSelectedPoints();
+    BuildColourMesh(*current);
+    RenderMap();
+}
+
+void CMapView::DefaultAction()
+{
+    const MapPoint* selection = m_document.m_pSelection;
+    if (m_nEditMode == kSaveMode) {
+        if (selection != nullptr && selection->m_nKind == PK_ACCESS_POINT) {
+            OnCommand(ID_ACCESS_POINT_WEB);
+        }
+        return;
+    }
+    const int kind = selection != nullptr ? selection->m_nKind : m_nEditMode;
+    if (kind == PK_ACCESS_POINT) {
+        OnCommand(ID_EDIT_ACCESS_POINT);
+    } else if (kind == PK_SAMPLE_POINT) {
+        OnCommand(ID_EDIT_SAMPLE_POINT);
+    }
+}
+
+void CMapView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QPoint client = CursorClientPos();
+        ShowContextMenu(client, viewport()->mapToGlobal(client));
+    } else {
+        ShowContextMenu(event->pos(), event->globalPos());
+    }
+}
+
+void CMapView::ShowContextMenu(QPoint client, QPoint global)
+{
+    QPoint map = client;
+    ClientToMap(map);
+    Select(HitTest(map));
+    const std::optional<MapPopupChoice> choice = ChooseMapPopup(m_document.m_pSelection, m_nEditMode);
+    if (!choice) {
+        return;
+    }
+    const std::unique_ptr<QMenu> menu =
+        MakeMapPopup(*choice, [this](int id) { return UpdateCommand(id).has_value(); }, this);
+    const QPoint remembered = QCursor::pos();
+    const QAction* chosen = m_prompts.TrackPopup(*menu, global);
+    if (chosen == nullptr) {
+        return;
+    }
+    // The cursor goes back to where the menu opened before the command runs, so an add
+    // places its point there rather than on the menu item.
+    QCursor::setPos(remembered);
+    const int id = chosen->data().toInt();
+    QMetaObject::invokeMethod(this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}

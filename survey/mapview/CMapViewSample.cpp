@@ -1,0 +1,95 @@
+// Sample capture: command 2016 adds a sample point at the mouse or edits the selected one.
+#include <ctime>
+
+#include "survey/document/Cp1252.h"
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/CSampleDlg.h"
+#include "survey/mapview/IGauge.h"
+#include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/SampleText.h"
+
+namespace {
+
+QString FromCp1252(const std::string& bytes)
+{
+    return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+
+std::string ToCp1252(const QString& text)
+{
+    return Utf8ToCp1252(text.toStdString());
+}
+
+void FillDialog(CSampleDlg& dialog, const MapPoint& point)
+{
+    const SampleTexts texts = SampleDialogTexts(point);
+    dialog.m_strName = FromCp1252(texts.name);
+    dialog.m_strLocation = FromCp1252(texts.location);
+    dialog.m_strLogged = QString::fromStdString(texts.logged);
+    dialog.m_strPosition = QString::fromStdString(texts.position);
+    dialog.m_strThroughput = QString::fromStdString(texts.throughput);
+    dialog.m_strStability = QString::fromStdString(texts.stability);
+    dialog.UpdateData(false);
+}
+
+void TakeNameAndLocation(MapPoint& point, const CSampleDlg& dialog)
+{
+    point.m_strName = ToCp1252(dialog.m_strName);
+    point.m_strLocation = ToCp1252(dialog.m_strLocation);
+}
+
+} // namespace
+
+void CMapView::OnAddSamplePoint()
+{
+    const QPoint client = CursorClientPos();
+    MapPoint* selection = m_document.m_pSelection;
+    if (selection == nullptr) {
+        CaptureSample(client);
+    } else if (selection->m_nKind == PK_SAMPLE_POINT) {
+        EditSample(*selection);
+    }
+}
+
+// Only the name and the location change: what was measured, where and when stays.
+void CMapView::EditSample(MapPoint& point)
+{
+    CSampleDlg dialog(this);
+    FillDialog(dialog, point);
+    if (!m_prompts.RunDialog(dialog)) {
+        return;
+    }
+    TakeNameAndLocation(point, dialog);
+    m_document.m_bModified = true;
+    if (m_document.m_pCurrentSurvey != nullptr) {
+        BuildColourMesh(*m_document.m_pCurrentSurvey);
+        RenderMap();
+    }
+}
+
+// The figures are frozen before the dialog opens; the gauges may move while it is shown. The
+// gauge's full value is kept: the file holds 32 bits, and links above 32767 KB/s must not
+// turn negative.
+void CMapView::CaptureSample(QPoint client)
+{
+    QPoint map = client;
+    ClientToMap(map);
+    const MapPoint captured = MakeSamplePoint(
+        {}, {}, static_cast<std::int32_t>(std::time(nullptr)), m_throughputGauge.GetValue(),
+        m_stabilityGauge.GetValue(), map.x(), map.y());
+    Survey* current = m_document.m_pCurrentSurvey;
+    if (current == nullptr) {
+        return;
+    }
+    CSampleDlg dialog(this);
+    FillDialog(dialog, captured);
+    if (!m_prompts.RunDialog(dialog)) {
+        return;
+    }
+    MapPoint& added = current->AddSample(captured);
+    TakeNameAndLocation(added, dialog);
+    m_document.m_bModified = true;
+    m_document.m_pSelection = &added;
+    BuildColourMesh(*current);
+    RenderMap();
+}

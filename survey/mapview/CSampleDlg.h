@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+
+// "Sample Details": the name and location of a sample point, editable, and what was captured
+// with it, shown. The fields move to the controls on UpdateData(false) and the two editable
+// ones back on OK.
+class CSampleDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CSampleDlg(QWidget* parent = nullptr);
+
+    void UpdateData(bool saveAndValidate);
+    void accept() override;
+
+    QString m_strName;
+    QString m_strLocation;
+    QString m_strLogged;
+    QString m_strPosition;
+    QString m_strThroughput;
+    QString m_strStability;
+
+private:
+    QLineEdit* m_pName;
+    QLineEdit* m_pLocation;
+    QLabel* m_pLogged;
+    QLabel* m_pPosition;
+    QLabel* m_pThroughput;
+    QLabel* m_pStability;
+};

@@ -1,0 +1,83 @@
+#include "survey/mapview/MapMenus.h"
+
+#include <array>
+#include <span>
+
+#include <QMenu>
+
+#include "survey/document/MapPoint.h"
+#include "survey/mapview/CommandIds.h"
+
+namespace {
+
+constexpr int kSaveMode = 2;
+
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+constexpr std::array kEditItems = {MenuItem{ID_EDIT_ACCESS_POINT, "Add &Access Point..."},
+                                   MenuItem{ID_EDIT_SAMPLE_POINT, "Add &Sample Point..."}};
+constexpr std::array kAccessPointItems = {MenuItem{ID_ACCESS_POINT_SETTINGS, "&Edit Settings..."},
+                                          MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
+                                          MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
+constexpr std::array kSafeAccessPointItems = {MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
+                                              MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
+
+struct PopupLayout {
+    const char* title;
+    std::span<const MenuItem> items;
+};
+
+PopupLayout LayoutOf(MapPopup popup)
+{
+    switch (popup) {
+    case MapPopup::Edit:
+        return {"&Edit", kEditItems};
+    case MapPopup::AccessPoint:
+        return {"Edit &Access Point", kAccessPointItems};
+    case MapPopup::SafeAccessPoint:
+        break;
+    }
+    return {"&Safe Access Point", kSafeAccessPointItems};
+}
+
+} // namespace
+
+std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int editMode)
+{
+    if (selection == nullptr) {
+        switch (editMode) {
+        case 0:
+            return MapPopupChoice{MapPopup::Edit, ID_EDIT_ACCESS_POINT};
+        case 1:
+            return MapPopupChoice{MapPopup::Edit, ID_EDIT_SAMPLE_POINT};
+        default:
+            return std::nullopt;
+        }
+    }
+    if (selection->m_nKind != PK_ACCESS_POINT) {
+        return std::nullopt;
+    }
+    if (editMode == kSaveMode) {
+        return MapPopupChoice{MapPopup::SafeAccessPoint, ID_ACCESS_POINT_WEB};
+    }
+    return MapPopupChoice{MapPopup::AccessPoint, ID_ACCESS_POINT_SETTINGS};
+}
+
+std::unique_ptr<QMenu> MakeMapPopup(const MapPopupChoice& choice,
+                                    const std::function<bool(int)>& hasHandler, QWidget* parent)
+{
+    const PopupLayout layout = LayoutOf(choice.popup);
+    auto menu = std::make_unique<QMenu>(QString::fromLatin1(layout.title), parent);
+    for (const MenuItem& item : layout.items) {
+        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        action->setData(item.id);
+        action->setEnabled(hasHandler(item.id));
+        if (item.id == choice.defaultCommand) {
+            menu->setDefaultAction(action);
+        }
+    }
+    return menu;
+}

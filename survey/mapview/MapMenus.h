@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MapPoint;
+class QMenu;
+class QWidget;
+
+// The map's context menus, popups 0 to 2 of menu 150.
+enum class MapPopup {
+    Edit = 0,
+    AccessPoint = 1,
+    SafeAccessPoint = 2,
+};
+
+struct MapPopupChoice {
+    MapPopup popup;
+    int defaultCommand;
+
+    bool operator==(const MapPopupChoice&) const = default;
+};
+
+// The popup and its bold item for the selection and the edit mode; nothing when no menu shows
+// (a sample point is selected, or nothing is selected in Save Mode).
+std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int editMode);
+
+// The popup with each item's command id as its data and the default item bold. Items whose
+// command has no handler are disabled.
+std::unique_ptr<QMenu> MakeMapPopup(const MapPopupChoice& choice,
+                                    const std::function<bool(int)>& hasHandler, QWidget* parent);

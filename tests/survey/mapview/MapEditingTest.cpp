@@ -1,0 +1,446 @@
+#include <algorithm>
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include "FakeControls.h"
+#include "ScriptedPrompts.h"
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/CSampleDlg.h"
+#include "survey/mapview/CommandIds.h"
+#include "survey/mapview/EditCursors.h"
+#include "survey/shell/settings/AppSettings.h"
+
+namespace {
+
+constexpr int kAddAccessPoint = 0;
+constexpr int kAddSamplePoint = 1;
+constexpr int kSaveMode = 2;
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void SendKey(QWidget* target, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+class MapEditingTest : public ::testing::Test {
+protected:
+    MapEditingTest()
+    {
+        settings.EditMode = kAddSamplePoint;
+        view = std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts,
+                                          surveyList);
+        view->SetCursorPositionSource([this] { return mouse; });
+    }
+
+    SurveyDocument& Document() { return view->Document(); }
+    Survey& Current() { return *Document().m_pCurrentSurvey; }
+
+    MapPoint& AddSample(int x, int y, const char* name = "S")
+    {
+        return Current().AddSample(MakeSamplePoint(name, "", 0, 100, -5, x, y));
+    }
+    MapPoint& AddAccessPoint(int x, int y)
+    {
+        return Document().AddAccessPoint(MakeAccessPoint("AP", {10, 0, 0, 1}, x, y));
+    }
+
+    void Show(QSize canvas, QSize window)
+    {
+        view->SetSurveyDetails("Plan", canvas.width(), canvas.height(), "");
+        view->resize(window);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QWidget* Client() { return view->viewport(); }
+    void Press(QPoint at) { SendMouse(Client(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void DragTo(QPoint at) { SendMouse(Client(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+    void Release(QPoint at) { SendMouse(Client(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+
+    bool MeshHasVertexAt(QPoint at)
+    {
+        const auto& vertices = Current().m_pVertices;
+        return std::any_of(vertices.begin(), vertices.end(),
+                           [at](const TriVertex& v) { return v.x == at.x() && v.y == at.y(); });
+    }
+
+    // Opens the context menu at a client point; `shownMenu` records the popup, if any.
+    void RightClick(QPoint at, std::function<QAction*(QMenu&)> choose = {})
+    {
+        shownMenu.reset();
+        prompts.onPopup = [this, choose](QMenu& menu) -> QAction* {
+            shownMenu = MenuSeen{menu.title(), menu.defaultAction() ? menu.defaultAction()->data().toInt() : 0, {}};
+            for (QAction* action : menu.actions()) {
+                shownMenu->items.push_back({action->data().toInt(), action->isEnabled()});
+            }
+            return choose ? choose(menu) : nullptr;
+        };
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Client()->mapToGlobal(at));
+        QCoreApplication::sendEvent(Client(), &event);
+    }
+
+    struct MenuSeen {
+        QString title;
+        int boldCommand;
+        std::vector<std::pair<int, bool>> items;
+    };
+
+    FakeGauge throughput;
+    FakeGauge stability;
+    FakeFilterBar filterBar;
+    AppSettings settings;
+    ScriptedPrompts prompts;
+    QListWidget surveyList;
+    QPoint mouse;
+    std::optional<MenuSeen> shownMenu;
+    std::unique_ptr<CMapView> view;
+};
+
+TEST_F(MapEditingTest, HitTestRectanglesIncludeLeftAndTopEdgesOnly)
+{
+    MapPoint& sample = AddSample(100, 100);
+    MapPoint& accessPoint = AddAccessPoint(300, 200);
+    MapPoint& stackedAccessPoint = AddAccessPoint(100, 100);
+    ASSERT_NE(&stackedAccessPoint, nullptr);
+    const struct {
+        QPoint at;
+        const MapPoint* expected;
+    } cases[] = {
+        {{100, 82}, &sample},  // 18 above
+        {{100, 81}, nullptr},  // 19 above: beyond the sample, and 19 is outside the AP's 16
+        {{100, 105}, &sample}, // 5 below
+        {{100, 106}, &stackedAccessPoint}, // 6 below misses the sample, not the access point
+        {{105, 100}, &sample},
+        {{94, 100}, &sample},
+        {{284, 184}, &accessPoint}, // 16 left and above
+        {{315, 215}, &accessPoint}, // 15 right and below
+        {{316, 200}, nullptr},
+        {{300, 216}, nullptr},
+        {{283, 200}, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->HitTest(c.at), c.expected) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST_F(MapEditingTest, WithoutACurrentSurveyOnlyAccessPointsAreHit)
+{
+    AddSample(100, 100);
+    MapPoint& accessPoint = AddAccessPoint(100, 100);
+    Document().m_pCurrentSurvey = nullptr;
+    EXPECT_EQ(view->HitTest({100, 100}), &accessPoint);
+}
+
+TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
+{
+    Show({660, 400}, {700, 450});
+    MapPoint& point = AddSample(100, 100);
+    AddSample(300, 100);
+    AddSample(200, 300);
+    Press({100, 100});
+    EXPECT_EQ(Document().m_pSelection, &point);
+    EXPECT_EQ(view->GetDragState(), 2);
+
+    DragTo({120, 110});
+    DragTo({140, 130});
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(100, 100)) << "moves wait for the paint";
+    Client()->repaint();
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(140, 130));
+    EXPECT_TRUE(Document().m_bModified);
+    EXPECT_TRUE(MeshHasVertexAt({140, 130})) << "the mesh was rebuilt";
+
+    DragTo({150, 150});
+    Release({150, 150});
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(150, 150)) << "the release lands the last move";
+    EXPECT_EQ(view->GetDragState(), 0);
+}
+
+TEST_F(MapEditingTest, InSaveModeAPointIsSelectedButNotMoved)
+{
+    view->OnCommand(ID_EDIT_SAVE_MODE);
+    MapPoint& point = AddAccessPoint(100, 100);
+    Press({100, 100});
+    DragTo({200, 200});
+    Release({200, 200});
+    EXPECT_EQ(Document().m_pSelection, &point);
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(100, 100));
+    EXPECT_FALSE(Document().m_bModified);
+}
+
+TEST_F(MapEditingTest, DraggingEmptyMapPansWithinTheScrollRange)
+{
+    Show({1000, 800}, {600, 500});
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    Press({300, 200});
+    EXPECT_EQ(view->GetDragState(), 1);
+    EXPECT_EQ(Client()->cursor().shape(), Qt::SizeAllCursor);
+    DragTo({270, 190});
+    EXPECT_EQ(h->value(), 30);
+    EXPECT_EQ(v->value(), 10);
+    DragTo({350, 100});
+    EXPECT_EQ(h->value(), 0) << "held at the start of the range";
+    EXPECT_EQ(v->value(), 100);
+    DragTo({-2000, 200});
+    EXPECT_EQ(h->value(), h->maximum());
+    Release({-2000, 200});
+    EXPECT_EQ(view->GetDragState(), 0);
+    EXPECT_FALSE(Document().m_bModified);
+}
+
+TEST_F(MapEditingTest, DeleteRemovesEveryPointStackedOnTheSelection)
+{
+    Survey& other = Current();
+    other.AddSample(MakeSamplePoint("other", "", 0, 1, 0, 100, 100));
+    view->OnAddSurvey();
+    AddSample(100, 100);
+    MapPoint& keep = AddSample(101, 100);
+    AddAccessPoint(100, 100);
+    Press({100, 110}); // below the sample's rectangle, inside the access point's
+    Release({100, 110});
+    ASSERT_NE(Document().m_pSelection, nullptr);
+    ASSERT_EQ(Document().m_pSelection->m_nKind, PK_ACCESS_POINT);
+
+    SendKey(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(Document().m_pSelection, nullptr);
+    EXPECT_TRUE(Document().m_accessPoints.empty());
+    ASSERT_EQ(Current().m_points.size(), 1u);
+    EXPECT_EQ(&Current().m_points.front(), &keep);
+    EXPECT_EQ(other.m_points.size(), 1u) << "another survey's point stays";
+    EXPECT_TRUE(Document().m_bModified);
+
+    Document().m_bModified = false;
+    SendKey(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(Current().m_points.size(), 1u) << "nothing selected: nothing removed";
+    EXPECT_FALSE(Document().m_bModified);
+}
+
+TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
+{
+    AddSample(10, 10);
+    throughput.value = 143;
+    stability.value = -12;
+    mouse = {50, 60};
+    CSampleDlg* shown = nullptr;
+    prompts.onDialog = [&](QDialog& dialog) {
+        shown = dynamic_cast<CSampleDlg*>(&dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Sample Details");
+        auto* name = dialog.findChild<QLineEdit*>("1084");
+        auto* location = dialog.findChild<QLineEdit*>("1029");
+        EXPECT_EQ(dialog.findChild<QLabel*>("1027")->text(), "143 KB/s");
+        EXPECT_EQ(dialog.findChild<QLabel*>("1028")->text(), "+- -12 KB/s");
+        EXPECT_EQ(dialog.findChild<QLabel*>("1086")->text(), "50 x 60");
+        EXPECT_TRUE(dialog.findChild<QLabel*>("1085")->text().startsWith("Logged on "));
+        EXPECT_TRUE(name->text().isEmpty());
+        throughput.value = 5;
+        stability.value = -30;
+        name->setText(QString::fromUtf8("Caf\u00e9"));
+        location->setText("Hall");
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    const auto before = std::time(nullptr);
+    EXPECT_TRUE(view->OnCommand(ID_EDIT_SAMPLE_POINT));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(Current().m_points.size(), 2u);
+    const MapPoint& added = Current().m_points.front();
+    EXPECT_EQ(Document().m_pSelection, &added);
+    EXPECT_EQ(added.m_nKind, PK_SAMPLE_POINT);
+    EXPECT_EQ(added.m_nThroughput, 143);
+    EXPECT_EQ(added.m_nStability, -12);
+    EXPECT_EQ(QPoint(added.m_x, added.m_y), QPoint(50, 60));
+    EXPECT_EQ(added.m_strName, "Caf\xe9");
+    EXPECT_EQ(added.m_strLocation, "Hall");
+    EXPECT_GE(added.m_tLogged, before);
+    EXPECT_LE(added.m_tLogged, std::time(nullptr));
+    EXPECT_TRUE(Document().m_bModified);
+    EXPECT_EQ(view->HitTest({50, 60}), &added) << "the newest point is found first";
+}
+
+TEST_F(MapEditingTest, ThroughputAboveSixteenBitsIsKeptWhole)
+{
+    throughput.value = 40000;
+    prompts.onDialog = [](QDialog&) { return true; };
+    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    ASSERT_EQ(Current().m_points.size(), 1u);
+    EXPECT_EQ(Current().m_points.front().m_nThroughput, 40000);
+}
+
+TEST_F(MapEditingTest, CancelOrNoCurrentSurveyAddsNothing)
+{
+    prompts.onDialog = [](QDialog&) { return false; };
+    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    EXPECT_EQ(prompts.dialogsRun, 1);
+    EXPECT_TRUE(Current().m_points.empty());
+    EXPECT_EQ(Document().m_pSelection, nullptr);
+    EXPECT_FALSE(Document().m_bModified);
+
+    Document().m_pCurrentSurvey = nullptr;
+    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    EXPECT_EQ(prompts.dialogsRun, 1) << "no dialog without a current survey";
+    EXPECT_FALSE(Document().m_bModified);
+}
+
+TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
+{
+    MapPoint& point = AddSample(70, 80, "Old");
+    point.m_strLocation = "Desk";
+    const MapPoint before = point;
+    Document().m_pSelection = &point;
+    mouse = {300, 300};
+
+    prompts.onDialog = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("1084")->text(), "Old");
+        EXPECT_EQ(dialog.findChild<QLabel*>("1086")->text(), "70 x 80");
+        dialog.findChild<QLineEdit*>("1084")->setText("Changed");
+        return false;
+    };
+    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    EXPECT_TRUE(point.SameRecord(before)) << "cancel keeps the point";
+    EXPECT_FALSE(Document().m_bModified);
+
+    prompts.onDialog = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("1084")->setText("New");
+        dialog.findChild<QLineEdit*>("1029")->setText("Door");
+        dialog.accept();
+        return true;
+    };
+    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    EXPECT_EQ(point.m_strName, "New");
+    EXPECT_EQ(point.m_strLocation, "Door");
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(70, 80));
+    EXPECT_EQ(point.m_nThroughput, before.m_nThroughput);
+    EXPECT_EQ(Current().m_points.size(), 1u);
+    EXPECT_TRUE(Document().m_bModified);
+}
+
+TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
+{
+    AddSample(100, 100);
+    AddAccessPoint(300, 200);
+    const struct {
+        int mode;
+        QPoint at;
+        const char* title; // null: no menu
+        int bold;
+    } cases[] = {
+        {kAddAccessPoint, {100, 100}, nullptr, 0},
+        {kSaveMode, {300, 200}, "&Safe Access Point", ID_ACCESS_POINT_WEB},
+        {kAddSamplePoint, {300, 200}, "Edit &Access Point", ID_ACCESS_POINT_SETTINGS},
+        {kAddAccessPoint, {500, 50}, "&Edit", ID_EDIT_ACCESS_POINT},
+        {kAddSamplePoint, {500, 50}, "&Edit", ID_EDIT_SAMPLE_POINT},
+        {kSaveMode, {500, 50}, nullptr, 0},
+    };
+    const int modeCommands[] = {ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT,
+                                ID_EDIT_SAVE_MODE};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title ? c.title : "no menu");
+        view->OnCommand(modeCommands[c.mode]);
+        RightClick(c.at);
+        EXPECT_EQ(Document().m_pSelection, view->HitTest(c.at)) << "the click selects";
+        if (c.title == nullptr) {
+            EXPECT_FALSE(shownMenu.has_value());
+            continue;
+        }
+        ASSERT_TRUE(shownMenu.has_value());
+        EXPECT_EQ(shownMenu->title, c.title);
+        EXPECT_EQ(shownMenu->boldCommand, c.bold);
+        for (const auto& [id, enabled] : shownMenu->items) {
+            EXPECT_EQ(enabled, id == ID_EDIT_SAMPLE_POINT) << id << ": only 2016 has a handler";
+        }
+    }
+}
+
+TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
+{
+    AddAccessPoint(300, 200);
+    mouse = {40, 30};
+    RightClick({40, 30}, [](QMenu& menu) { return menu.actions().at(1); });
+    ASSERT_TRUE(shownMenu.has_value());
+    EXPECT_TRUE(Current().m_points.empty()) << "the command is posted, not run inside the menu";
+    prompts.onDialog = [](QDialog&) { return true; };
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Current().m_points.size(), 1u);
+    EXPECT_EQ(QPoint(Current().m_points.front().m_x, Current().m_points.front().m_y), QPoint(40, 30));
+}
+
+TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
+{
+    prompts.onDialog = [](QDialog&) { return false; };
+    view->OnCommand(ID_EDIT_ADD_ACCESS_POINT);
+    SendKey(view.get(), Qt::Key_Return);
+    EXPECT_EQ(prompts.dialogsRun, 0) << "the access point dialog has no handler yet";
+
+    view->OnCommand(ID_EDIT_ADD_SAMPLE_POINT);
+    SendKey(view.get(), Qt::Key_Enter);
+    EXPECT_EQ(prompts.dialogsRun, 1) << "a new sample point";
+
+    // In Add Access Point mode a selected sample point still opens its own dialog.
+    view->OnCommand(ID_EDIT_ADD_ACCESS_POINT);
+    MapPoint& point = AddSample(200, 200, "Here");
+    QString nameShown;
+    prompts.onDialog = [&nameShown](QDialog& dialog) {
+        nameShown = dialog.findChild<QLineEdit*>("1084")->text();
+        return false;
+    };
+    Press({200, 200});
+    Release({200, 200});
+    SendMouse(Client(), QEvent::MouseButtonDblClick, {200, 200}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(Document().m_pSelection, &point);
+    EXPECT_EQ(nameShown, "Here");
+
+    view->OnCommand(ID_EDIT_SAVE_MODE);
+    SendKey(view.get(), Qt::Key_Return);
+    EXPECT_EQ(prompts.dialogsRun, 2) << "Save Mode adds nothing";
+}
+
+TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
+{
+    Show({660, 400}, {700, 450});
+    AddSample(100, 100);
+    const struct {
+        int command;
+        int mode;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {ID_EDIT_ADD_ACCESS_POINT, kAddAccessPoint, Qt::BitmapCursor},
+        {ID_EDIT_ADD_SAMPLE_POINT, kAddSamplePoint, Qt::BitmapCursor},
+        {ID_EDIT_SAVE_MODE, kSaveMode, Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        view->OnCommand(c.command);
+        EXPECT_EQ(settings.EditMode, c.mode);
+        EXPECT_EQ(view->UpdateCommand(c.command)->checked, true);
+        SendMouse(Client(), QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(Client()->cursor().shape(), c.shape);
+        if (c.shape == Qt::BitmapCursor) {
+            EXPECT_EQ(Client()->cursor().hotSpot(), kEditCursorHotSpot);
+            EXPECT_EQ(Client()->cursor().bitmap().size(), QSize(32, 32));
+        }
+        SendMouse(Client(), QEvent::MouseMove, {100, 95}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(Client()->cursor().shape(), Qt::ArrowCursor) << "over a point";
+    }
+    EXPECT_NE(MakeEditCursor(kAddAccessPoint).bitmap().toImage(),
+              MakeEditCursor(kAddSamplePoint).bitmap().toImage());
+}
+
+} // namespace
