@@ -104,5 +104,5 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
 
 void CMapView::ShowError(const std::string& message)
 {
-    m_prompts.Ask(this, QMessageBox::Warning, FromCp1252(message), QMessageBox::Ok);
+    m_prompts.Ask(this, QMessageBox::Critical, FromCp1252(message), QMessageBox::Ok);
 }

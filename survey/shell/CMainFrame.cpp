@@ -284,11 +284,9 @@ void CMainFrame::AddToRecentFileList(const std::string& path)
 
 void CMainFrame::UpdateRecentFileMenu()
 {
-    // Later, not now: the entry being chosen may be the one whose open refreshes this menu.
     for (QAction* action : m_recentFileActions) {
         m_actions.erase(action->data().toInt());
-        m_pFileMenu->removeAction(action);
-        action->deleteLater();
+        delete action;
     }
     m_recentFileActions.clear();
     m_pRecentFilesAnchor->setVisible(m_recentFiles.Count() == 0);

@@ -315,6 +315,7 @@ TEST_F(MapViewFileCommandsTest, OpenAfterNoOfAFileThatCannotBeReadKeepsTheDocume
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0], kSaveQuestion);
     EXPECT_EQ(prompts.asked[1], "Unable to load file " + Path("gone.dat") + ".");
+    EXPECT_EQ(prompts.icons[1], QMessageBox::Critical);
     EXPECT_FALSE(prompts.fileRequests.at(0).save);
     EXPECT_EQ(view->Document().m_accessPoints.size(), 2u) << "contents kept";
     EXPECT_FALSE(view->Document().m_bModified);

@@ -16,6 +16,12 @@ struct DimensionCase {
     std::optional<unsigned> value;
 };
 
+// Names the case by its text, so the test list reads and stays the same from build to build.
+void PrintTo(const DimensionCase& c, std::ostream* os)
+{
+    *os << '\'' << c.text << '\'';
+}
+
 class PlanDimensionTest : public testing::TestWithParam<DimensionCase> {};
 
 TEST_P(PlanDimensionTest, OnlyWholeNumbersFromOneTo9999Pass)
@@ -93,6 +99,12 @@ TEST_F(SurveyDetailsDlgTest, OkTakesWhatWasTypedAndTheOverlayOnlyInImageMode)
     dialog.ImageRadio().setChecked(true);
     ASSERT_TRUE(dialog.TryAccept());
     EXPECT_EQ(dialog.OverlayPath(), "/left/over.bmp");
+
+    // Enter in an edit presses OK, not "&Browse".
+    dialog.ImagePathEdit().setFocus();
+    QTest::keyClick(&dialog.ImagePathEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.fileRequests.empty());
     EXPECT_TRUE(prompts.asked.empty());
 }
 

@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -42,8 +41,6 @@ protected:
         ASSERT_NE(action, nullptr) << id;
         ASSERT_TRUE(action->isEnabled()) << id;
         action->trigger();
-        // Menu entries replaced while one of them ran are deleted once it has returned.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QTemporaryDir folder;
@@ -58,6 +55,14 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PROPERTIES}) {
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     }
+    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
+
+    // An edit made on the map, not through a command, enables Save as it redraws.
+    Document().m_bModified = true;
+    frame->MapView()->RenderMap();
+    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    Document().m_bModified = false;
+    frame->MapView()->RenderMap();
     EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
 
     prompts.onDialog = [](QDialog& dialog) {
