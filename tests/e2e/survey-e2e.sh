@@ -54,15 +54,26 @@ focus_window() {
   id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
     fail "no window named '$1'"
   xdotool windowfocus --sync "$id"
+  # A new dialog gives its first field the focus a moment after it appears.
+  sleep 0.5
   echo "$id"
 }
 
-wait_window_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
+window_shown() {
+  [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
+}
+
+# Presses Enter in a dialog until it closes: the first press may only close a completion list.
+accept_dialog() {
+  for _ in 1 2 3; do
+    xdotool key Return
+    for _ in $(seq 30); do
+      sleep 0.1
+      # Seen gone twice in a row: a search can miss a window while popups come and go.
+      if ! window_shown "$1" && ! window_shown "$1"; then return 0; fi
+    done
   done
-  fail "window '$1' stayed open"
+  fail "dialog '$1' stayed open"
 }
 
 start_wavemap() {
@@ -87,12 +98,13 @@ focus_window "^Wavemap" >/dev/null
 xdotool key ctrl+n
 focus_window "^Survey Details$" >/dev/null
 xdotool type --delay 20 "E2E plan"
-xdotool key Return
-wait_window_gone "^Survey Details$"
+accept_dialog "^Survey Details$"
 focus_window "^Wavemap - E2E plan$" >/dev/null
 
-# Time for the Beacon to be heard and the first blocks to come back.
-sleep 6
+# The Beacon is heard and blocks come back; the gauges show figures a moment later.
+for _ in $(seq 300); do grep -q "Data reflected" "$work/echomat.log" && break; sleep 0.1; done
+grep -q "Data reflected" "$work/echomat.log" || fail "wavemap sent no blocks to echomat"
+sleep 3
 
 # Double-clicks on empty map in the starting edit mode, Add Sample Point.
 points=("150 200" "400 250" "250 450")
@@ -102,8 +114,7 @@ for i in 0 1 2; do
   xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
   focus_window "^Sample Details$" >/dev/null
   xdotool type --delay 20 "P$((i + 1))"
-  xdotool key Return
-  wait_window_gone "^Sample Details$"
+  accept_dialog "^Sample Details$"
   sleep 1
 done
 
@@ -111,8 +122,7 @@ focus_window "^Wavemap - E2E plan$" >/dev/null
 xdotool key ctrl+s
 focus_window "^Save As$" >/dev/null
 xdotool type --delay 20 "$work/e2e-survey"
-xdotool key Return
-wait_window_gone "^Save As$"
+accept_dialog "^Save As$"
 survey="$work/e2e-survey.dat"
 [ -f "$survey" ] || fail "Save As did not write $survey"
 exit_wavemap
