@@ -128,8 +128,6 @@ void CMapView::RenderMap()
 {
     RenderBackBuffer();
     viewport()->update();
-    // Every change of the document ends here, so Save's state is asked afresh.
-    Q_EMIT CommandStateChanged();
 }
 
 void CMapView::RenderBackBuffer()

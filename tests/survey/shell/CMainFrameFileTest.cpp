@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,12 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
     }
     EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
 
-    // An edit made on the map, not through a command, enables Save as it redraws.
+    // An edit made on the map, not through a command, soon enables Save.
+    QAction* save = frame->Action(ID_FILE_SAVE);
     Document().m_bModified = true;
-    frame->MapView()->RenderMap();
-    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }));
     Document().m_bModified = false;
-    frame->MapView()->RenderMap();
-    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([save] { return !save->isEnabled(); }));
 
     prompts.onDialog = [](QDialog& dialog) {
         auto& details = dynamic_cast<CSurveyDetailsDlg&>(dialog);
