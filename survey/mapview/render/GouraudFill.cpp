@@ -151,14 +151,21 @@ std::pair<double, double> SpanOnRow(const Shading& s, double y)
     return {first, last};
 }
 
-std::int32_t FixedChannel(const Shading& s, double x, double y, int channel)
+// The colour at (x, y) in fixed point, each channel clamped to 0..255.
+Channels FixedChannels(const Shading& s, double x, double y)
 {
-    double sum = 0;
-    for (int v = 0; v < 3; ++v) {
-        sum += s.edges[v].At(x, y) * s.colours[v][channel];
+    const std::array<double, 3> weights = {s.edges[0].At(x, y), s.edges[1].At(x, y),
+                                           s.edges[2].At(x, y)};
+    Channels fixed;
+    for (int ch = 0; ch < 3; ++ch) {
+        double sum = 0;
+        for (int v = 0; v < 3; ++v) {
+            sum += weights[v] * s.colours[v][ch];
+        }
+        const double value = std::clamp(sum / s.area, 0.0, 255.0);
+        fixed[ch] = static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
     }
-    const double value = std::clamp(sum / s.area, 0.0, 255.0);
-    return static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
+    return fixed;
 }
 
 // Start and end are exact; the steps stay between them, so no pixel leaves 0..255.
@@ -167,10 +174,11 @@ ChannelRamp RampOnRow(const Shading& s, int first, int last, double y)
     ChannelRamp ramp;
     ramp.x0 = first;
     const int steps = last - first;
+    const Channels start = FixedChannels(s, first, y);
+    const Channels end = FixedChannels(s, last, y);
     for (int ch = 0; ch < 3; ++ch) {
-        ramp.start[ch] = FixedChannel(s, first, y, ch);
-        const std::int32_t end = FixedChannel(s, last, y, ch);
-        ramp.step[ch] = steps > 0 ? (end - ramp.start[ch]) / steps : 0;
+        ramp.start[ch] = start[ch];
+        ramp.step[ch] = steps > 0 ? (end[ch] - start[ch]) / steps : 0;
     }
     return ramp;
 }

@@ -179,7 +179,7 @@ void StackRow(std::span<const std::span<const LayerRun>> layers, bool opaqueBase
                 s.value[l][ch] = run.value[ch] + run.step[ch] * (x - run.first);
             }
             s.step[l] = run.step;
-            flat = flat && run.step == Channels{};
+            flat = flat && (run.step[0] | run.step[1] | run.step[2]) == 0;
         }
         const int n = end - x + 1;
         if (flat) {
