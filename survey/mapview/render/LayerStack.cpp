@@ -26,7 +26,8 @@ Lanes Broadcast(std::uint32_t value)
     return Lanes{} + value;
 }
 
-// The red and blue channels of a ramp in the two 16-bit lanes of each word.
+// The red and blue channels of a ramp in the two 16-bit lanes of each word. Ramp channels stay
+// below 256 << kFraction, so nothing lands above either lane's low byte.
 Lanes RedBlue(Lanes r, Lanes b)
 {
     return (r & 0xffff0000u) | (b >> pixel::kFraction);
@@ -49,14 +50,14 @@ template <int Layers, bool OpaqueBase>
             d[l][ch] = Broadcast(step * kLaneCount);
         }
     }
-    const Lanes greyRedBlue = Broadcast(grey & 0x00ff00ffu);
+    const Lanes greyRedBlue = Broadcast(grey & pixel::kLaneMask);
     const Lanes greyGreen = Broadcast((grey >> 8) & 0xffu);
     for (int i = 0; i < count; i += kLaneCount) {
         Lanes redBlue = OpaqueBase ? RedBlue(v[0][0], v[0][2]) : greyRedBlue;
         Lanes green = OpaqueBase ? v[0][1] >> pixel::kFraction : greyGreen;
         for (int l = OpaqueBase ? 1 : 0; l < Layers; ++l) {
-            redBlue = pixel::BlendLanesHalf(RedBlue(v[l][0], v[l][2]), redBlue);
-            green = pixel::BlendLanesHalf(v[l][1] >> pixel::kFraction, green);
+            redBlue = pixel::BlendSplitHalf(RedBlue(v[l][0], v[l][2]), redBlue);
+            green = pixel::BlendSplitHalf(v[l][1] >> pixel::kFraction, green);
         }
         const Lanes colour = 0xff000000u | redBlue | (green << 8);
         const int n = std::min(count - i, kLaneCount);

@@ -37,16 +37,22 @@ inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b)
            static_cast<std::uint32_t>(b >> kFraction);
 }
 
+inline constexpr std::uint32_t kLaneMask = 0x00ff00ffu;
+
 // Blend at alpha 128: x * 128 + y * 127 as shifts, two channels at a time in 16-bit lanes,
-// divided by 255 with rounding. For single pixels and for vectors of them alike.
+// divided by 255 with rounding. For words already split into lanes (nothing above each lane's
+// low byte), single pixels and vectors of them alike.
 template <typename Word>
-inline Word BlendLanesHalf(Word src, Word dst)
+inline Word BlendSplitHalf(Word s, Word d)
 {
-    constexpr std::uint32_t kLanes = 0x00ff00ffu;
-    const Word s = src & kLanes;
-    const Word d = dst & kLanes;
     const Word t = (s << 7) + (d << 7) - d + 0x00800080u;
-    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+    return ((t + ((t >> 8) & kLaneMask)) >> 8) & kLaneMask;
+}
+
+// The same for packed pixels: red and blue, or green and alpha after a shift by 8.
+inline std::uint32_t BlendLanesHalf(std::uint32_t src, std::uint32_t dst)
+{
+    return BlendSplitHalf(src & kLaneMask, dst & kLaneMask);
 }
 
 inline std::uint32_t BlendHalf(std::uint32_t src, std::uint32_t dst)
