@@ -18,17 +18,19 @@ struct Stretch {
 
 // Eight pixels side by side, in the compiler's own vectors: wide registers where the processor
 // has them, pairs of narrower ones where not, with the same arithmetic and so the same pixels.
+// Every helper taking them is inlined, even unoptimised: a call between the two builds would
+// pass them by different conventions.
 using Lanes = std::uint32_t __attribute__((vector_size(32)));
 constexpr int kLaneCount = 8;
 
-Lanes Broadcast(std::uint32_t value)
+[[gnu::always_inline]] inline Lanes Broadcast(std::uint32_t value)
 {
     return Lanes{} + value;
 }
 
 // The red and blue channels of a ramp in the two 16-bit lanes of each word. Ramp channels stay
 // below 256 << kFraction, so nothing lands above either lane's low byte.
-Lanes RedBlue(Lanes r, Lanes b)
+[[gnu::always_inline]] inline Lanes RedBlue(Lanes r, Lanes b)
 {
     return (r & 0xffff0000u) | (b >> pixel::kFraction);
 }

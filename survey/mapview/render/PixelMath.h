@@ -43,7 +43,7 @@ inline constexpr std::uint32_t kLaneMask = 0x00ff00ffu;
 // divided by 255 with rounding. For words already split into lanes (nothing above each lane's
 // low byte), single pixels and vectors of them alike.
 template <typename Word>
-inline Word BlendSplitHalf(Word s, Word d)
+[[gnu::always_inline]] inline Word BlendSplitHalf(Word s, Word d)
 {
     const Word t = (s << 7) + (d << 7) - d + 0x00800080u;
     return ((t + ((t >> 8) & kLaneMask)) >> 8) & kLaneMask;
