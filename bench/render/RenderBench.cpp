@@ -89,13 +89,20 @@ void TimeRenders(benchmark::State& state, const MapScene& scene, Step&& step)
     QImage backBuffer;
     renderer.RenderMap(scene, backBuffer); // buffers, icons and fonts are made once per view
     double seconds = 0;
+    double best = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         step(renderer, backBuffer);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const double once = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += once;
+        best = std::min(best, once);
     }
     const double perRender = seconds / static_cast<double>(state.iterations());
-    state.counters["plain_copies"] = perRender / PlainCopySeconds(backBuffer);
+    const double copy = PlainCopySeconds(backBuffer);
+    state.counters["plain_copies"] = perRender / copy;
+    // The best render against the best copy: on a busy machine the mean suffers from pauses
+    // the copy's best-of escapes.
+    state.counters["best_plain_copies"] = best / copy;
     state.counters["renders_per_s"] = 1.0 / perRender;
 }
 

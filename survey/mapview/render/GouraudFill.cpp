@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
+#include "survey/mapview/render/PixelMath.h"
 #include "survey/mapview/render/WideLoops.h"
 
 namespace {
 
-constexpr int kFraction = 16;
-constexpr std::int32_t kHalf = 1 << (kFraction - 1);
+using pixel::BlendHalf;
+using pixel::Channels;
+using pixel::kFraction;
+using pixel::PackFixed;
+
+// Vertices within this reach keep every edge term below 2^53, where doubles are exact, so spans
+// stepped in whole numbers equal the divided ones.
+constexpr std::int64_t kSteppedReach = std::int64_t{1} << 24;
 
 EdgeFunction EdgeFrom(const TriVertex& p, const TriVertex& q)
 {
@@ -17,6 +26,105 @@ EdgeFunction EdgeFrom(const TriVertex& p, const TriVertex& q)
     const double b = double(q.x) - p.x;
     return {a, b, -(a * p.x + b * p.y)};
 }
+
+IntegerEdge IntegerEdgeFrom(const TriVertex& p, const TriVertex& q)
+{
+    const std::int64_t a = std::int64_t{p.y} - q.y;
+    const std::int64_t b = std::int64_t{q.x} - p.x;
+    return {a, b, -(a * p.x + b * p.y)};
+}
+
+bool WithinSteppedReach(const TriVertex& v)
+{
+    return std::abs(std::int64_t{v.x}) <= kSteppedReach &&
+           std::abs(std::int64_t{v.y}) <= kSteppedReach;
+}
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) // d > 0
+{
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// floor(n / d) row after row, n growing by dn each row, d > 0: the quotient and remainder are
+// carried forward instead of dividing on every row.
+class FloorStepper {
+public:
+    FloorStepper() = default;
+    FloorStepper(std::int64_t n, std::int64_t dn, std::int64_t d)
+        : m_q(FloorDiv(n, d)), m_r(n - m_q * d), m_qStep(FloorDiv(dn, d)),
+          m_rStep(dn - m_qStep * d), m_d(d)
+    {
+    }
+
+    std::int64_t Value() const { return m_q; }
+
+    void Next()
+    {
+        m_q += m_qStep;
+        m_r += m_rStep;
+        if (m_r >= m_d) {
+            m_r -= m_d;
+            ++m_q;
+        }
+    }
+
+private:
+    std::int64_t m_q = 0;
+    std::int64_t m_r = 0;
+    std::int64_t m_qStep = 0;
+    std::int64_t m_rStep = 0;
+    std::int64_t m_d = 1;
+};
+
+// The row range where all three edges are >= 0, row after row: each edge bounds the span from
+// the left (a > 0), from the right (a < 0), or empties rows where it is negative (a = 0).
+class SpanWalker {
+public:
+    SpanWalker(const TriangleShading& s, std::int64_t row)
+    {
+        for (std::size_t i = 0; i < s.integerEdges.size(); ++i) {
+            const IntegerEdge& e = s.integerEdges[i];
+            const std::int64_t rest = e.b * row + e.c;
+            if (e.a > 0) { // x >= ceil(-rest / a)
+                m_bounds[i] = {Bound::Left, FloorStepper(-rest + e.a - 1, -e.b, e.a)};
+            } else if (e.a < 0) { // x <= floor(rest / -a)
+                m_bounds[i] = {Bound::Right, FloorStepper(rest, e.b, -e.a)};
+            } else {
+                m_bounds[i] = {Bound::Flat, FloorStepper(rest, e.b, 1)};
+            }
+        }
+    }
+
+    // Empty when first > last.
+    std::pair<std::int64_t, std::int64_t> Span() const
+    {
+        std::int64_t first = std::numeric_limits<std::int64_t>::min();
+        std::int64_t last = std::numeric_limits<std::int64_t>::max();
+        for (const auto& [bound, stepper] : m_bounds) {
+            const std::int64_t value = stepper.Value();
+            if (bound == Bound::Left) {
+                first = std::max(first, value);
+            } else if (bound == Bound::Right) {
+                last = std::min(last, value);
+            } else if (value < 0) {
+                return {1, 0};
+            }
+        }
+        return {first, last};
+    }
+
+    void Next()
+    {
+        for (auto& bound : m_bounds) {
+            bound.second.Next();
+        }
+    }
+
+private:
+    enum class Bound { Left, Right, Flat };
+    std::array<std::pair<Bound, FloorStepper>, 3> m_bounds;
+};
 
 using Shading = TriangleShading;
 
@@ -43,14 +151,21 @@ std::pair<double, double> SpanOnRow(const Shading& s, double y)
     return {first, last};
 }
 
-std::int32_t FixedChannel(const Shading& s, double x, double y, int channel)
+// The colour at (x, y) in fixed point, each channel clamped to 0..255.
+Channels FixedChannels(const Shading& s, double x, double y)
 {
-    double sum = 0;
-    for (int v = 0; v < 3; ++v) {
-        sum += s.edges[v].At(x, y) * s.colours[v][channel];
+    const std::array<double, 3> weights = {s.edges[0].At(x, y), s.edges[1].At(x, y),
+                                           s.edges[2].At(x, y)};
+    Channels fixed;
+    for (int ch = 0; ch < 3; ++ch) {
+        double sum = 0;
+        for (int v = 0; v < 3; ++v) {
+            sum += weights[v] * s.colours[v][ch];
+        }
+        const double value = std::clamp(sum / s.area, 0.0, 255.0);
+        fixed[ch] = static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
     }
-    const double value = std::clamp(sum / s.area, 0.0, 255.0);
-    return static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
+    return fixed;
 }
 
 // Start and end are exact; the steps stay between them, so no pixel leaves 0..255.
@@ -59,10 +174,11 @@ ChannelRamp RampOnRow(const Shading& s, int first, int last, double y)
     ChannelRamp ramp;
     ramp.x0 = first;
     const int steps = last - first;
+    const Channels start = FixedChannels(s, first, y);
+    const Channels end = FixedChannels(s, last, y);
     for (int ch = 0; ch < 3; ++ch) {
-        ramp.start[ch] = FixedChannel(s, first, y, ch);
-        const std::int32_t end = FixedChannel(s, last, y, ch);
-        ramp.step[ch] = steps > 0 ? (end - ramp.start[ch]) / steps : 0;
+        ramp.start[ch] = start[ch];
+        ramp.step[ch] = steps > 0 ? (end[ch] - start[ch]) / steps : 0;
     }
     return ramp;
 }
@@ -74,16 +190,35 @@ bool MakeShading(const TriVertex& v0, const TriVertex& v1, const TriVertex& v2, 
     if (s.area == 0) {
         return false;
     }
+    s.integerEdges = {IntegerEdgeFrom(v1, v2), IntegerEdgeFrom(v2, v0), IntegerEdgeFrom(v0, v1)};
     if (s.area < 0) {
         for (EdgeFunction& e : s.edges) {
             e = {-e.a, -e.b, -e.c};
         }
+        for (IntegerEdge& e : s.integerEdges) {
+            e = {-e.a, -e.b, -e.c};
+        }
         s.area = -s.area;
     }
+    s.stepped = WithinSteppedReach(v0) && WithinSteppedReach(v1) && WithinSteppedReach(v2);
     s.colours = {ChannelsOf(v0), ChannelsOf(v1), ChannelsOf(v2)};
     s.top = std::min({v0.y, v1.y, v2.y});
     s.bottom = std::max({v0.y, v1.y, v2.y});
     return true;
+}
+
+void ShadeRow(const Shading& s, int row, int first, int last, LayerCoverage& coverage,
+              ILayerSink& sink)
+{
+    bool rampMade = false;
+    ChannelRamp ramp;
+    coverage.Take(row, first, last, [&](int gapFirst, int gapLast) {
+        if (!rampMade) {
+            ramp = RampOnRow(s, first, last, row);
+            rampMade = true;
+        }
+        sink.Shaded(row, gapFirst, gapLast, ramp);
+    });
 }
 
 void RasteriseTriangle(const Shading& s, QSize canvas, int firstRow, int lastRow,
@@ -91,33 +226,28 @@ void RasteriseTriangle(const Shading& s, QSize canvas, int firstRow, int lastRow
 {
     const int top = std::max(s.top, firstRow);
     const int bottom = std::min(s.bottom, lastRow);
+    if (s.stepped) {
+        const std::int64_t right = canvas.width() - 1;
+        SpanWalker walker(s, top);
+        for (int row = top; row <= bottom; ++row, walker.Next()) {
+            const auto [spanFirst, spanLast] = walker.Span();
+            const std::int64_t first = std::max<std::int64_t>(spanFirst, 0);
+            const std::int64_t last = std::min(spanLast, right);
+            if (first <= last) {
+                ShadeRow(s, row, static_cast<int>(first), static_cast<int>(last), coverage, sink);
+            }
+        }
+        return;
+    }
     const double right = canvas.width() - 1.0;
     for (int row = top; row <= bottom; ++row) {
-        const double y = row;
-        const auto [spanFirst, spanLast] = SpanOnRow(s, y);
-        if (std::max(spanFirst, 0.0) > std::min(spanLast, right)) {
-            continue;
+        const auto [spanFirst, spanLast] = SpanOnRow(s, row);
+        const double first = std::max(spanFirst, 0.0);
+        const double last = std::min(spanLast, right);
+        if (first <= last) {
+            ShadeRow(s, row, static_cast<int>(first), static_cast<int>(last), coverage, sink);
         }
-        const int first = static_cast<int>(std::max(spanFirst, 0.0));
-        const int last = static_cast<int>(std::min(spanLast, right));
-        bool rampMade = false;
-        ChannelRamp ramp;
-        coverage.Take(row, first, last, [&](int gapFirst, int gapLast) {
-            if (!rampMade) {
-                ramp = RampOnRow(s, first, last, y);
-                rampMade = true;
-            }
-            sink.Shaded(row, gapFirst, gapLast, ramp);
-        });
     }
-}
-
-// Channels already carrying the rounding half.
-inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b)
-{
-    return 0xff000000u | (static_cast<std::uint32_t>(r >> kFraction) << 16) |
-           (static_cast<std::uint32_t>(g >> kFraction) << 8) |
-           static_cast<std::uint32_t>(b >> kFraction);
 }
 
 // Two channels at a time, each in its own 16-bit lane, divided by 255 with rounding.
@@ -132,23 +262,6 @@ inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t a
 {
     return 0xff000000u | BlendLanes(src, dst, alpha) | (BlendLanes(src >> 8, dst >> 8, alpha) << 8);
 }
-
-// Blend at alpha 128: x * 128 + y * 127 as shifts, per 16-bit lane.
-inline std::uint32_t BlendLanesHalf(std::uint32_t src, std::uint32_t dst)
-{
-    constexpr std::uint32_t kLanes = 0x00ff00ffu;
-    const std::uint32_t s = src & kLanes;
-    const std::uint32_t d = dst & kLanes;
-    const std::uint32_t t = (s << 7) + (d << 7) - d + 0x00800080u;
-    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-}
-
-inline std::uint32_t BlendHalf(std::uint32_t src, std::uint32_t dst)
-{
-    return 0xff000000u | BlendLanesHalf(src, dst) | (BlendLanesHalf(src >> 8, dst >> 8) << 8);
-}
-
-using Channels = std::array<std::int32_t, 3>;
 
 WAVEMAP_WIDE_CLONES
 void WriteRamp(std::uint32_t* row, int count, Channels value, Channels step)
@@ -184,10 +297,7 @@ public:
     void Shaded(int y, int first, int last, const ChannelRamp& ramp) override
     {
         auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y));
-        const std::int32_t k0 = first - ramp.x0;
-        std::int32_t r = ramp.start[0] + ramp.step[0] * k0 + kHalf;
-        std::int32_t g = ramp.start[1] + ramp.step[1] * k0 + kHalf;
-        std::int32_t b = ramp.start[2] + ramp.step[2] * k0 + kHalf;
+        auto [r, g, b] = pixel::RampAt(ramp, first);
         for (int x = first; x <= last; ++x, r += ramp.step[0], g += ramp.step[1], b += ramp.step[2]) {
             row[x] = PackFixed(r, g, b);
         }
@@ -303,10 +413,7 @@ void BlendSink::Shaded(int y, int first, int last, const ChannelRamp& ramp)
 {
     auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y)) + first;
     const int count = last - first + 1;
-    const std::int32_t k0 = first - ramp.x0;
-    std::int32_t r = ramp.start[0] + ramp.step[0] * k0 + kHalf;
-    std::int32_t g = ramp.start[1] + ramp.step[1] * k0 + kHalf;
-    std::int32_t b = ramp.start[2] + ramp.step[2] * k0 + kHalf;
+    auto [r, g, b] = pixel::RampAt(ramp, first);
     const std::int32_t dr = ramp.step[0];
     const std::int32_t dg = ramp.step[1];
     const std::int32_t db = ramp.step[2];

@@ -56,9 +56,18 @@ struct EdgeFunction {
     double At(double x, double y) const { return a * x + b * y + c; }
 };
 
+// The same edge in whole numbers, for triangles small enough that doubles hold it exactly.
+struct IntegerEdge {
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    std::int64_t c = 0;
+};
+
 // One triangle made ready for drawing: its edges, vertex colours and rows.
 struct TriangleShading {
     std::array<EdgeFunction, 3> edges; // edge i lies opposite vertex i
+    std::array<IntegerEdge, 3> integerEdges;
+    bool stepped = false; // the rows' spans are stepped from integerEdges without dividing
     std::array<std::array<double, 3>, 3> colours; // [vertex][channel], 0..255
     double area = 0;
     int top = 0;

@@ -1,6 +1,8 @@
 #include "survey/mapview/render/MapRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cstring>
 
 #include <QFont>
@@ -8,6 +10,7 @@
 
 #include "survey/mapview/render/CDib.h"
 #include "survey/mapview/render/ColourLayer.h"
+#include "survey/mapview/render/LayerStack.h"
 #include "survey/mapview/render/MapMarks.h"
 #include "survey/mapview/render/PointIcons.h"
 #include "survey/mapview/render/WideLoops.h"
@@ -92,7 +95,7 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
     }
     const bool plan = scene.floorPlan != nullptr && !scene.floorPlan->IsEmpty();
     const bool planFits = plan && scene.floorPlan->Bits().size() == scene.canvas;
-    if (scene.surveyList.empty() || (plan && !planFits)) {
+    if (scene.surveyList.empty() || !planFits) {
         if (plan) {
             CopyFloorPlan(scene, backBuffer);
         } else {
@@ -100,9 +103,8 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
         }
     }
     if (!scene.surveyList.empty()) {
-        // A fitting plan is ANDed straight from its own pixels; any other was copied above.
-        const QImage* base = planFits ? &scene.floorPlan->Bits() : plan ? &backBuffer : nullptr;
-        DrawColourMap(scene, base, backBuffer);
+        // A fitting plan is ANDed straight from its own pixels; any other was drawn above.
+        DrawColourMap(scene, planFits ? scene.floorPlan->Bits() : backBuffer, backBuffer);
     }
     DrawMapPoints(scene, backBuffer);
 }
@@ -124,13 +126,51 @@ std::vector<MapRenderer::Layer> MapRenderer::PrepareLayers(const MapScene& scene
     return layers;
 }
 
-// Band by band of rows, so that the grey, every layer and the AND meet in the cache.
-void MapRenderer::DrawColourMap(const MapScene& scene, const QImage* base, QImage& backBuffer)
+void MapRenderer::DrawColourMap(const MapScene& scene, const QImage& base, QImage& backBuffer)
+{
+    const std::vector<Layer> layers = PrepareLayers(scene);
+    if (layers.size() <= kMaxStackedLayers) {
+        StackLayers(scene, layers, base, backBuffer);
+    } else {
+        DrawLayerByLayer(scene, layers, base, backBuffer);
+    }
+}
+
+// Band by band of rows, each layer's runs collected first, then every pixel of the colour map
+// worked out in one go from all layers and ANDed onto the base: one write per pixel.
+void MapRenderer::StackLayers(const MapScene& scene, const std::vector<Layer>& layers,
+                              const QImage& base, QImage& backBuffer)
+{
+    const int width = scene.canvas.width();
+    const int height = scene.canvas.height();
+    const bool opaqueBase = !layers.empty() && layers.front().alpha == kOpaque;
+    std::array<std::span<const LayerRun>, kMaxStackedLayers> rows;
+    for (int first = 0; first < height; first += kBandRows) {
+        const int last = std::min(first + kBandRows, height) - 1;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            m_runs[i].Collect(layers[i].raster, scene.canvas, first, last, scene.buttonFace,
+                              m_coverage);
+        }
+        for (int y = first; y <= last; ++y) {
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                rows[i] = m_runs[i].Row(y);
+            }
+            auto* out = reinterpret_cast<std::uint32_t*>(backBuffer.scanLine(y));
+            const auto* plan = reinterpret_cast<const std::uint32_t*>(base.constScanLine(y));
+            StackRow(std::span(rows).first(layers.size()), opaqueBase, kColourMapBase.rgb(), plan,
+                     out, width);
+        }
+    }
+}
+
+// For stacks higher than one pass takes: band by band of rows, so that the grey, every layer
+// and the AND meet in the cache.
+void MapRenderer::DrawLayerByLayer(const MapScene& scene, const std::vector<Layer>& layers,
+                                   const QImage& base, QImage& backBuffer)
 {
     if (m_combined.size() != scene.canvas) {
         m_combined = QImage(scene.canvas, QImage::Format_RGB32);
     }
-    const std::vector<Layer> layers = PrepareLayers(scene);
     const int width = scene.canvas.width();
     const int height = scene.canvas.height();
     const QRgb grey = kColourMapBase.rgb();
@@ -144,22 +184,17 @@ void MapRenderer::DrawColourMap(const MapScene& scene, const QImage* base, QImag
             DrawColourLayer(layer.raster, m_combined, layer.alpha, scene.buttonFace, m_coverage,
                             first, last);
         }
-        ComposeRows(backBuffer, base, first, last);
+        AndRows(backBuffer, base, first, last);
     }
 }
 
-// The combined colour map ANDed onto the base (white when there is none, which leaves the
-// colour map as it is): dark floor-plan lines stay dark.
-void MapRenderer::ComposeRows(QImage& backBuffer, const QImage* base, int first, int last) const
+// The combined colour map ANDed onto the base: dark floor-plan lines stay dark.
+void MapRenderer::AndRows(QImage& backBuffer, const QImage& base, int first, int last) const
 {
     const int width = backBuffer.width();
     for (int y = first; y <= last; ++y) {
         auto* d = reinterpret_cast<std::uint32_t*>(backBuffer.scanLine(y));
         const auto* c = reinterpret_cast<const std::uint32_t*>(m_combined.constScanLine(y));
-        if (base == nullptr) {
-            std::memcpy(d, c, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-            continue;
-        }
-        AndRow(d, reinterpret_cast<const std::uint32_t*>(base->constScanLine(y)), c, width);
+        AndRow(d, reinterpret_cast<const std::uint32_t*>(base.constScanLine(y)), c, width);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <list>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "survey/document/Survey.h"
 #include "survey/mapview/mesh/ColourScale.h"
 #include "survey/mapview/render/GouraudFill.h"
+#include "survey/mapview/render/LayerStack.h"
 
 class CDib;
 struct MapMark;
@@ -56,11 +58,17 @@ private:
     };
 
     std::vector<Layer> PrepareLayers(const MapScene& scene) const;
-    void DrawColourMap(const MapScene& scene, const QImage* base, QImage& backBuffer);
-    void ComposeRows(QImage& backBuffer, const QImage* base, int first, int last) const;
+    // `base` is the floor plan, or the back buffer itself once the plan is drawn into it.
+    void DrawColourMap(const MapScene& scene, const QImage& base, QImage& backBuffer);
+    void StackLayers(const MapScene& scene, const std::vector<Layer>& layers, const QImage& base,
+                     QImage& backBuffer);
+    void DrawLayerByLayer(const MapScene& scene, const std::vector<Layer>& layers,
+                          const QImage& base, QImage& backBuffer);
+    void AndRows(QImage& backBuffer, const QImage& base, int first, int last) const;
 
     QImage m_combined;
     LayerCoverage m_coverage;
+    std::array<LayerRuns, kMaxStackedLayers> m_runs;
 };
 
 // Draws the sample points of the current survey, then every access point.

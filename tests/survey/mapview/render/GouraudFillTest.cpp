@@ -108,6 +108,32 @@ TEST(GouraudFill, OverlappingTrianglesMatchPaintingThemInOrder)
     }
 }
 
+// Spans are stepped row to row in whole numbers for ordinary triangles and divided out for ones
+// reaching far past any canvas; both must cover exactly the pixels on or inside the triangle.
+TEST(GouraudFill, TrianglesReachingFarAwayMatchPaintingThemInOrder)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> near(-10, 50);
+    std::uniform_int_distribution<int> far(-(1 << 25), 1 << 25);
+    std::bernoulli_distribution farAway(0.3);
+    auto coordinate = [&] { return farAway(random) ? far(random) : near(random); };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<TriVertex> v;
+        std::vector<GradientTriangle> triangles;
+        for (std::uint32_t t = 0; t < 8; ++t) {
+            const int shade = static_cast<int>(t * 30);
+            for (int corner = 0; corner < 3; ++corner) {
+                v.push_back(Vertex(coordinate(), coordinate(), shade, shade, shade));
+            }
+            triangles.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        QImage image = White();
+        const QImage expected = PaintInOrder(image, v, triangles);
+        FillGouraudTriangles(image, v, triangles);
+        ASSERT_EQ(image, expected) << "round " << round;
+    }
+}
+
 TEST(GouraudFill, TrianglesWithoutAreaDrawNothing)
 {
     const std::vector<TriVertex> v = {Vertex(0, 0, 0, 0, 0), Vertex(10, 0, 0, 0, 0),
