@@ -53,7 +53,7 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
       m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
       m_prompts(prompts), m_pSurveyList(&surveyList),
       m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this)),
-      m_hEditCursor(MakeEditCursor(1))
+      m_hEditCursor(MakeEditCursor(m_nEditMode))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -128,6 +128,8 @@ void CMapView::RenderMap()
 {
     RenderBackBuffer();
     viewport()->update();
+    // Every change of the document ends here, so Save's state is asked afresh.
+    Q_EMIT CommandStateChanged();
 }
 
 void CMapView::RenderBackBuffer()
@@ -207,6 +209,9 @@ std::optional<CommandState> CMapView::UpdateCommand(int id) const
     if (id == ID_EDIT_SAMPLE_POINT) {
         return CommandState{};
     }
+    if (std::optional<CommandState> state = UpdateFileCommand(id)) {
+        return state;
+    }
     const int mode = EditModeOf(id);
     if (mode < 0) {
         return std::nullopt;
@@ -221,6 +226,9 @@ bool CMapView::OnCommand(int id)
     }
     if (id == ID_EDIT_SAMPLE_POINT) {
         OnAddSamplePoint();
+        return true;
+    }
+    if (OnFileCommand(id)) {
         return true;
     }
     const int mode = EditModeOf(id);

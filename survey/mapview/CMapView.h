@@ -19,6 +19,7 @@
 #include "survey/shell/settings/SurveyModes.h"
 
 class AppSettings;
+class CSurveyDetailsDlg;
 class IFilterBar;
 class IGauge;
 class IViewPrompts;
@@ -95,8 +96,17 @@ public:
                           const std::string& overlayPath) override;
     void ShowError(const std::string& message) override;
 
+    // The File menu's commands on the open document.
+    void OnNew();
+    void OnProperties();
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+
 Q_SIGNALS:
     void CommandStateChanged();
+    // A survey file was opened or saved under this path; the frame's recent-file list takes it.
+    void RecentFileAdded(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +118,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Refused while the user keeps an unsaved survey.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateView();
@@ -132,6 +144,11 @@ private:
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void CaptureSample(QPoint client);
+    std::optional<CommandState> UpdateFileCommand(int id) const;
+    bool OnFileCommand(int id);
+    bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
+    void ApplyDetails(const CSurveyDetailsDlg& dialog);
+    bool LoadOverlay(const std::string& overlayPath);
 
     IGauge& m_throughputGauge;
     IGauge& m_stabilityGauge;

@@ -1,25 +1,34 @@
 // The document's window-side steps as the map view takes them.
+#include <algorithm>
+#include <cctype>
+
+#include <QDir>
 #include <QListWidget>
 
-#include "survey/document/Cp1252.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/SurveyText.h"
 #include "survey/mapview/mesh/ColourMesh.h"
-#include "survey/mapview/render/FloorPlanFile.h"
 
 namespace {
 
 // Each entry's item data: the survey it shows.
 constexpr int kSurveyRole = Qt::UserRole;
 
-} // namespace
-
-// Asking about unsaved changes belongs to the File commands; until they ask, a modified
-// document is never replaced.
-bool CMapView::SaveModified()
+// Floor plans are bitmap files: a path not ending in ".bmp", in any case, gets it appended.
+std::string WithBitmapExtension(std::string path)
 {
-    return !m_document.m_bModified;
+    const std::string extension = ".bmp";
+    std::string tail = path.substr(path.size() - std::min(path.size(), extension.size()));
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (tail != extension) {
+        path += extension;
+    }
+    return path;
 }
+
+} // namespace
 
 void CMapView::ClearSurveyEntries()
 {
@@ -28,7 +37,7 @@ void CMapView::ClearSurveyEntries()
 
 void CMapView::AddSurveyEntry(Survey& survey)
 {
-    auto* item = new QListWidgetItem(QString::fromStdString(Cp1252ToUtf8(survey.m_strName)));
+    auto* item = new QListWidgetItem(FromCp1252(survey.m_strName));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(Qt::Checked);
     item->setData(kSurveyRole, QVariant::fromValue(reinterpret_cast<quintptr>(&survey)));
@@ -47,25 +56,53 @@ void CMapView::BuildColourMesh(Survey& survey)
     ::BuildColourMesh(survey);
 }
 
-void CMapView::AddRecentFile(const std::string&) {}
+// The stored path first; failing that, its file name in the current directory, where a plan
+// moved along with its survey is usually found.
+bool CMapView::LoadOverlay(const std::string& overlayPath)
+{
+    const QString stored = FromCp1252(overlayPath);
+    if (m_dib.LoadFromFile(stored)) {
+        return true;
+    }
+    const qsizetype separator =
+        std::max(stored.lastIndexOf(QLatin1Char('\\')), stored.lastIndexOf(QLatin1Char('/')));
+    return separator >= 0 &&
+           m_dib.LoadFromFile(QDir::current().filePath(stored.mid(separator + 1)));
+}
 
-void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width,
-                                std::int32_t height, const std::string& overlayPath)
+// An image that loads decides the canvas size; the given size serves a blank canvas. The same
+// image path as before keeps the loaded plan and its size.
+void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
+                                const std::string& overlayPath)
 {
     m_document.m_strTitle = title;
-    m_document.m_strOverlayPath = overlayPath;
-    if (LoadFloorPlan(m_dib, overlayPath, m_document.m_strPathName)) {
-        width = m_dib.Width();
-        height = m_dib.Height();
+    m_backBuffer = QImage();
+    if (overlayPath.empty()) {
+        m_document.m_nWidth = width;
+        m_document.m_nHeight = height;
+        m_dib.Clear();
+        m_document.m_strOverlayPath.clear();
+    } else if (overlayPath != m_document.m_strOverlayPath) {
+        m_dib.Clear();
+        m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
+        const bool loaded = LoadOverlay(m_document.m_strOverlayPath);
+        m_document.m_nWidth = loaded ? m_dib.Width() : width;
+        m_document.m_nHeight = loaded ? m_dib.Height() : height;
+        if (!loaded) {
+            // The path stays in the document, so the next open tries it again.
+            m_prompts.Ask(this, QMessageBox::Critical,
+                          QStringLiteral("Specified map file '%1' not found.\n\nUsing default "
+                                         "canvas instead.")
+                              .arg(FromCp1252(m_document.m_strOverlayPath)),
+                          QMessageBox::Ok);
+        }
     }
-    m_document.m_nWidth = width;
-    m_document.m_nHeight = height;
+    window()->setWindowTitle(QStringLiteral("Wavemap - ") + FromCp1252(m_document.m_strTitle));
     UpdateScrollBars(viewport()->width(), viewport()->height());
     RenderMap();
 }
 
 void CMapView::ShowError(const std::string& message)
 {
-    m_prompts.Ask(this, QMessageBox::Warning, QString::fromStdString(Cp1252ToUtf8(message)),
-                  QMessageBox::Ok);
+    m_prompts.Ask(this, QMessageBox::Critical, FromCp1252(message), QMessageBox::Ok);
 }

@@ -36,8 +36,7 @@ bool HitsAccessPoint(const MapPoint& point, QPoint at)
     return Contains(at, point.m_x - 16, point.m_y - 16, point.m_x + 16, point.m_y + 16);
 }
 
-template <typename Hits>
-MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, Hits hits)
+template <typename Hits> MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, Hits hits)
 {
     for (MapPoint& point : points) {
         if (hits(point, at)) {
@@ -242,12 +241,13 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
     QPoint map = client;
     ClientToMap(map);
     Select(HitTest(map));
-    const std::optional<MapPopupChoice> choice = ChooseMapPopup(m_document.m_pSelection, m_nEditMode);
+    const std::optional<MapPopupChoice> choice =
+        ChooseMapPopup(m_document.m_pSelection, m_nEditMode);
     if (!choice) {
         return;
     }
-    const std::unique_ptr<QMenu> menu =
-        MakeMapPopup(*choice, [this](int id) { return UpdateCommand(id).has_value(); }, this);
+    const std::unique_ptr<QMenu> menu = MakeMapPopup(
+        *choice, [this](int id) { return UpdateCommand(id).has_value(); }, this);
     const QPoint remembered = QCursor::pos();
     const QAction* chosen = m_prompts.TrackPopup(*menu, global);
     if (chosen == nullptr) {
@@ -257,5 +257,6 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
     // places its point there rather than on the menu item.
     QCursor::setPos(remembered);
     const int id = chosen->data().toInt();
-    QMetaObject::invokeMethod(this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
 }

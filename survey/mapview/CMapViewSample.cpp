@@ -74,9 +74,9 @@ void CMapView::CaptureSample(QPoint client)
 {
     QPoint map = client;
     ClientToMap(map);
-    const MapPoint captured = MakeSamplePoint(
-        {}, {}, static_cast<std::int32_t>(std::time(nullptr)), m_throughputGauge.GetValue(),
-        m_stabilityGauge.GetValue(), map.x(), map.y());
+    const MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
+                                              m_throughputGauge.GetValue(),
+                                              m_stabilityGauge.GetValue(), map.x(), map.y());
     Survey* current = m_document.m_pCurrentSurvey;
     if (current == nullptr) {
         return;

@@ -11,8 +11,7 @@
 namespace {
 
 // Controls carry their resource numbers as object names.
-template <typename Control>
-Control* NamedControl(const char* id, QWidget* parent)
+template <typename Control> Control* NamedControl(const char* id, QWidget* parent)
 {
     auto* control = new Control(parent);
     control->setObjectName(QLatin1String(id));

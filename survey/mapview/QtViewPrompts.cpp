@@ -14,7 +14,7 @@ QMessageBox::StandardButton QtViewPrompts::Ask(QWidget* parent, QMessageBox::Ico
 
 QString QtViewPrompts::ChooseFile(QWidget* parent, const FileDialogRequest& request)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, request.save ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // An open may name a file that does not exist: the load then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

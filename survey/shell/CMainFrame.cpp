@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +34,7 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
+constexpr int kCommandUpdatePeriodMs = 100;
 
 struct LockPane {
     const char* text;
@@ -81,7 +83,17 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
     UpdateCommandUI();
+    StartCommandUpdates();
     m_pMapView->setFocus();
+}
+
+// Changes no command announces, such as a point added by a double-click, still reach the menus,
+// the toolbar and the shortcuts that depend on them.
+void CMainFrame::StartCommandUpdates()
+{
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    timer->start(kCommandUpdatePeriodMs);
 }
 
 CMainFrame::~CMainFrame()
@@ -188,6 +200,9 @@ void CMainFrame::CreateMapView()
     connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
     // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
     menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
+    connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
+        AddToRecentFileList(QFile::encodeName(path).toStdString());
+    });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -307,6 +322,15 @@ void CMainFrame::UpdateCommandUI()
     }
 }
 
+std::optional<std::size_t> CMainFrame::RecentFileIndex(int id) const
+{
+    if (id < ID_FILE_MRU_FIRST || id > ID_FILE_MRU_LAST) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+    return index < m_recentFiles.Count() ? std::optional(index) : std::nullopt;
+}
+
 std::optional<CommandState> CMainFrame::CommandStateOf(int id) const
 {
     std::optional<CommandState> state = m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
@@ -335,7 +359,7 @@ QWidget* CMainFrame::BarFor(int id) const
 
 std::optional<CommandState> CMainFrame::UpdateFrameCommand(int id) const
 {
-    if (id == ID_APP_EXIT) {
+    if (id == ID_APP_EXIT || RecentFileIndex(id)) {
         return CommandState{};
     }
     if (const QWidget* bar = BarFor(id)) {
@@ -348,6 +372,11 @@ bool CMainFrame::OnFrameCommand(int id)
 {
     if (id == ID_APP_EXIT) {
         close();
+        return true;
+    }
+    if (const std::optional<std::size_t> index = RecentFileIndex(id)) {
+        // An entry whose file cannot be read stays in the list; the view reports the failure.
+        m_pMapView->LoadSurveyFile(QFile::decodeName(m_recentFiles.Entry(*index).c_str()));
         return true;
     }
     if (BarFor(id)) {

@@ -61,6 +61,7 @@ private:
     void CreateBars(bool macModeAvailable);
     void CreateMapView();
     void CreateStatusBar();
+    void StartCommandUpdates();
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
@@ -69,6 +70,8 @@ private:
     bool OnFrameCommand(int id);
     std::optional<CommandState> UpdateFrameCommand(int id) const;
     QWidget* BarFor(int id) const;
+    // The recent-file entry a command opens, if the list holds one for it.
+    std::optional<std::size_t> RecentFileIndex(int id) const;
     void ToggleBar(int id);
     std::optional<CommandState> CommandStateOf(int id) const;
     void ConnectSurveyBar();

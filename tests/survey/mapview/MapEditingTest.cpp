@@ -71,9 +71,18 @@ protected:
     }
 
     QWidget* Client() { return view->viewport(); }
-    void Press(QPoint at) { SendMouse(Client(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-    void DragTo(QPoint at) { SendMouse(Client(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-    void Release(QPoint at) { SendMouse(Client(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void Press(QPoint at)
+    {
+        SendMouse(Client(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    }
+    void DragTo(QPoint at)
+    {
+        SendMouse(Client(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    }
+    void Release(QPoint at)
+    {
+        SendMouse(Client(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
 
     bool MeshHasVertexAt(QPoint at)
     {
@@ -83,17 +92,19 @@ protected:
     }
 
     // Opens the context menu at a client point; `shownMenu` records the popup, if any.
-    void RightClick(QPoint at, std::function<QAction*(QMenu&)> choose = {})
+    void RightClick(QPoint at, std::function<QAction*(QMenu&)> choose = {},
+                    QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
     {
         shownMenu.reset();
         prompts.onPopup = [this, choose](QMenu& menu) -> QAction* {
-            shownMenu = MenuSeen{menu.title(), menu.defaultAction() ? menu.defaultAction()->data().toInt() : 0, {}};
+            shownMenu = MenuSeen{
+                menu.title(), menu.defaultAction() ? menu.defaultAction()->data().toInt() : 0, {}};
             for (QAction* action : menu.actions()) {
                 shownMenu->items.push_back({action->data().toInt(), action->isEnabled()});
             }
             return choose ? choose(menu) : nullptr;
         };
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Client()->mapToGlobal(at));
+        QContextMenuEvent event(reason, at, Client()->mapToGlobal(at));
         QCoreApplication::sendEvent(Client(), &event);
     }
 
@@ -171,6 +182,17 @@ TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
     Release({150, 150});
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(150, 150)) << "the release lands the last move";
     EXPECT_EQ(view->GetDragState(), 0);
+}
+
+TEST_F(MapEditingTest, AnAccessPointMovesWithoutACurrentSurvey)
+{
+    MapPoint& point = AddAccessPoint(100, 100);
+    Document().m_pCurrentSurvey = nullptr;
+    Press({110, 90});
+    DragTo({210, 190});
+    Release({210, 190});
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(210, 190));
+    EXPECT_TRUE(Document().m_bModified);
 }
 
 TEST_F(MapEditingTest, InSaveModeAPointIsSelectedButNotMoved)
@@ -373,14 +395,19 @@ TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
 {
     AddAccessPoint(300, 200);
     mouse = {40, 30};
-    RightClick({40, 30}, [](QMenu& menu) { return menu.actions().at(1); });
+    // From the keyboard the menu opens at the mouse, not at the position the event carries.
+    RightClick(
+        {300, 200}, [](QMenu& menu) { return menu.actions().at(1); }, QContextMenuEvent::Keyboard);
     ASSERT_TRUE(shownMenu.has_value());
+    EXPECT_EQ(shownMenu->title, "&Edit");
+    EXPECT_EQ(prompts.popupPositions.back(), Client()->mapToGlobal(QPoint(40, 30)));
     EXPECT_TRUE(Current().m_points.empty()) << "the command is posted, not run inside the menu";
     prompts.onDialog = [](QDialog&) { return true; };
     QTest::qWait(0);
     QCoreApplication::processEvents();
     ASSERT_EQ(Current().m_points.size(), 1u);
-    EXPECT_EQ(QPoint(Current().m_points.front().m_x, Current().m_points.front().m_y), QPoint(40, 30));
+    EXPECT_EQ(QPoint(Current().m_points.front().m_x, Current().m_points.front().m_y),
+              QPoint(40, 30));
 }
 
 TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
@@ -441,6 +468,10 @@ TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
     }
     EXPECT_NE(MakeEditCursor(kAddAccessPoint).bitmap().toImage(),
               MakeEditCursor(kAddSamplePoint).bitmap().toImage());
+
+    CMapView restarted(throughput, stability, filterBar, settings, prompts, surveyList);
+    EXPECT_EQ(restarted.GetEditMode(), kSaveMode);
+    EXPECT_EQ(restarted.EditCursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -1,0 +1,178 @@
+// The File menu's commands: New, Open, Save, Save As, Properties, and the unsaved-changes
+// question that guards replacing or closing the document.
+#include <QCloseEvent>
+#include <QFile>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/CSurveyDetailsDlg.h"
+#include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/SurveyFileDialog.h"
+#include "survey/mapview/SurveyText.h"
+#include "survey/shell/settings/AppSettings.h"
+
+namespace {
+
+// A new survey starts square, unlike the wider canvas the program opens with.
+constexpr unsigned kNewPlanSize = 660;
+
+} // namespace
+
+std::optional<CommandState> CMapView::UpdateFileCommand(int id) const
+{
+    switch (id) {
+    case ID_FILE_SAVE:
+        return CommandState{m_document.m_bModified, std::nullopt};
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_PROPERTIES:
+        return CommandState{};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CMapView::OnFileCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+        OnNew();
+        return true;
+    case ID_FILE_OPEN:
+        OnOpen();
+        return true;
+    case ID_FILE_SAVE:
+        OnSave();
+        return true;
+    case ID_FILE_SAVE_AS:
+        OnSaveAs();
+        return true;
+    case ID_FILE_PROPERTIES:
+        OnProperties();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMapView::SaveModified()
+{
+    if (!m_document.m_bModified) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer = m_prompts.Ask(
+        this, QMessageBox::Question,
+        QStringLiteral("The survey has not been saved.\n\nDo you wish to save it now?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        OnSave();
+    } else if (answer == QMessageBox::No) {
+        m_document.m_bModified = false;
+    } else {
+        return false;
+    }
+    // A cancelled or failed save leaves the changes unsaved: stop there.
+    return !m_document.m_bModified;
+}
+
+// The path of the document open at close is the one the next start opens.
+void CMapView::closeEvent(QCloseEvent* event)
+{
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_settings.LoadOnStartup = m_document.m_strPathName;
+    event->accept();
+}
+
+void CMapView::OnNew()
+{
+    const bool wasModified = m_document.m_bModified;
+    if (!SaveModified()) {
+        return;
+    }
+    CSurveyDetailsDlg dialog(m_prompts, this);
+    dialog.m_nWidth = kNewPlanSize;
+    dialog.m_nHeight = kNewPlanSize;
+    if (!RunDetailsDialog(dialog)) {
+        // Answering No and then cancelling keeps the changes marked unsaved.
+        m_document.m_bModified = wasModified;
+        Q_EMIT CommandStateChanged();
+        return;
+    }
+    m_document.m_strPathName.clear();
+    m_document.RemoveAllSurveys();
+    m_document.RemoveAllAccessPoints();
+    ClearSurveyEntries();
+    OnAddSurvey();
+    ApplyDetails(dialog);
+    Q_EMIT CommandStateChanged();
+}
+
+void CMapView::OnProperties()
+{
+    CSurveyDetailsDlg dialog(m_prompts, this);
+    dialog.m_strTitle = FromCp1252(m_document.m_strTitle);
+    dialog.m_nWidth = static_cast<unsigned>(m_document.m_nWidth);
+    dialog.m_nHeight = static_cast<unsigned>(m_document.m_nHeight);
+    dialog.m_strImagePath = FromCp1252(m_document.m_strOverlayPath);
+    if (!RunDetailsDialog(dialog)) {
+        return;
+    }
+    ApplyDetails(dialog);
+    m_document.m_bModified = true;
+    Q_EMIT CommandStateChanged();
+}
+
+bool CMapView::RunDetailsDialog(CSurveyDetailsDlg& dialog)
+{
+    dialog.OnInitDialog();
+    return m_prompts.RunDialog(dialog);
+}
+
+void CMapView::ApplyDetails(const CSurveyDetailsDlg& dialog)
+{
+    SetSurveyDetails(ToCp1252(dialog.m_strTitle), static_cast<std::int32_t>(dialog.m_nWidth),
+                     static_cast<std::int32_t>(dialog.m_nHeight), ToCp1252(dialog.OverlayPath()));
+}
+
+void CMapView::OnOpen()
+{
+    const QString path = m_prompts.ChooseFile(this, SurveyFileRequest(false));
+    if (!path.isEmpty()) {
+        LoadSurveyFile(path);
+        Q_EMIT CommandStateChanged();
+    }
+}
+
+void CMapView::OnSave()
+{
+    if (m_document.m_strPathName.empty()) {
+        OnSaveAs();
+        return;
+    }
+    m_document.SaveSurveyFile(m_document.m_strPathName, *this);
+    Q_EMIT CommandStateChanged();
+}
+
+// The path changes only once the file is written, so a failed save leaves Save aiming where
+// it did.
+void CMapView::OnSaveAs()
+{
+    const QString chosen = m_prompts.ChooseFile(
+        this, SurveyFileRequest(true, QFile::decodeName(m_document.m_strPathName.c_str())));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    if (m_document.SaveSurveyFile(path, *this)) {
+        m_document.m_strPathName = path;
+    }
+    Q_EMIT CommandStateChanged();
+}
+
+void CMapView::AddRecentFile(const std::string& path)
+{
+    Q_EMIT RecentFileAdded(QFile::decodeName(path.c_str()));
+}
