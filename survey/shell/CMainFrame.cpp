@@ -98,6 +98,8 @@ void CMainFrame::StartCommandUpdates()
 
 CMainFrame::~CMainFrame()
 {
+    // Tearing down the children commits a name still being edited; by then this frame is gone.
+    disconnect(m_pSurveyBar, nullptr, this, nullptr);
     m_recentFiles.WriteList(m_store, kRecentFilesSection);
     m_settings.SaveSettings(m_store);
 }
