@@ -11,8 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FakeControls.h"
-#include "ScriptedPrompts.h"
+#include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/shell/settings/AppSettings.h"
@@ -30,13 +29,12 @@ struct DetailsEntry {
     QString imagePath; // image mode when not empty
 };
 
-class MapViewFileCommandsTest : public testing::Test {
+class MapViewFileCommandsTest : public testing::Test, protected ViewCollaborators {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        view = std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts,
-                                          surveyList);
+        view = MakeView();
     }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -85,12 +83,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    AppSettings settings;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
     std::unique_ptr<CMapView> view;
     QString shownTitle, shownWidth, shownHeight, shownImage;
 };

@@ -3,8 +3,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "FakeControls.h"
-#include "ScriptedPrompts.h"
+#include "ViewCollaborators.h"
 #include "protocol/Ports.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
@@ -18,13 +17,11 @@ namespace {
 TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
 {
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    AppSettings settings;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
-    CMapView view(throughput, stability, filterBar, settings, prompts, surveyList);
+    ViewCollaborators parts;
+    FakeGauge& throughput = parts.throughput;
+    FakeGauge& stability = parts.stability;
+    FakeFilterBar& filterBar = parts.filterBar;
+    const std::unique_ptr<CMapView> view = parts.MakeView();
     QString remainingWhenSilent;
     {
         EchomatProcess echomat;

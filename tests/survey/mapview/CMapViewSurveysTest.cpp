@@ -3,21 +3,19 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "FakeControls.h"
-#include "ScriptedPrompts.h"
 #include "TwoSurveyFile.h"
+#include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
 
 namespace {
 
-class CMapViewSurveysTest : public ::testing::Test {
+class CMapViewSurveysTest : public ::testing::Test, protected ViewCollaborators {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        view = std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts,
-                                          surveyList);
+        view = MakeView();
     }
 
     QStringList EntryTexts() const
@@ -37,12 +35,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    AppSettings settings;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
     std::unique_ptr<CMapView> view;
 };
 

@@ -4,20 +4,14 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "FakeControls.h"
-#include "ScriptedPrompts.h"
+#include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/settings/AppSettings.h"
 
 namespace {
 
-class CMapViewTest : public ::testing::Test {
+class CMapViewTest : public ::testing::Test, protected ViewCollaborators {
 protected:
-    std::unique_ptr<CMapView> MakeView()
-    {
-        return std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts, surveyList);
-    }
-
     // Shows the view with the given canvas in a window of about that size.
     std::unique_ptr<CMapView> ShownView(QSize canvas, QSize window)
     {
@@ -29,12 +23,6 @@ protected:
         return view;
     }
 
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    AppSettings settings;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
 };
 
 TEST_F(CMapViewTest, CreationFollowsTheSettings)

@@ -13,8 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "FakeControls.h"
-#include "ScriptedPrompts.h"
+#include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
 #include "survey/mapview/CommandIds.h"
@@ -40,13 +39,12 @@ void SendKey(QWidget* target, int key)
     QCoreApplication::sendEvent(target, &event);
 }
 
-class MapEditingTest : public ::testing::Test {
+class MapEditingTest : public ::testing::Test, protected ViewCollaborators {
 protected:
     MapEditingTest()
     {
         settings.EditMode = kAddSamplePoint;
-        view = std::make_unique<CMapView>(throughput, stability, filterBar, settings, prompts,
-                                          surveyList);
+        view = MakeView();
         view->SetCursorPositionSource([this] { return mouse; });
     }
 
@@ -114,12 +112,6 @@ protected:
         std::vector<std::pair<int, bool>> items;
     };
 
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    AppSettings settings;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
     QPoint mouse;
     std::optional<MenuSeen> shownMenu;
     std::unique_ptr<CMapView> view;
