@@ -148,7 +148,6 @@ private:
     bool OnFileCommand(int id);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
     void ApplyDetails(const CSurveyDetailsDlg& dialog);
-    bool LoadOverlay(const std::string& overlayPath);
 
     IGauge& m_throughputGauge;
     IGauge& m_stabilityGauge;

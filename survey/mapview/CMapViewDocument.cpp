@@ -7,8 +7,9 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
-#include "survey/mapview/SurveyText.h"
+#include "survey/mapview/render/SurveyText.h"
 #include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mapview/render/FloorPlanFile.h"
 
 namespace {
 
@@ -56,20 +57,6 @@ void CMapView::BuildColourMesh(Survey& survey)
     ::BuildColourMesh(survey);
 }
 
-// The stored path first; failing that, its file name in the current directory, where a plan
-// moved along with its survey is usually found.
-bool CMapView::LoadOverlay(const std::string& overlayPath)
-{
-    const QString stored = FromCp1252(overlayPath);
-    if (m_dib.LoadFromFile(stored)) {
-        return true;
-    }
-    const qsizetype separator =
-        std::max(stored.lastIndexOf(QLatin1Char('\\')), stored.lastIndexOf(QLatin1Char('/')));
-    return separator >= 0 &&
-           m_dib.LoadFromFile(QDir::current().filePath(stored.mid(separator + 1)));
-}
-
 // An image that loads decides the canvas size; the given size serves a blank canvas. The same
 // image path as before keeps the loaded plan and its size.
 void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
@@ -83,9 +70,10 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
         m_dib.Clear();
         m_document.m_strOverlayPath.clear();
     } else if (overlayPath != m_document.m_strOverlayPath) {
-        m_dib.Clear();
         m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
-        const bool loaded = LoadOverlay(m_document.m_strOverlayPath);
+        // Failing the stored path, the plan is looked for in the current directory.
+        const bool loaded =
+            LoadFloorPlan(m_dib, m_document.m_strOverlayPath, QDir::currentPath());
         m_document.m_nWidth = loaded ? m_dib.Width() : width;
         m_document.m_nHeight = loaded ? m_dib.Height() : height;
         if (!loaded) {

@@ -7,7 +7,7 @@
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyFileDialog.h"
-#include "survey/mapview/SurveyText.h"
+#include "survey/mapview/render/SurveyText.h"
 #include "survey/shell/settings/AppSettings.h"
 
 namespace {

@@ -1,24 +1,14 @@
 // Sample capture: command 2016 adds a sample point at the mouse or edits the selected one.
 #include <ctime>
 
-#include "survey/document/Cp1252.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SampleText.h"
+#include "survey/mapview/render/SurveyText.h"
 
 namespace {
-
-QString FromCp1252(const std::string& bytes)
-{
-    return QString::fromStdString(Cp1252ToUtf8(bytes));
-}
-
-std::string ToCp1252(const QString& text)
-{
-    return Utf8ToCp1252(text.toStdString());
-}
 
 void FillDialog(CSampleDlg& dialog, const MapPoint& point)
 {

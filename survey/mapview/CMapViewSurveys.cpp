@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QListWidget>
 
-#include "survey/document/Cp1252.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/SurveyFileDialog.h"
+#include "survey/mapview/render/SurveyText.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void CMapView::OnSurveyCheckChanged(int index)
 void CMapView::OnSurveyNameEdited(int index, const QString& text)
 {
     if (Survey* survey = SurveyOfEntry(index)) {
-        survey->m_strName = Utf8ToCp1252(text.toStdString());
+        survey->m_strName = ToCp1252(text);
         m_document.m_bModified = true;
     }
 }

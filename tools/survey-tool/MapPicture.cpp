@@ -3,6 +3,8 @@
 #include <iostream>
 #include <list>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -15,6 +17,13 @@
 #include "survey/shell/settings/MeasureSettings.h"
 
 namespace {
+
+// Plans usually travel in the same folder as their survey.
+QString SurveyFolder(const std::string& surveyPath)
+{
+    return surveyPath.empty() ? QString()
+                              : QFileInfo(QFile::decodeName(surveyPath.c_str())).absolutePath();
+}
 
 constexpr int kExitFailure = 1;
 // Larger than any scanned floor plan; a bigger size in a file is damage, not a map.
@@ -63,7 +72,7 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     SurveyFileContents copy = contents;
     CDib plan;
     if (!contents.m_strOverlayPath.empty() &&
-        !LoadFloorPlan(plan, contents.m_strOverlayPath, options.surveyPath)) {
+        !LoadFloorPlan(plan, contents.m_strOverlayPath, SurveyFolder(options.surveyPath))) {
         std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
                   << " cannot be read; drawing on white. Put it beside the survey file.\n";
     }

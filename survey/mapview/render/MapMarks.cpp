@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "survey/document/Cp1252.h"
+#include "survey/mapview/render/SurveyText.h"
 
 namespace {
 
@@ -12,11 +12,6 @@ constexpr QPoint kAccessPointIconOffset(-12, -12);
 constexpr int kSampleTextX = 8;
 constexpr int kAccessPointTextX = 20;
 constexpr int kLineHeight = 12;
-
-QString FromCp1252(const std::string& bytes)
-{
-    return QString::fromStdString(Cp1252ToUtf8(bytes));
-}
 
 QString LoggedText(std::int32_t logged)
 {
