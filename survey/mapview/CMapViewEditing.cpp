@@ -18,7 +18,6 @@ namespace {
 constexpr int kDragIdle = 0;
 constexpr int kDragPanning = 1;
 constexpr int kDragPoint = 2;
-constexpr int kSaveMode = 2;
 
 // Left and top edges included, right and bottom excluded.
 bool Contains(QPoint at, int left, int top, int right, int bottom)
@@ -133,7 +132,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
     if (m_nDragState == kDragPanning) {
         Pan(client);
     } else if (m_nDragState == kDragPoint && m_document.m_pSelection != nullptr &&
-               m_nEditMode != kSaveMode) {
+               m_nEditMode != kEditSaveMode) {
         // Moving, re-meshing and rendering wait for the next paint, so a burst of moves costs
         // one rebuild per frame while the point still follows the mouse.
         QPoint map = client;
@@ -212,7 +211,7 @@ void CMapView::OnDeleteKey()
 void CMapView::DefaultAction()
 {
     const MapPoint* selection = m_document.m_pSelection;
-    if (m_nEditMode == kSaveMode) {
+    if (m_nEditMode == kEditSaveMode) {
         if (selection != nullptr && selection->m_nKind == PK_ACCESS_POINT) {
             OnCommand(ID_ACCESS_POINT_WEB);
         }

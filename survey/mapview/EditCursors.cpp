@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "survey/shell/settings/SurveyModes.h"
+
 namespace {
 
 constexpr int kCursorSize = 32;
@@ -39,7 +41,7 @@ void DrawSamplePin(QPainter& painter)
 void DrawShape(QPainter& painter, int editMode)
 {
     DrawCross(painter);
-    if (editMode == 0) {
+    if (editMode == kEditAddAccessPoint) {
         DrawAccessPoint(painter);
     } else {
         DrawSamplePin(painter);
@@ -61,7 +63,7 @@ QBitmap Draw(int editMode, int penWidth)
 
 QCursor MakeEditCursor(int editMode)
 {
-    if (editMode != 0 && editMode != 1) {
+    if (editMode != kEditAddAccessPoint && editMode != kEditAddSamplePoint) {
         return QCursor(Qt::ArrowCursor);
     }
     return QCursor(Draw(editMode, 1), Draw(editMode, 3), kEditCursorHotSpot.x(),

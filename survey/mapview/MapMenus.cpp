@@ -7,10 +7,9 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/mapview/CommandIds.h"
+#include "survey/shell/settings/SurveyModes.h"
 
 namespace {
-
-constexpr int kSaveMode = 2;
 
 struct MenuItem {
     int id;
@@ -49,9 +48,9 @@ std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int edit
 {
     if (selection == nullptr) {
         switch (editMode) {
-        case 0:
+        case kEditAddAccessPoint:
             return MapPopupChoice{MapPopup::Edit, ID_EDIT_ACCESS_POINT};
-        case 1:
+        case kEditAddSamplePoint:
             return MapPopupChoice{MapPopup::Edit, ID_EDIT_SAMPLE_POINT};
         default:
             return std::nullopt;
@@ -60,7 +59,7 @@ std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int edit
     if (selection->m_nKind != PK_ACCESS_POINT) {
         return std::nullopt;
     }
-    if (editMode == kSaveMode) {
+    if (editMode == kEditSaveMode) {
         return MapPopupChoice{MapPopup::SafeAccessPoint, ID_ACCESS_POINT_WEB};
     }
     return MapPopupChoice{MapPopup::AccessPoint, ID_ACCESS_POINT_SETTINGS};

@@ -8,6 +8,12 @@ enum class DisplayMode {
     Both = 3,
 };
 
+// What a double-click on empty map adds, or nothing in Save Mode; the value is the "EditMode"
+// setting.
+inline constexpr int kEditAddAccessPoint = 0;
+inline constexpr int kEditAddSamplePoint = 1;
+inline constexpr int kEditSaveMode = 2;
+
 // Which measure a gauge bar shows.
 enum class MeasureKind {
     Throughput = 1,
