@@ -23,6 +23,10 @@ constexpr std::array kAccessPointItems = {MenuItem{ID_ACCESS_POINT_SETTINGS, "&E
                                           MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
 constexpr std::array kSafeAccessPointItems = {MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
                                               MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
+constexpr std::array kSurveyListItems = {MenuItem{ID_SURVEY_ADD, "&Add Survey"},
+                                         MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
+                                         MenuItem{ID_SURVEY_IMPORT, "Import Survey..."},
+                                         MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"}};
 
 struct PopupLayout {
     const char* title;
@@ -37,9 +41,11 @@ PopupLayout LayoutOf(MapPopup popup)
     case MapPopup::AccessPoint:
         return {"Edit &Access Point", kAccessPointItems};
     case MapPopup::SafeAccessPoint:
+        return {"&Safe Access Point", kSafeAccessPointItems};
+    case MapPopup::SurveyList:
         break;
     }
-    return {"&Safe Access Point", kSafeAccessPointItems};
+    return {"&Survey List", kSurveyListItems};
 }
 
 } // namespace
@@ -66,14 +72,14 @@ std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int edit
 }
 
 std::unique_ptr<QMenu> MakeMapPopup(const MapPopupChoice& choice,
-                                    const std::function<bool(int)>& hasHandler, QWidget* parent)
+                                    const std::function<bool(int)>& isEnabled, QWidget* parent)
 {
     const PopupLayout layout = LayoutOf(choice.popup);
     auto menu = std::make_unique<QMenu>(QString::fromLatin1(layout.title), parent);
     for (const MenuItem& item : layout.items) {
         QAction* action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.id);
-        action->setEnabled(hasHandler(item.id));
+        action->setEnabled(isEnabled(item.id));
         if (item.id == choice.defaultCommand) {
             menu->setDefaultAction(action);
         }

@@ -8,11 +8,12 @@ class MapPoint;
 class QMenu;
 class QWidget;
 
-// The map's context menus, popups 0 to 2 of menu 150.
+// The context menus of menu 150: the map's popups 0 to 2 and the survey bar's popup 3.
 enum class MapPopup {
     Edit = 0,
     AccessPoint = 1,
     SafeAccessPoint = 2,
+    SurveyList = 3,
 };
 
 struct MapPopupChoice {
@@ -26,7 +27,7 @@ struct MapPopupChoice {
 // (a sample point is selected, or nothing is selected in Save Mode).
 std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int editMode);
 
-// The popup with each item's command id as its data and the default item bold. Items whose
-// command has no handler are disabled.
+// The popup with each item's command id as its data and the default item, if any, bold. Items
+// whose command `isEnabled` refuses are disabled.
 std::unique_ptr<QMenu> MakeMapPopup(const MapPopupChoice& choice,
-                                    const std::function<bool(int)>& hasHandler, QWidget* parent);
+                                    const std::function<bool(int)>& isEnabled, QWidget* parent);

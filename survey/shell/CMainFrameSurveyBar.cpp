@@ -4,9 +4,9 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/MapMenus.h"
 #include "survey/shell/CMainFrame.h"
 #include "survey/shell/CSurveyBar.h"
-#include "survey/shell/SurveyListMenu.h"
 
 void CMainFrame::ConnectSurveyBar()
 {
@@ -33,11 +33,13 @@ void CMainFrame::ConnectSurveyBar()
 
 void CMainFrame::ShowSurveyMenu(const QPoint& globalPos)
 {
-    const std::unique_ptr<QMenu> menu = CreateSurveyListMenu(this);
-    for (QAction* action : menu->actions()) {
-        const std::optional<CommandState> state = CommandStateOf(action->data().toInt());
-        action->setEnabled(state && state->enabled);
-    }
+    const std::unique_ptr<QMenu> menu = MakeMapPopup(
+        {MapPopup::SurveyList, 0},
+        [this](int id) {
+            const std::optional<CommandState> state = CommandStateOf(id);
+            return state && state->enabled;
+        },
+        this);
     if (const QAction* chosen = m_prompts.TrackPopup(*menu, globalPos)) {
         RouteCommand(chosen->data().toInt());
     }
