@@ -9,9 +9,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "survey/mapview/mesh/ColourMesh.h"
-#include "survey/mapview/render/CDib.h"
-#include "survey/mapview/render/MapRenderer.h"
+#include "survey/mesh/ColourMesh.h"
+#include "survey/render/CDib.h"
+#include "survey/render/MapRenderer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "ReferenceTriangulation.h"
-#include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mesh/ColourMesh.h"
 
 namespace {
 

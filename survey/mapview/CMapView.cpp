@@ -10,7 +10,7 @@
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/measure/LiveMeasurement.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "survey/document/SurveyDocument.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/MapViewport.h"
-#include "survey/mapview/mesh/ColourScale.h"
-#include "survey/mapview/render/CDib.h"
-#include "survey/mapview/render/MapRenderer.h"
-#include "survey/shell/settings/SurveyModes.h"
+#include "survey/mesh/ColourScale.h"
+#include "survey/render/CDib.h"
+#include "survey/render/MapRenderer.h"
+#include "survey/settings/SurveyModes.h"
 
 class AppSettings;
 class CSurveyDetailsDlg;

@@ -7,9 +7,9 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
-#include "survey/mapview/render/SurveyText.h"
-#include "survey/mapview/mesh/ColourMesh.h"
-#include "survey/mapview/render/FloorPlanFile.h"
+#include "survey/render/SurveyText.h"
+#include "survey/mesh/ColourMesh.h"
+#include "survey/render/FloorPlanFile.h"
 
 namespace {
 

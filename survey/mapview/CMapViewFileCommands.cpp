@@ -7,8 +7,8 @@
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyFileDialog.h"
-#include "survey/mapview/render/SurveyText.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/render/SurveyText.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

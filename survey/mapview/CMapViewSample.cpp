@@ -6,7 +6,7 @@
 #include "survey/mapview/IGauge.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SampleText.h"
-#include "survey/mapview/render/SurveyText.h"
+#include "survey/render/SurveyText.h"
 
 namespace {
 

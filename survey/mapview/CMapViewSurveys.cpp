@@ -4,7 +4,7 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/SurveyFileDialog.h"
-#include "survey/mapview/render/SurveyText.h"
+#include "survey/render/SurveyText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "survey/shell/settings/SurveyModes.h"
+#include "survey/settings/SurveyModes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/mapview/CommandIds.h"
-#include "survey/shell/settings/SurveyModes.h"
+#include "survey/settings/SurveyModes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/resources/WavemapResources.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

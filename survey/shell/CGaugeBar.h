@@ -2,7 +2,7 @@
 
 #include <QDockWidget>
 
-#include "survey/shell/settings/SurveyModes.h"
+#include "survey/settings/SurveyModes.h"
 
 class CGauge;
 class CMapView;

@@ -24,8 +24,8 @@
 #include "survey/shell/CSurveyBar.h"
 #include "survey/shell/LockKeyLeds.h"
 #include "survey/shell/MainFrameCommands.h"
-#include "survey/shell/settings/ISettingsStore.h"
-#include "survey/shell/settings/SettingsSections.h"
+#include "survey/settings/ISettingsStore.h"
+#include "survey/settings/SettingsSections.h"
 
 namespace {
 

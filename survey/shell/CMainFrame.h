@@ -6,8 +6,8 @@
 #include <QMainWindow>
 
 #include "survey/mapview/CommandIds.h"
-#include "survey/shell/settings/AppSettings.h"
-#include "survey/shell/settings/RecentFileList.h"
+#include "survey/settings/AppSettings.h"
+#include "survey/settings/RecentFileList.h"
 
 class CFilterBar;
 class CGaugeBar;

@@ -4,7 +4,7 @@
 
 #include "survey/mapview/QtViewPrompts.h"
 #include "survey/shell/CommandLine.h"
-#include "survey/shell/settings/ISettingsStore.h"
+#include "survey/settings/ISettingsStore.h"
 
 class CMainFrame;
 

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "survey/shell/settings/ISettingsStore.h"
+#include "survey/settings/ISettingsStore.h"
 
 // The settings store on disk: an INI file, by default at the XDG config location as
 // "Corvane Lumo Applications/Wavemap.conf".

@@ -10,11 +10,11 @@
 
 #include "survey/document/Cp1252.h"
 #include "survey/document/SurveyFile.h"
-#include "survey/mapview/mesh/ColourMesh.h"
-#include "survey/mapview/render/CDib.h"
-#include "survey/mapview/render/FloorPlanFile.h"
-#include "survey/mapview/render/MapRenderer.h"
-#include "survey/shell/settings/MeasureSettings.h"
+#include "survey/mesh/ColourMesh.h"
+#include "survey/render/CDib.h"
+#include "survey/render/FloorPlanFile.h"
+#include "survey/render/MapRenderer.h"
+#include "survey/settings/MeasureSettings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Json.h"
 #include "survey/document/Cp1252.h"
 #include "survey/document/SurveyFile.h"
-#include "survey/mapview/mesh/ColourMesh.h"
+#include "survey/mesh/ColourMesh.h"
 
 namespace {
 

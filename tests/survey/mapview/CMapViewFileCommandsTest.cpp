@@ -14,7 +14,7 @@
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

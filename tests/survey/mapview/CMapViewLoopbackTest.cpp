@@ -6,7 +6,7 @@
 #include "ViewCollaborators.h"
 #include "protocol/Ports.h"
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 #include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
 

@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "TwoSurveyFile.h"
+#include "tests/support/TwoSurveyFile.h"
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

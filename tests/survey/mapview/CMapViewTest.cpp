@@ -6,7 +6,7 @@
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

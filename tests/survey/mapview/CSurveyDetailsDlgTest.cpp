@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 
 namespace {

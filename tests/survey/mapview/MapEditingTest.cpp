@@ -18,7 +18,7 @@
 #include "survey/mapview/CSampleDlg.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/EditCursors.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 

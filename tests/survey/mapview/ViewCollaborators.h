@@ -5,9 +5,9 @@
 #include <QListWidget>
 
 #include "FakeControls.h"
-#include "ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/settings/AppSettings.h"
+#include "survey/settings/AppSettings.h"
 
 // What a map view is built with, as stand-ins a test can read and steer.
 struct ViewCollaborators {

@@ -11,8 +11,8 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CGauge.h"
-#include "survey/shell/settings/AppSettings.h"
-#include "tests/survey/mapview/ScriptedPrompts.h"
+#include "survey/settings/AppSettings.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 

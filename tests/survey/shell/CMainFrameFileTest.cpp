@@ -8,9 +8,9 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/shell/CMainFrame.h"
-#include "survey/shell/settings/InMemorySettingsStore.h"
-#include "survey/shell/settings/SettingsSections.h"
-#include "tests/survey/mapview/ScriptedPrompts.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 

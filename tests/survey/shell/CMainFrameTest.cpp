@@ -14,13 +14,13 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/MenuMarks.h"
-#include "tests/survey/mapview/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CSurveyBar.h"
-#include "survey/shell/settings/InMemorySettingsStore.h"
-#include "survey/shell/settings/SettingsSections.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CMainFrame.h"
-#include "survey/shell/settings/InMemorySettingsStore.h"
-#include "survey/shell/settings/SettingsSections.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
 
 TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
 {

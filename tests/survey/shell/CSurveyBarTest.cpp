@@ -16,9 +16,9 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CMainFrame.h"
-#include "survey/shell/settings/InMemorySettingsStore.h"
-#include "tests/survey/mapview/ScriptedPrompts.h"
-#include "tests/survey/mapview/TwoSurveyFile.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TwoSurveyFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "survey/shell/settings/AppSettings.h"
-#include "survey/shell/settings/SettingsSections.h"
+#include "survey/settings/AppSettings.h"
+#include "survey/settings/SettingsSections.h"
 
 namespace {
 

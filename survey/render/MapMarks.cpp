@@ -1,0 +1,92 @@
+#include "survey/render/MapMarks.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "survey/render/SurveyText.h"
+
+namespace {
+
+constexpr QPoint kSampleIconOffset(-4, -18);
+constexpr QPoint kAccessPointIconOffset(-12, -12);
+constexpr int kSampleTextX = 8;
+constexpr int kAccessPointTextX = 20;
+constexpr int kLineHeight = 12;
+
+QString LoggedText(std::int32_t logged)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(logged).toLocalTime();
+    return QLocale::system().toString(local, QLocale::ShortFormat);
+}
+
+MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
+{
+    const int x = point.m_x;
+    const int y = point.m_y;
+    MapMark mark;
+    mark.icon = &point == options.selection ? PointIcon::SampleSelected : PointIcon::Sample;
+    mark.iconAt = QPoint(x, y) + kSampleIconOffset;
+    mark.texts.push_back({{x + kSampleTextX, y - kLineHeight}, FromCp1252(point.m_strName)});
+    if (const QString value = ValueText(point, options.displayMode); !value.isEmpty()) {
+        mark.texts.push_back({{x + kSampleTextX, y}, value});
+    }
+    int line = y + kLineHeight;
+    if (options.showLocation && !point.m_strLocation.empty()) {
+        mark.texts.push_back({{x + kSampleTextX, line}, FromCp1252(point.m_strLocation)});
+        line = y + 2 * kLineHeight;
+    }
+    if (options.showDateTime) {
+        mark.texts.push_back({{x + kSampleTextX, line}, LoggedText(point.m_tLogged)});
+    }
+    return mark;
+}
+
+} // namespace
+
+QString ValueText(const MapPoint& sample, int displayMode)
+{
+    switch (displayMode) {
+    case 1:
+        return QString::asprintf("%i KB/s", sample.m_nThroughput);
+    case 2:
+        return QString::asprintf("\u00b1 %i KB/s", sample.m_nStability);
+    case 3:
+        return QString::asprintf("%ic/s", sample.m_nThroughput - sample.m_nStability);
+    default:
+        return {};
+    }
+}
+
+std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions& options)
+{
+    std::vector<MapMark> marks;
+    marks.reserve(survey.m_points.size());
+    for (const MapPoint& point : survey.m_points) {
+        marks.push_back(SampleMark(point, options));
+    }
+    return marks;
+}
+
+std::vector<MapMark> AccessPointMarks(const std::list<MapPoint>& accessPoints,
+                                      const MapPoint* selection, bool asM412)
+{
+    std::vector<MapMark> marks;
+    marks.reserve(accessPoints.size());
+    for (const MapPoint& point : accessPoints) {
+        const bool selected = &point == selection;
+        MapMark mark;
+        if (asM412) {
+            mark.icon = selected ? PointIcon::AccessPointM412Selected : PointIcon::AccessPointM412;
+        } else {
+            mark.icon = selected ? PointIcon::AccessPointSelected : PointIcon::AccessPoint;
+        }
+        const QPoint at(point.m_x, point.m_y);
+        mark.iconAt = at + kAccessPointIconOffset;
+        mark.texts.push_back({at + QPoint(kAccessPointTextX, -kLineHeight),
+                              FromCp1252(point.m_strName)});
+        mark.texts.push_back({at + QPoint(kAccessPointTextX, 0),
+                              QString::fromStdString(AddressText(point))});
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "survey/settings/MeasureSettings.h"
+#include "survey/settings/SurveyModes.h"
+
+class ISettingsStore;
+
+// The program's settings record; each field bears the name of its value in section "Settings".
+// Construction sets the built-in values, which apply whenever a value is missing.
+class AppSettings final {
+public:
+    bool ShowStartupDlg = true;
+    int StartupRadio = 0;
+    bool ShowToolbar = true;
+    bool ShowFilter = true;
+    bool ShowThroughput = true;
+    bool ShowStability = true;
+    bool ShowSurvey = true;
+    bool FitToWindow = false;
+    bool ShowStatusBar = true;
+    bool ShowLocation = false;
+    bool ShowDateTime = false;
+    bool AsM412 = true;
+    int EditMode = 1;
+    int ShowOverlay = static_cast<int>(DisplayMode::Throughput);
+    std::string LoadOnStartup;
+    MeasureSettings m_throughput = MeasureSettings::BuiltInThroughput();
+    MeasureSettings m_stability = MeasureSettings::BuiltInStability();
+
+    void LoadSettings(const ISettingsStore& store);
+    // "AsM412" is only ever read: a value set by hand is never overwritten.
+    void SaveSettings(ISettingsStore& store) const;
+
+    MeasureSettings& Measure(MeasureKind kind);
+};

@@ -1,0 +1,62 @@
+cmake_minimum_required(VERSION 3.25)
+# Holds every project include to the layer table below: a folder may include its own headers and
+# those of the folders listed for it, nothing else. Run with -DSOURCE_DIR=<repository root>.
+#
+# A folder not in the table is an error too, so a new folder must say where it stands.
+set(allowed_protocol "")
+set(allowed_reflector/core protocol)
+set(allowed_reflector/net reflector/core protocol)
+set(allowed_reflector/resources "")
+set(allowed_reflector/window reflector/net reflector/core reflector/resources protocol)
+set(allowed_reflector/app reflector/window reflector/net reflector/core reflector/resources protocol)
+set(allowed_survey/measure/core protocol)
+set(allowed_survey/measure survey/measure/core protocol)
+set(allowed_survey/document "")
+set(allowed_survey/settings "")
+set(allowed_survey/resources "")
+set(allowed_survey/mesh survey/document)
+set(allowed_survey/render survey/mesh survey/document)
+set(below_mapview survey/render survey/mesh survey/document survey/settings survey/measure
+    survey/measure/core survey/resources protocol)
+set(allowed_survey/mapview ${below_mapview})
+set(allowed_survey/accesspoint ${below_mapview})
+set(allowed_survey/shell survey/mapview survey/accesspoint ${below_mapview})
+set(allowed_survey/app survey/shell ${allowed_survey/shell})
+set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings)
+set(allowed_tools/wavemap-probe survey/measure survey/measure/core protocol)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "Pass -DSOURCE_DIR=<repository root>")
+endif()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/protocol/*.h ${SOURCE_DIR}/protocol/*.cpp
+  ${SOURCE_DIR}/reflector/*.h ${SOURCE_DIR}/reflector/*.cpp
+  ${SOURCE_DIR}/survey/*.h ${SOURCE_DIR}/survey/*.cpp
+  ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+
+set(violations "")
+foreach(source IN LISTS sources)
+  get_filename_component(folder ${source} DIRECTORY)
+  if(NOT DEFINED allowed_${folder})
+    list(APPEND violations "${source}: folder ${folder} has no place in the layer table")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" header "${line}")
+    get_filename_component(target ${header} DIRECTORY)
+    if(target STREQUAL "" OR target STREQUAL folder)
+      continue()
+    endif()
+    if(NOT target IN_LIST allowed_${folder})
+      list(APPEND violations "${source}: ${folder} may not include ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources checked)
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+endif()
+message(STATUS "${checked} files checked, every include follows the layers")

@@ -1,0 +1,111 @@
+#include "survey/settings/AppSettings.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppSettings, FirstRunGivesTheBuiltInValues)
+{
+    const InMemorySettingsStore empty;
+    AppSettings s;
+    s.LoadSettings(empty);
+
+    EXPECT_TRUE(s.ShowStartupDlg);
+    EXPECT_EQ(s.StartupRadio, 0);
+    EXPECT_TRUE(s.ShowToolbar);
+    EXPECT_TRUE(s.ShowFilter);
+    EXPECT_TRUE(s.ShowThroughput);
+    EXPECT_TRUE(s.ShowStability);
+    EXPECT_TRUE(s.ShowSurvey);
+    EXPECT_FALSE(s.FitToWindow);
+    EXPECT_TRUE(s.ShowStatusBar);
+    EXPECT_FALSE(s.ShowLocation);
+    EXPECT_FALSE(s.ShowDateTime);
+    EXPECT_TRUE(s.AsM412);
+    EXPECT_EQ(s.EditMode, 1);
+    EXPECT_EQ(s.ShowOverlay, static_cast<int>(DisplayMode::Throughput));
+    EXPECT_EQ(s.LoadOnStartup, "");
+    EXPECT_EQ(s.m_throughput, MeasureSettings::BuiltInThroughput());
+    EXPECT_EQ(s.m_stability, MeasureSettings::BuiltInStability());
+}
+
+TEST(AppSettings, SavedValuesComeBackOnTheNextLoad)
+{
+    AppSettings s;
+    s.ShowStartupDlg = false;
+    s.StartupRadio = 3;
+    s.ShowThroughput = false;
+    s.FitToWindow = true;
+    s.ShowDateTime = true;
+    s.EditMode = 2;
+    s.ShowOverlay = 3;
+    s.LoadOnStartup = "/home/ana/surveys/floor 2.dat";
+    s.m_stability.LeftDefaults = true;
+    s.m_stability.ThresholdMax = -5;
+
+    InMemorySettingsStore store;
+    s.SaveSettings(store);
+    AppSettings loaded;
+    loaded.LoadSettings(store);
+
+    EXPECT_FALSE(loaded.ShowStartupDlg);
+    EXPECT_EQ(loaded.StartupRadio, 3);
+    EXPECT_FALSE(loaded.ShowThroughput);
+    EXPECT_TRUE(loaded.ShowStability);
+    EXPECT_TRUE(loaded.FitToWindow);
+    EXPECT_TRUE(loaded.ShowDateTime);
+    EXPECT_EQ(loaded.EditMode, 2);
+    EXPECT_EQ(loaded.ShowOverlay, 3);
+    EXPECT_EQ(loaded.LoadOnStartup, "/home/ana/surveys/floor 2.dat");
+    EXPECT_EQ(loaded.m_stability, s.m_stability);
+    EXPECT_EQ(loaded.m_throughput, MeasureSettings::BuiltInThroughput());
+}
+
+TEST(AppSettings, AsM412IsReadButNeverWritten)
+{
+    InMemorySettingsStore store;
+    AppSettings s;
+    s.SaveSettings(store);
+    EXPECT_FALSE(store.Contains(kSettingsSection, "AsM412"));
+
+    store.WriteInt(kSettingsSection, "AsM412", 0);
+    AppSettings edited;
+    edited.LoadSettings(store);
+    EXPECT_FALSE(edited.AsM412);
+
+    edited.AsM412 = true;
+    edited.SaveSettings(store);
+    EXPECT_EQ(store.ReadInt(kSettingsSection, "AsM412"), 0);
+}
+
+TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
+{
+    InMemorySettingsStore store;
+    store.WriteInt(kSettingsSection, "ShowToolbar", 7);
+    store.WriteInt(kSettingsSection, "ShowFilter", 0);
+    store.WriteInt(kSettingsSection, "ShowOverlay", 9);
+    store.WriteInt(kSettingsSection, "EditMode", -1);
+
+    AppSettings s;
+    s.LoadSettings(store);
+    EXPECT_TRUE(s.ShowToolbar);
+    EXPECT_FALSE(s.ShowFilter);
+    EXPECT_EQ(s.ShowOverlay, 9);
+    EXPECT_EQ(s.EditMode, -1);
+}
+
+TEST(AppSettings, SavesTheFourteenValuesAndBothMeasureSections)
+{
+    InMemorySettingsStore store;
+    AppSettings().SaveSettings(store);
+
+    for (const char* name :
+         {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar", "ShowFilter",
+          "ShowThroughput", "ShowStability", "ShowSurvey", "FitToWindow", "ShowStatusBar",
+          "ShowLocation", "ShowDateTime", "EditMode", "ShowOverlay"}) {
+        EXPECT_TRUE(store.Contains(kSettingsSection, name)) << name;
+    }
+    EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
+    EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
+    EXPECT_EQ(store.Values().size(), 16u);
+}
