@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "survey/measure/LiveMeasurement.h"
 #include "survey/shell/CSurveyApp.h"
 #include "survey/shell/CommandLine.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
-    CSurveyApp app;
+    CSurveyApp app(LiveMeasurementFactory());
     if (!app.InitInstance(commandLine)) {
         return app.ExitInstance(1);
     }

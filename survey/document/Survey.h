@@ -36,6 +36,8 @@ public:
 
     std::string m_strName;
     std::list<MapPoint> m_points;
+    // Whether the survey is drawn beneath the current one: a choice of this run, never saved.
+    bool m_bShown = true;
 
     std::vector<TriVertex> m_pVertices;
     std::vector<GradientTriangle> m_pTriangles;

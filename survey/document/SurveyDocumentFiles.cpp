@@ -37,8 +37,9 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
 
     if (!import) {
         m_strPathName = path;
-        RemoveAllSurveys();
+        // The entries go before their surveys, so nothing drawn in between meets a dead one.
         window.ClearSurveyEntries();
+        RemoveAllSurveys();
     }
     RemoveAllAccessPoints();
     for (const MapPoint& point : contents->m_accessPoints) {

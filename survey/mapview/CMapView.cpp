@@ -2,58 +2,78 @@
 
 #include <array>
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFile>
-#include <QListWidget>
+#include <QItemSelectionModel>
 
 #include "survey/mapview/EditCursors.h"
-#include "survey/mapview/IFilterBar.h"
-#include "survey/mapview/IGauge.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
-#include "survey/measure/LiveMeasurement.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
 
-constexpr std::array kEditModeCommands = {ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT,
-                                          ID_EDIT_SAVE_MODE};
+struct ViewCommand {
+    int id;
+    void (CMapView::*slot)();
+};
+
+constexpr std::array kViewCommands = {
+    ViewCommand{ID_FILE_NEW, &CMapView::OnNew},
+    ViewCommand{ID_FILE_OPEN, &CMapView::OnOpen},
+    ViewCommand{ID_FILE_SAVE, &CMapView::OnSave},
+    ViewCommand{ID_FILE_SAVE_AS, &CMapView::OnSaveAs},
+    ViewCommand{ID_FILE_PROPERTIES, &CMapView::OnProperties},
+    ViewCommand{ID_EDIT_SAMPLE_POINT, &CMapView::OnAddSamplePoint},
+    ViewCommand{ID_SURVEY_ADD, &CMapView::OnAddSurvey},
+    ViewCommand{ID_SURVEY_REMOVE, &CMapView::OnRemoveSurvey},
+    ViewCommand{ID_SURVEY_IMPORT, &CMapView::OnImportSurvey},
+    ViewCommand{ID_SURVEY_RENAME, &CMapView::OnRenameSurvey},
+};
+
+// The access-point dialog and launches are not built yet: their commands show disabled.
+constexpr std::array kAccessPointCommands = {ID_EDIT_ACCESS_POINT, ID_ACCESS_POINT_WEB,
+                                             ID_ACCESS_POINT_TELNET, ID_ACCESS_POINT_SETTINGS};
+
+struct EditModeCommand {
+    int id;
+    EditMode mode;
+};
+
+constexpr std::array kEditModeCommands = {
+    EditModeCommand{ID_EDIT_ADD_ACCESS_POINT, EditMode::AddAccessPoint},
+    EditModeCommand{ID_EDIT_ADD_SAMPLE_POINT, EditMode::AddSamplePoint},
+    EditModeCommand{ID_EDIT_SAVE_MODE, EditMode::SaveMode},
+};
+
 const char* const kDefaultSurveyName = "Default";
 
-void ApplyMeasure(IGauge& gauge, const MeasureSettings& measure)
+GaugeRange RangeOf(const MeasureSettings& measure)
 {
-    gauge.SetRangeMin(measure.RangeMin);
-    gauge.SetRangeMax(measure.RangeMax);
-    gauge.SetThresholdMin(measure.ThresholdMin);
-    gauge.SetThresholdMax(measure.ThresholdMax);
-    gauge.SetInteractionLocked(!measure.AllowInteract);
-    gauge.SetLeftDefaults(measure.LeftDefaults);
+    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
 }
 
-GaugeRange RangeOf(const IGauge& gauge)
+// A stored edit mode outside the three known ones falls back to the default.
+EditMode StoredEditMode(int value)
 {
-    return {gauge.GetRangeMin(), gauge.GetRangeMax(), gauge.GetThresholdMin(),
-            gauge.GetThresholdMax()};
-}
-
-int EditModeOf(int command)
-{
-    for (std::size_t mode = 0; mode < kEditModeCommands.size(); ++mode) {
-        if (kEditModeCommands[mode] == command) {
-            return static_cast<int>(mode);
+    for (const EditModeCommand& command : kEditModeCommands) {
+        if (static_cast<int>(command.mode) == value) {
+            return command.mode;
         }
     }
-    return -1;
+    return EditMode::AddSamplePoint;
 }
 
 } // namespace
 
-CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-                   AppSettings& settings, IViewPrompts& prompts, QListWidget& surveyList,
+CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
                    QWidget* parent)
-    : QAbstractScrollArea(parent), m_throughputGauge(throughputGauge),
-      m_stabilityGauge(stabilityGauge), m_filterBar(filterBar), m_settings(settings),
-      m_prompts(prompts), m_pSurveyList(&surveyList),
-      m_pDisplay(new MapMeasurementDisplay(throughputGauge, stabilityGauge, filterBar, this)),
-      m_hEditCursor(MakeEditCursor(m_nEditMode))
+    : QAbstractScrollArea(parent), m_settings(settings), m_prompts(prompts),
+      m_makeMeasurement(std::move(measurement)),
+      m_pSurveyList(new SurveyListModel(m_document, this)),
+      m_pSurveySelection(new QItemSelectionModel(m_pSurveyList, this)),
+      m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,35 +81,70 @@ CMapView::CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& 
     viewport()->setMouseTracking(true);
     ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
     ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
+    CreateActions();
+    connect(m_pSurveySelection, &QItemSelectionModel::selectionChanged, this,
+            &CMapView::OnSurveySelectionChanged);
+    connect(m_pSurveyList, &SurveyListModel::SurveyShownChanged, this,
+            &CMapView::OnSurveyShownChanged);
+    connect(m_pSurveyList, &SurveyListModel::SurveyRenamed, this, &CMapView::NoteModified);
+    for (auto signal : {&SurveyListModel::rowsInserted, &SurveyListModel::rowsRemoved}) {
+        connect(m_pSurveyList, signal, this, &CMapView::UpdateSurveyActions);
+    }
+    connect(m_pSurveyList, &SurveyListModel::modelReset, this, &CMapView::UpdateSurveyActions);
     CreateView();
 }
 
 CMapView::~CMapView() = default;
 
-// The order of the window's creation: a first survey, the display and edit modes and the
-// gauges from the settings, a first render, the measurement, then the remembered file.
+void CMapView::CreateActions()
+{
+    for (const ViewCommand& command : kViewCommands) {
+        auto* action = new QAction(this);
+        action->setData(command.id);
+        connect(action, &QAction::triggered, this, command.slot);
+        m_actions[command.id] = action;
+    }
+    for (int id : kAccessPointCommands) {
+        auto* action = new QAction(this);
+        action->setData(id);
+        action->setEnabled(false);
+        m_actions[id] = action;
+    }
+    m_pEditModes = new QActionGroup(this);
+    for (const EditModeCommand& command : kEditModeCommands) {
+        auto* action = new QAction(this);
+        action->setData(command.id);
+        action->setCheckable(true);
+        m_pEditModes->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode = command.mode] { SetEditMode(mode); });
+        m_actions[command.id] = action;
+    }
+    m_actions.at(ID_FILE_SAVE)->setEnabled(false);
+}
+
+QAction* CMapView::Action(int id) const
+{
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
 void CMapView::CreateView()
 {
     OnAddSurvey();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
-    m_nEditMode = m_settings.EditMode;
-    ApplyGaugeSettings();
-    if (m_nEditMode >= 0 && m_nEditMode < static_cast<int>(kEditModeCommands.size())) {
-        OnCommand(kEditModeCommands[static_cast<std::size_t>(m_nEditMode)]);
-    }
+    SetEditMode(StoredEditMode(m_settings.EditMode));
     SetDisplayMode(m_nDisplayMode);
-    m_pMeasurement = std::make_unique<LiveMeasurement>(*m_pDisplay);
-    m_pMeasurement->Control().ListenForBeacons();
+    StartMeasurement();
     if (!m_settings.LoadOnStartup.empty()) {
         m_document.LoadSurveyFile(m_settings.LoadOnStartup, false, *this);
     }
 }
 
-void CMapView::ApplyGaugeSettings()
+void CMapView::StartMeasurement()
 {
-    ApplyMeasure(m_throughputGauge, m_settings.m_throughput);
-    ApplyMeasure(m_stabilityGauge, m_settings.m_stability);
+    m_pMeasurement = m_makeMeasurement(*m_pDisplay);
+    m_pMeasurement->Start();
 }
 
 QSize CMapView::Canvas() const
@@ -99,8 +154,8 @@ QSize CMapView::Canvas() const
 
 ColourScale CMapView::BuildColourScale() const
 {
-    return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode), RangeOf(m_throughputGauge),
-                           RangeOf(m_stabilityGauge));
+    return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode), RangeOf(m_settings.m_throughput),
+                           RangeOf(m_settings.m_stability));
 }
 
 MapScene CMapView::Scene() const
@@ -110,9 +165,9 @@ MapScene CMapView::Scene() const
     scene.canvas = Canvas();
     scene.scale = BuildColourScale();
     scene.displayMode = m_nDisplayMode;
-    for (int index = 0; index < m_pSurveyList->count(); ++index) {
-        scene.surveyList.push_back(
-            {SurveyOfEntry(index), m_pSurveyList->item(index)->checkState() == Qt::Checked});
+    for (int row = 0; row < m_pSurveyList->rowCount(); ++row) {
+        Survey* survey = m_pSurveyList->SurveyAt(row);
+        scene.surveyList.push_back({survey, survey->m_bShown});
     }
     scene.currentSurvey = m_document.m_pCurrentSurvey;
     scene.accessPoints = &m_document.m_accessPoints;
@@ -124,6 +179,7 @@ MapScene CMapView::Scene() const
     return scene;
 }
 
+// Every change of the document ends in a render, so the modified state is announced here too.
 void CMapView::RenderMap()
 {
     RenderBackBuffer();
@@ -132,34 +188,72 @@ void CMapView::RenderMap()
 
 void CMapView::RenderBackBuffer()
 {
+    NoteModified();
     m_renderer.RenderMap(Scene(), m_backBuffer);
+}
+
+// Save and the title's modified mark follow the document's flag, announced once per change.
+void CMapView::NoteModified()
+{
+    if (m_document.m_bModified == m_bAnnouncedModified) {
+        return;
+    }
+    m_bAnnouncedModified = m_document.m_bModified;
+    m_actions.at(ID_FILE_SAVE)->setEnabled(m_bAnnouncedModified);
+    Q_EMIT ModifiedChanged(m_bAnnouncedModified);
+}
+
+void CMapView::SetModified()
+{
+    m_document.m_bModified = true;
+    NoteModified();
 }
 
 void CMapView::SetDisplayMode(int mode)
 {
+    m_settings.ShowOverlay = mode;
+    if (mode < static_cast<int>(DisplayMode::None) || mode > static_cast<int>(DisplayMode::Both)) {
+        return;
+    }
     m_nDisplayMode = mode;
     RenderMap();
 }
 
-void CMapView::OnGaugeChanged(MeasureKind kind, const IGauge& gauge)
+void CMapView::SetEditMode(EditMode mode)
 {
-    if (kind == MeasureKind::Throughput || kind == MeasureKind::Stability) {
-        MeasureSettings& measure = m_settings.Measure(kind);
-        measure.ThresholdMin = gauge.GetThresholdMin();
-        measure.ThresholdMax = gauge.GetThresholdMax();
+    m_nEditMode = mode;
+    m_settings.EditMode = static_cast<int>(mode);
+    for (const EditModeCommand& command : kEditModeCommands) {
+        if (command.mode == mode) {
+            m_actions.at(command.id)->setChecked(true);
+        }
     }
+    m_hEditCursor = MakeEditCursor(mode);
+    UpdateCursor(CursorClientPos());
+    Q_EMIT EditModeChanged(mode);
+}
+
+void CMapView::OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin,
+                                   std::int16_t thresholdMax)
+{
+    MeasureSettings& measure = m_settings.Measure(kind);
+    measure.ThresholdMin = thresholdMin;
+    measure.ThresholdMax = thresholdMax;
     RenderMap();
 }
 
 bool CMapView::LoadSurveyFile(const QString& path)
 {
-    return m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), false, *this);
+    const bool loaded =
+        m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), false, *this);
+    NoteModified();
+    return loaded;
 }
 
 void CMapView::ResetMeasurement()
 {
     if (m_pMeasurement) {
-        m_pMeasurement->Control().ResetMeasurement();
+        m_pMeasurement->Reset();
     } else {
         m_pDisplay->OnMeasurementReset();
     }
@@ -171,9 +265,8 @@ void CMapView::SwitchToTcpIpMode()
         return;
     }
     m_bMacMode = false;
-    m_filterBar.SetLinkState(false, false, false);
-    m_pMeasurement = std::make_unique<LiveMeasurement>(*m_pDisplay);
-    m_pMeasurement->Control().ListenForBeacons();
+    m_pDisplay->SetLinkState(false, false, false);
+    StartMeasurement();
     ResetMeasurement();
 }
 
@@ -185,7 +278,7 @@ void CMapView::SwitchToMacMode()
     m_bMacMode = true;
     // The reflector listener and probe give way to the frame-proxy meter.
     m_pMeasurement.reset();
-    m_filterBar.SetLinkState(false, false, false);
+    m_pDisplay->SetLinkState(false, false, false);
     ResetMeasurement();
 }
 
@@ -197,51 +290,4 @@ void CMapView::OnAddSurvey()
     AddSurveyEntry(survey);
     // The survey that was current is now drawn as one of the others.
     RenderMap();
-}
-
-std::optional<CommandState> CMapView::UpdateCommand(int id) const
-{
-    if (std::optional<CommandState> state = UpdateSurveyCommand(id)) {
-        return state;
-    }
-    if (id == ID_EDIT_SAMPLE_POINT) {
-        return CommandState{};
-    }
-    if (std::optional<CommandState> state = UpdateFileCommand(id)) {
-        return state;
-    }
-    const int mode = EditModeOf(id);
-    if (mode < 0) {
-        return std::nullopt;
-    }
-    return CommandState{true, mode == m_nEditMode};
-}
-
-bool CMapView::OnCommand(int id)
-{
-    if (OnSurveyCommand(id)) {
-        return true;
-    }
-    if (id == ID_EDIT_SAMPLE_POINT) {
-        OnAddSamplePoint();
-        return true;
-    }
-    if (OnFileCommand(id)) {
-        return true;
-    }
-    const int mode = EditModeOf(id);
-    if (mode < 0) {
-        return false;
-    }
-    SetEditMode(mode);
-    return true;
-}
-
-void CMapView::SetEditMode(int mode)
-{
-    m_nEditMode = mode;
-    m_settings.EditMode = mode;
-    m_hEditCursor = MakeEditCursor(mode);
-    UpdateCursor(CursorClientPos());
-    Q_EMIT CommandStateChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "survey/document/SurveyDocument.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/MapViewport.h"
+#include "survey/measure/core/IMeasurement.h"
 #include "survey/mesh/ColourScale.h"
 #include "survey/render/CDib.h"
 #include "survey/render/MapRenderer.h"
@@ -19,47 +21,45 @@
 
 class AppSettings;
 class CSurveyDetailsDlg;
-class IFilterBar;
-class IGauge;
 class IViewPrompts;
-class LiveMeasurement;
-class QListWidget;
 class MapMeasurementDisplay;
+class QAction;
+class QActionGroup;
+class QItemSelection;
+class QItemSelectionModel;
+class SurveyListModel;
 
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
 // back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
-// while "Fit to window" is checked. It owns the open document and the live measurement.
+// while "Fit to window" is checked. It owns the open document, the survey list over it, the
+// live measurement and the actions of its commands; it knows no bar: what it shows elsewhere
+// leaves by signals.
 class CMapView final : public QAbstractScrollArea, public ISurveyWindow {
     Q_OBJECT
 
 public:
-    CMapView(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-             AppSettings& settings, IViewPrompts& prompts, QListWidget& surveyList,
+    CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
              QWidget* parent = nullptr);
     ~CMapView() override;
 
+    // The view's creation steps, run once its owner has connected to its signals: a first
+    // survey, the modes from the settings, a first render, the measurement, the remembered file.
+    void CreateView();
+
     void RenderMap() override;
-    void SetDisplayMode(int mode);
     int GetDisplayMode() const { return m_nDisplayMode; }
-    int GetEditMode() const { return m_nEditMode; }
+    EditMode GetEditMode() const { return m_nEditMode; }
     bool IsMacMode() const { return m_bMacMode; }
 
-    void OnGaugeChanged(MeasureKind kind, const IGauge& gauge);
-    void OnFitChanged();
     void UpdateScrollBars(int cx, int cy);
     void ClientToMap(QPoint& point) const;
-    void ResetMeasurement();
-    void SwitchToTcpIpMode();
-    void SwitchToMacMode();
-    void OnAddSurvey();
-    void OnRemoveSurvey();
-    void OnImportSurvey();
-    void OnRenameSurvey();
 
-    // What the survey bar reports about the entry at `index` of its list.
-    void OnSurveySelected(int index, bool selected);
-    void OnSurveyCheckChanged(int index);
-    void OnSurveyNameEdited(int index, const QString& text);
+    // The action of one of the view's commands (File, edit modes, points, surveys); null for
+    // commands the view does not handle. Its state follows the document and the selection.
+    QAction* Action(int id) const;
+    SurveyListModel& SurveyList() { return *m_pSurveyList; }
+    QItemSelectionModel& SurveySelection() { return *m_pSurveySelection; }
+    MapMeasurementDisplay& MeasurementDisplay() { return *m_pDisplay; }
 
     // The point under a map position: the current survey's sample points first, then the
     // access points, each in list order.
@@ -67,8 +67,6 @@ public:
     // Double-click and Enter: add or edit by the selection's kind or the edit mode, or open a
     // selected access point in Save Mode.
     void DefaultAction();
-    // Command 2016: a new sample point at the mouse, or the selected one's name and location.
-    void OnAddSamplePoint();
     int GetDragState() const { return m_nDragState; }
     const QCursor& EditCursor() const { return m_hEditCursor; }
     // Where the mouse is now, in client coordinates: the add commands place their point there.
@@ -81,10 +79,6 @@ public:
     const MapViewport& Viewport() const { return m_viewport; }
     ColourScale BuildColourScale() const;
 
-    // Commands reach the view before the frame: nothing means the view has no handler.
-    std::optional<CommandState> UpdateCommand(int id) const;
-    bool OnCommand(int id);
-
     // The document's window-side steps.
     bool SaveModified() override;
     void ClearSurveyEntries() override;
@@ -95,17 +89,41 @@ public:
                           const std::string& overlayPath) override;
     void ShowError(const std::string& message) override;
 
-    // The File menu's commands on the open document.
+public Q_SLOTS:
+    void SetDisplayMode(int mode);
+    void SetEditMode(EditMode mode);
+    void SetFitToWindow(bool fit);
+    // The user moved a gauge's colour range.
+    void OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin, std::int16_t thresholdMax);
+    void ResetMeasurement();
+    void SwitchToTcpIpMode();
+    void SwitchToMacMode();
+
     void OnNew();
     void OnProperties();
     void OnOpen();
     void OnSave();
     void OnSaveAs();
 
+    // Command 2016: a new sample point at the mouse, or the selected one's name and location.
+    void OnAddSamplePoint();
+    void OnAddSurvey();
+    void OnRemoveSurvey();
+    void OnImportSurvey();
+    void OnRenameSurvey();
+
 Q_SIGNALS:
-    void CommandStateChanged();
+    void ModifiedChanged(bool modified);
+    void EditModeChanged(EditMode mode);
+    // The selected point changed, or the current survey.
+    void SelectionChanged();
+    void SurveyCountChanged(int count);
+    // The caption the frame shows: "Wavemap - " and the survey's title.
+    void TitleChanged(const QString& caption);
     // A survey file was opened or saved under this path; the frame's recent-file list takes it.
     void RecentFileAdded(const QString& path);
+    // The survey bar should open the name of this entry for editing.
+    void SurveyRenameRequested(int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,16 +139,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CreateView();
-    void ApplyGaugeSettings();
-    void SetEditMode(int mode);
+    void CreateActions();
+    void UpdateSurveyActions();
+    void NoteModified();
+    void SetModified();
+    void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
     void ApplyScrollBars();
     QSize Canvas() const;
-    Survey* SurveyOfEntry(int index) const;
-    int EntryOf(const Survey* survey) const;
-    std::optional<CommandState> UpdateSurveyCommand(int id) const;
-    bool OnSurveyCommand(int id);
+    void OnSurveySelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnSurveyShownChanged(const Survey& survey);
     MapScene Scene() const;
     void RenderBackBuffer();
     void Select(MapPoint* point);
@@ -140,32 +158,32 @@ private:
     void ApplyPendingDrag();
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
+    void PostCommand(int id);
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void CaptureSample(QPoint client);
-    std::optional<CommandState> UpdateFileCommand(int id) const;
-    bool OnFileCommand(int id);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
     void ApplyDetails(const CSurveyDetailsDlg& dialog);
 
-    IGauge& m_throughputGauge;
-    IGauge& m_stabilityGauge;
-    IFilterBar& m_filterBar;
     AppSettings& m_settings;
     IViewPrompts& m_prompts;
-    // The survey bar's list: an entry per survey, in the order added, its check box saying
-    // whether the survey is drawn besides the current one.
-    QListWidget* m_pSurveyList;
+    MeasurementFactory m_makeMeasurement;
     SurveyDocument m_document;
+    // The survey bar's entries, in the order listed; the current survey is the selected entry.
+    SurveyListModel* m_pSurveyList;
+    QItemSelectionModel* m_pSurveySelection;
+    std::map<int, QAction*> m_actions;
+    QActionGroup* m_pEditModes = nullptr;
+    bool m_bAnnouncedModified = false;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;
     CDib m_dib;
-    int m_nEditMode = 1;
+    EditMode m_nEditMode = EditMode::AddSamplePoint;
     bool m_bMacMode = false;
     MapRenderer m_renderer;
     MapViewport m_viewport;
     MapMeasurementDisplay* m_pDisplay = nullptr;
-    std::unique_ptr<LiveMeasurement> m_pMeasurement;
+    std::unique_ptr<IMeasurement> m_pMeasurement;
     QCursor m_hEditCursor;
     int m_nDragState = 0;
     QPoint m_panAnchor;

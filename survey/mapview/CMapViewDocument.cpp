@@ -3,18 +3,16 @@
 #include <cctype>
 
 #include <QDir>
-#include <QListWidget>
+#include <QItemSelectionModel>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/render/SurveyText.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/FloorPlanFile.h"
 
 namespace {
-
-// Each entry's item data: the survey it shows.
-constexpr int kSurveyRole = Qt::UserRole;
 
 // Floor plans are bitmap files: a path not ending in ".bmp", in any case, gets it appended.
 std::string WithBitmapExtension(std::string path)
@@ -33,23 +31,16 @@ std::string WithBitmapExtension(std::string path)
 
 void CMapView::ClearSurveyEntries()
 {
-    m_pSurveyList->clear();
+    m_pSurveyList->Clear();
 }
 
+// A new entry is checked, selected and current.
 void CMapView::AddSurveyEntry(Survey& survey)
 {
-    auto* item = new QListWidgetItem(FromCp1252(survey.m_strName));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-    item->setCheckState(Qt::Checked);
-    item->setData(kSurveyRole, QVariant::fromValue(reinterpret_cast<quintptr>(&survey)));
-    m_pSurveyList->addItem(item);
-    m_pSurveyList->setCurrentItem(item);
-}
-
-Survey* CMapView::SurveyOfEntry(int index) const
-{
-    const QListWidgetItem* item = m_pSurveyList->item(index);
-    return item ? reinterpret_cast<Survey*>(item->data(kSurveyRole).value<quintptr>()) : nullptr;
+    survey.m_bShown = true;
+    m_pSurveyList->Append(survey);
+    m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(m_pSurveyList->RowOf(&survey)),
+                                        QItemSelectionModel::ClearAndSelect);
 }
 
 void CMapView::BuildColourMesh(Survey& survey)
@@ -85,7 +76,7 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
                           QMessageBox::Ok);
         }
     }
-    window()->setWindowTitle(QStringLiteral("Wavemap - ") + FromCp1252(m_document.m_strTitle));
+    Q_EMIT TitleChanged(QStringLiteral("Wavemap - ") + FromCp1252(m_document.m_strTitle));
     UpdateScrollBars(viewport()->width(), viewport()->height());
     RenderMap();
 }

@@ -3,6 +3,7 @@
 #include <list>
 #include <utility>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -61,6 +62,7 @@ void CMapView::Select(MapPoint* point)
 {
     if (point != m_document.m_pSelection) {
         m_document.m_pSelection = point;
+        Q_EMIT SelectionChanged();
         RenderMap();
     }
 }
@@ -132,7 +134,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
     if (m_nDragState == kDragPanning) {
         Pan(client);
     } else if (m_nDragState == kDragPoint && m_document.m_pSelection != nullptr &&
-               m_nEditMode != kEditSaveMode) {
+               m_nEditMode != EditMode::SaveMode) {
         // Moving, re-meshing and rendering wait for the next paint, so a burst of moves costs
         // one rebuild per frame while the point still follows the mouse.
         QPoint map = client;
@@ -208,20 +210,23 @@ void CMapView::OnDeleteKey()
     RenderMap();
 }
 
+// A command run from here obeys its action's state, as a menu choice does.
 void CMapView::DefaultAction()
 {
     const MapPoint* selection = m_document.m_pSelection;
-    if (m_nEditMode == kEditSaveMode) {
+    if (m_nEditMode == EditMode::SaveMode) {
         if (selection != nullptr && selection->m_nKind == PK_ACCESS_POINT) {
-            OnCommand(ID_ACCESS_POINT_WEB);
+            m_actions.at(ID_ACCESS_POINT_WEB)->trigger();
         }
         return;
     }
-    const int kind = selection != nullptr ? selection->m_nKind : m_nEditMode;
-    if (kind == PK_ACCESS_POINT) {
-        OnCommand(ID_EDIT_ACCESS_POINT);
-    } else if (kind == PK_SAMPLE_POINT) {
-        OnCommand(ID_EDIT_SAMPLE_POINT);
+    const bool addsAccessPoint = selection != nullptr
+                                     ? selection->m_nKind == PK_ACCESS_POINT
+                                     : m_nEditMode == EditMode::AddAccessPoint;
+    if (addsAccessPoint) {
+        m_actions.at(ID_EDIT_ACCESS_POINT)->trigger();
+    } else if (selection == nullptr || selection->m_nKind == PK_SAMPLE_POINT) {
+        m_actions.at(ID_EDIT_SAMPLE_POINT)->trigger();
     }
 }
 
@@ -246,7 +251,7 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
         return;
     }
     const std::unique_ptr<QMenu> menu = MakeMapPopup(
-        *choice, [this](int id) { return UpdateCommand(id).has_value(); }, this);
+        *choice, [this](int id) { return m_actions.at(id)->isEnabled(); }, this);
     const QPoint remembered = QCursor::pos();
     const QAction* chosen = m_prompts.TrackPopup(*menu, global);
     if (chosen == nullptr) {
@@ -255,7 +260,12 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
     // The cursor goes back to where the menu opened before the command runs, so an add
     // places its point there rather than on the menu item.
     QCursor::setPos(remembered);
-    const int id = chosen->data().toInt();
+    PostCommand(chosen->data().toInt());
+}
+
+// Runs a command once the current event is done, if its action is enabled by then.
+void CMapView::PostCommand(int id)
+{
     QMetaObject::invokeMethod(
-        this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+        this, [this, id] { m_actions.at(id)->trigger(); }, Qt::QueuedConnection);
 }

@@ -17,44 +17,6 @@ constexpr unsigned kNewPlanSize = 660;
 
 } // namespace
 
-std::optional<CommandState> CMapView::UpdateFileCommand(int id) const
-{
-    switch (id) {
-    case ID_FILE_SAVE:
-        return CommandState{m_document.m_bModified, std::nullopt};
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_PROPERTIES:
-        return CommandState{};
-    default:
-        return std::nullopt;
-    }
-}
-
-bool CMapView::OnFileCommand(int id)
-{
-    switch (id) {
-    case ID_FILE_NEW:
-        OnNew();
-        return true;
-    case ID_FILE_OPEN:
-        OnOpen();
-        return true;
-    case ID_FILE_SAVE:
-        OnSave();
-        return true;
-    case ID_FILE_SAVE_AS:
-        OnSaveAs();
-        return true;
-    case ID_FILE_PROPERTIES:
-        OnProperties();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CMapView::SaveModified()
 {
     if (!m_document.m_bModified) {
@@ -68,6 +30,7 @@ bool CMapView::SaveModified()
         OnSave();
     } else if (answer == QMessageBox::No) {
         m_document.m_bModified = false;
+        NoteModified();
     } else {
         return false;
     }
@@ -98,7 +61,7 @@ void CMapView::OnNew()
     if (!RunDetailsDialog(dialog)) {
         // Answering No and then cancelling keeps the changes marked unsaved.
         m_document.m_bModified = wasModified;
-        Q_EMIT CommandStateChanged();
+        NoteModified();
         return;
     }
     m_document.m_strPathName.clear();
@@ -107,7 +70,6 @@ void CMapView::OnNew()
     ClearSurveyEntries();
     OnAddSurvey();
     ApplyDetails(dialog);
-    Q_EMIT CommandStateChanged();
 }
 
 void CMapView::OnProperties()
@@ -121,8 +83,7 @@ void CMapView::OnProperties()
         return;
     }
     ApplyDetails(dialog);
-    m_document.m_bModified = true;
-    Q_EMIT CommandStateChanged();
+    SetModified();
 }
 
 bool CMapView::RunDetailsDialog(CSurveyDetailsDlg& dialog)
@@ -142,7 +103,6 @@ void CMapView::OnOpen()
     const QString path = m_prompts.ChooseFile(this, SurveyFileRequest(false));
     if (!path.isEmpty()) {
         LoadSurveyFile(path);
-        Q_EMIT CommandStateChanged();
     }
 }
 
@@ -153,7 +113,7 @@ void CMapView::OnSave()
         return;
     }
     m_document.SaveSurveyFile(m_document.m_strPathName, *this);
-    Q_EMIT CommandStateChanged();
+    NoteModified();
 }
 
 // The path changes only once the file is written, so a failed save leaves Save aiming where
@@ -169,7 +129,7 @@ void CMapView::OnSaveAs()
     if (m_document.SaveSurveyFile(path, *this)) {
         m_document.m_strPathName = path;
     }
-    Q_EMIT CommandStateChanged();
+    NoteModified();
 }
 
 void CMapView::AddRecentFile(const std::string& path)

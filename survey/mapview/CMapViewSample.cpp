@@ -3,7 +3,7 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
-#include "survey/mapview/IGauge.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SampleText.h"
 #include "survey/render/SurveyText.h"
@@ -50,7 +50,7 @@ void CMapView::EditSample(MapPoint& point)
         return;
     }
     TakeNameAndLocation(point, dialog);
-    m_document.m_bModified = true;
+    SetModified();
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
         RenderMap();
@@ -65,8 +65,8 @@ void CMapView::CaptureSample(QPoint client)
     QPoint map = client;
     ClientToMap(map);
     const MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
-                                              m_throughputGauge.GetValue(),
-                                              m_stabilityGauge.GetValue(), map.x(), map.y());
+                                              m_pDisplay->ThroughputValue(),
+                                              m_pDisplay->StabilityValue(), map.x(), map.y());
     Survey* current = m_document.m_pCurrentSurvey;
     if (current == nullptr) {
         return;
@@ -80,6 +80,7 @@ void CMapView::CaptureSample(QPoint client)
     TakeNameAndLocation(added, dialog);
     m_document.m_bModified = true;
     m_document.m_pSelection = &added;
+    Q_EMIT SelectionChanged();
     BuildColourMesh(*current);
     RenderMap();
 }

@@ -1,81 +1,36 @@
-// The survey commands and what the survey bar reports about its entries.
+// The survey commands and the survey list's selection and check boxes.
+#include <QAction>
 #include <QFile>
-#include <QListWidget>
+#include <QItemSelectionModel>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/SurveyFileDialog.h"
-#include "survey/render/SurveyText.h"
+#include "survey/mapview/SurveyListModel.h"
 
-namespace {
-
-QListWidgetItem* FirstSelectedEntry(const QListWidget& list)
+void CMapView::UpdateSurveyActions()
 {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? nullptr : selected.constFirst();
+    m_actions.at(ID_SURVEY_REMOVE)->setEnabled(m_pSurveyList->rowCount() > 1);
+    m_actions.at(ID_SURVEY_RENAME)->setEnabled(m_pSurveySelection->hasSelection());
+    Q_EMIT SurveyCountChanged(m_pSurveyList->rowCount());
 }
 
-} // namespace
-
-std::optional<CommandState> CMapView::UpdateSurveyCommand(int id) const
-{
-    switch (id) {
-    case ID_SURVEY_ADD:
-    case ID_SURVEY_IMPORT:
-        return CommandState{};
-    case ID_SURVEY_REMOVE:
-        return CommandState{m_pSurveyList->count() > 1, std::nullopt};
-    case ID_SURVEY_RENAME:
-        return CommandState{FirstSelectedEntry(*m_pSurveyList) != nullptr, std::nullopt};
-    default:
-        return std::nullopt;
-    }
-}
-
-bool CMapView::OnSurveyCommand(int id)
-{
-    switch (id) {
-    case ID_SURVEY_ADD:
-        OnAddSurvey();
-        return true;
-    case ID_SURVEY_REMOVE:
-        OnRemoveSurvey();
-        return true;
-    case ID_SURVEY_IMPORT:
-        OnImportSurvey();
-        return true;
-    case ID_SURVEY_RENAME:
-        OnRenameSurvey();
-        return true;
-    default:
-        return false;
-    }
-}
-
-int CMapView::EntryOf(const Survey* survey) const
-{
-    for (int index = 0; index < m_pSurveyList->count(); ++index) {
-        if (SurveyOfEntry(index) == survey) {
-            return index;
-        }
-    }
-    return -1;
-}
-
-// Entry 0 becomes selected, and through the bar's notification its survey current.
+// The first entry becomes selected, and with it its survey current.
 void CMapView::OnRemoveSurvey()
 {
     Survey* survey = m_document.m_pCurrentSurvey;
-    if (survey == nullptr) {
+    if (survey == nullptr || m_pSurveyList->rowCount() < 2) {
         return;
     }
     // The entry goes first: taking it out may select a neighbour and redraw, and a redraw must
     // not meet an entry whose survey is already destroyed.
-    delete m_pSurveyList->takeItem(EntryOf(survey));
-    m_document.RemoveSurvey(survey);
-    if (QListWidgetItem* first = m_pSurveyList->item(0)) {
-        m_pSurveyList->setCurrentItem(first);
+    m_pSurveyList->Remove(survey);
+    if (m_document.m_pCurrentSurvey == survey) {
+        m_document.m_pCurrentSurvey = nullptr;
     }
-    m_document.m_bModified = true;
+    m_document.RemoveSurvey(survey);
+    m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(0),
+                                        QItemSelectionModel::ClearAndSelect);
+    SetModified();
     RenderMap();
 }
 
@@ -89,41 +44,43 @@ void CMapView::OnImportSurvey()
     }
     m_document.m_bModified = false;
     m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), true, *this);
-    m_document.m_bModified = true;
+    SetModified();
 }
 
 void CMapView::OnRenameSurvey()
 {
-    if (QListWidgetItem* entry = FirstSelectedEntry(*m_pSurveyList)) {
-        m_pSurveyList->editItem(entry);
+    const QModelIndexList selected = m_pSurveySelection->selectedIndexes();
+    if (!selected.isEmpty()) {
+        Q_EMIT SurveyRenameRequested(selected.constFirst().row());
     }
 }
 
-void CMapView::OnSurveySelected(int index, bool selected)
+// The selected entry's survey is the current one; none while nothing is selected.
+void CMapView::OnSurveySelectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected)
 {
-    Survey* survey = SurveyOfEntry(index);
-    if (survey == nullptr) {
+    Survey* current = m_document.m_pCurrentSurvey;
+    for (const QModelIndex& index : deselected.indexes()) {
+        if (m_pSurveyList->SurveyAt(index.row()) == current) {
+            current = nullptr;
+        }
+    }
+    for (const QModelIndex& index : selected.indexes()) {
+        current = m_pSurveyList->SurveyAt(index.row());
+    }
+    UpdateSurveyActions();
+    if (current == m_document.m_pCurrentSurvey) {
         return;
     }
-    if (selected == (survey == m_document.m_pCurrentSurvey)) {
-        return;
-    }
-    m_document.m_pCurrentSurvey = selected ? survey : nullptr;
+    m_document.m_pCurrentSurvey = current;
+    Q_EMIT SelectionChanged();
     RenderMap();
 }
 
 // The current survey is drawn whatever its check box says.
-void CMapView::OnSurveyCheckChanged(int index)
+void CMapView::OnSurveyShownChanged(const Survey& survey)
 {
-    if (SurveyOfEntry(index) != m_document.m_pCurrentSurvey) {
+    if (&survey != m_document.m_pCurrentSurvey) {
         RenderMap();
-    }
-}
-
-void CMapView::OnSurveyNameEdited(int index, const QString& text)
-{
-    if (Survey* survey = SurveyOfEntry(index)) {
-        survey->m_strName = ToCp1252(text);
-        m_document.m_bModified = true;
     }
 }

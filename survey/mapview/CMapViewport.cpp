@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "survey/mapview/CMapView.h"
-#include "survey/mapview/IFilterBar.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CMapView::ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis)
 
 void CMapView::UpdateScrollBars(int cx, int cy)
 {
-    m_viewport.UpdateScrollBars(Canvas(), QSize(cx, cy), m_filterBar.IsFitToWindow());
+    m_viewport.UpdateScrollBars(Canvas(), QSize(cx, cy), m_settings.FitToWindow);
     ApplyScrollBars();
 }
 
@@ -66,15 +66,16 @@ void CMapView::ApplyScrollBars()
     }
 }
 
-void CMapView::OnFitChanged()
+void CMapView::SetFitToWindow(bool fit)
 {
+    m_settings.FitToWindow = fit;
     UpdateScrollBars(viewport()->width(), viewport()->height());
     viewport()->update();
 }
 
 void CMapView::ClientToMap(QPoint& point) const
 {
-    point = m_viewport.ClientToMap(point, Canvas(), viewport()->size(), m_filterBar.IsFitToWindow());
+    point = m_viewport.ClientToMap(point, Canvas(), viewport()->size(), m_settings.FitToWindow);
 }
 
 void CMapView::resizeEvent(QResizeEvent* event)
@@ -93,7 +94,7 @@ void CMapView::paintEvent(QPaintEvent*)
     ApplyPendingDrag();
     QPainter painter(viewport());
     const QRect client = viewport()->rect();
-    const bool fitted = m_filterBar.IsFitToWindow();
+    const bool fitted = m_settings.FitToWindow;
     if (!m_backBuffer.isNull()) {
         if (fitted) {
             painter.drawImage(client, m_backBuffer);

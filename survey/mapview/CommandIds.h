@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 // Command identifiers shared by the menus, the toolbar and the windows that handle them.
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
@@ -34,10 +32,3 @@ inline constexpr int ID_VIEW_SETTINGS = 2021;
 inline constexpr int ID_HELP_TIP_OF_THE_DAY = 105;
 inline constexpr int ID_HELP_TUTORIAL = 2020;
 inline constexpr int ID_APP_ABOUT = 57664;
-
-// How a command shows in menus and on the toolbar; a handler that offers no state leaves the
-// item enabled and unchecked.
-struct CommandState {
-    bool enabled = true;
-    std::optional<bool> checked;
-};

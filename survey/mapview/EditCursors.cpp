@@ -38,10 +38,10 @@ void DrawSamplePin(QPainter& painter)
     painter.drawPoint(21, 18);
 }
 
-void DrawShape(QPainter& painter, int editMode)
+void DrawShape(QPainter& painter, EditMode editMode)
 {
     DrawCross(painter);
-    if (editMode == kEditAddAccessPoint) {
+    if (editMode == EditMode::AddAccessPoint) {
         DrawAccessPoint(painter);
     } else {
         DrawSamplePin(painter);
@@ -49,7 +49,7 @@ void DrawShape(QPainter& painter, int editMode)
 }
 
 // Black lines with a white rim, so the cursor shows on dark and light plans alike.
-QBitmap Draw(int editMode, int penWidth)
+QBitmap Draw(EditMode editMode, int penWidth)
 {
     QBitmap bitmap(kCursorSize, kCursorSize);
     bitmap.clear();
@@ -61,9 +61,9 @@ QBitmap Draw(int editMode, int penWidth)
 
 } // namespace
 
-QCursor MakeEditCursor(int editMode)
+QCursor MakeEditCursor(EditMode editMode)
 {
-    if (editMode != kEditAddAccessPoint && editMode != kEditAddSamplePoint) {
+    if (editMode == EditMode::SaveMode) {
         return QCursor(Qt::ArrowCursor);
     }
     return QCursor(Draw(editMode, 1), Draw(editMode, 3), kEditCursorHotSpot.x(),

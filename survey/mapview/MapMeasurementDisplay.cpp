@@ -1,17 +1,8 @@
 #include "survey/mapview/MapMeasurementDisplay.h"
 
-#include <QString>
 #include <QThread>
 
-#include "survey/mapview/IFilterBar.h"
-#include "survey/mapview/IGauge.h"
-
-MapMeasurementDisplay::MapMeasurementDisplay(IGauge& throughputGauge, IGauge& stabilityGauge,
-                                             IFilterBar& filterBar, QObject* parent)
-    : QObject(parent), m_throughputGauge(throughputGauge), m_stabilityGauge(stabilityGauge),
-      m_filterBar(filterBar)
-{
-}
+MapMeasurementDisplay::MapMeasurementDisplay(QObject* parent) : QObject(parent) {}
 
 void MapMeasurementDisplay::OnStats(std::int32_t remaining, std::int32_t throughput,
                                     std::int32_t stability)
@@ -30,21 +21,23 @@ void MapMeasurementDisplay::OnStats(std::int32_t remaining, std::int32_t through
 void MapMeasurementDisplay::ShowStats(std::int32_t remaining, std::int32_t throughput,
                                       std::int32_t stability)
 {
-    m_throughputGauge.SetValue(throughput);
-    m_stabilityGauge.SetValue(-stability);
-    m_filterBar.SetSamplesRemaining(QString::number(static_cast<std::uint32_t>(remaining)));
+    m_nThroughput = throughput;
+    m_nStability = -stability;
+    Q_EMIT ThroughputChanged(m_nThroughput);
+    Q_EMIT StabilityChanged(m_nStability);
+    Q_EMIT SamplesRemainingChanged(QString::number(static_cast<std::uint32_t>(remaining)));
     if (remaining == 0) {
-        m_filterBar.EnableReset(true);
+        Q_EMIT ResetEnabled(true);
     }
 }
 
 void MapMeasurementDisplay::SetLinkState(bool ready, bool localWireless, bool remoteWireless)
 {
-    m_filterBar.SetLinkState(ready, localWireless, remoteWireless);
+    Q_EMIT LinkStateChanged(ready, localWireless, remoteWireless);
 }
 
 void MapMeasurementDisplay::OnMeasurementReset()
 {
-    m_filterBar.EnableReset(false);
-    m_filterBar.SetSamplesRemaining(QStringLiteral("--"));
+    Q_EMIT ResetEnabled(false);
+    Q_EMIT SamplesRemainingChanged(QStringLiteral("--"));
 }

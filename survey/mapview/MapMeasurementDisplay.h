@@ -3,30 +3,39 @@
 #include <cstdint>
 
 #include <QObject>
+#include <QString>
 
 #include "survey/measure/core/MeasurementParts.h"
 
-class IFilterBar;
-class IGauge;
-
-// Shows the live figures: throughput and the negated stability on the gauges, the samples still
-// needed on the filter bar, and the link indicator. Figures that arrive on another thread are
-// posted to the window thread before they touch a control.
+// Turns the live figures into signals for the frame's gauges and filter bar: throughput and the
+// negated stability, the samples still needed, and the link state. Figures that arrive on another
+// thread are posted to the window thread first. The latest gauge values are kept, since a sample
+// point takes its figures from them.
 class MapMeasurementDisplay final : public QObject, public IMeasurementDisplay {
     Q_OBJECT
 
 public:
-    MapMeasurementDisplay(IGauge& throughputGauge, IGauge& stabilityGauge, IFilterBar& filterBar,
-                          QObject* parent = nullptr);
+    explicit MapMeasurementDisplay(QObject* parent = nullptr);
 
     void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override;
 
+    std::int32_t ThroughputValue() const { return m_nThroughput; }
+    std::int32_t StabilityValue() const { return m_nStability; }
+
+Q_SIGNALS:
+    void ThroughputChanged(std::int32_t value);
+    // The stability gauge shows the deviation below zero.
+    void StabilityChanged(std::int32_t value);
+    // A count, or "--" while the statistics restart.
+    void SamplesRemainingChanged(const QString& text);
+    void ResetEnabled(bool enabled);
+    void LinkStateChanged(bool ready, bool localWireless, bool remoteWireless);
+
 private:
     void ShowStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability);
 
-    IGauge& m_throughputGauge;
-    IGauge& m_stabilityGauge;
-    IFilterBar& m_filterBar;
+    std::int32_t m_nThroughput = 0;
+    std::int32_t m_nStability = 0;
 };

@@ -50,22 +50,23 @@ PopupLayout LayoutOf(MapPopup popup)
 
 } // namespace
 
-std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int editMode)
+std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, EditMode editMode)
 {
     if (selection == nullptr) {
         switch (editMode) {
-        case kEditAddAccessPoint:
+        case EditMode::AddAccessPoint:
             return MapPopupChoice{MapPopup::Edit, ID_EDIT_ACCESS_POINT};
-        case kEditAddSamplePoint:
+        case EditMode::AddSamplePoint:
             return MapPopupChoice{MapPopup::Edit, ID_EDIT_SAMPLE_POINT};
-        default:
-            return std::nullopt;
+        case EditMode::SaveMode:
+            break;
         }
+        return std::nullopt;
     }
     if (selection->m_nKind != PK_ACCESS_POINT) {
         return std::nullopt;
     }
-    if (editMode == kEditSaveMode) {
+    if (editMode == EditMode::SaveMode) {
         return MapPopupChoice{MapPopup::SafeAccessPoint, ID_ACCESS_POINT_WEB};
     }
     return MapPopupChoice{MapPopup::AccessPoint, ID_ACCESS_POINT_SETTINGS};

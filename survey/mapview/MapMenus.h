@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "survey/settings/SurveyModes.h"
+
 class MapPoint;
 class QMenu;
 class QWidget;
@@ -25,7 +27,7 @@ struct MapPopupChoice {
 
 // The popup and its bold item for the selection and the edit mode; nothing when no menu shows
 // (a sample point is selected, or nothing is selected in Save Mode).
-std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, int editMode);
+std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, EditMode editMode);
 
 // The popup with each item's command id as its data and the default item, if any, bold. Items
 // whose command `isEnabled` refuses are disabled.

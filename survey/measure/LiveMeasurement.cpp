@@ -25,3 +25,8 @@ bool LiveMeasurement::DetectWirelessLink()
 {
     return m_localWireless ? *m_localWireless : ::DetectWirelessLink();
 }
+
+MeasurementFactory LiveMeasurementFactory()
+{
+    return [](IMeasurementDisplay& display) { return std::make_unique<LiveMeasurement>(display); };
+}

@@ -6,15 +6,20 @@
 #include <QTimer>
 
 #include "survey/measure/core/Clock.h"
+#include "survey/measure/core/IMeasurement.h"
 #include "survey/measure/core/MeasurementControl.h"
 
 // The measurement on real sockets and timers, for the map view and the command-line probe.
-class LiveMeasurement final : public QObject, public IMeasurementBackend {
+class LiveMeasurement final : public QObject, public IMeasurementBackend, public IMeasurement {
 public:
     // localWireless overrides link detection when set.
     explicit LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless = std::nullopt);
 
     MeasurementControl& Control() { return m_control; }
+
+    // Listens for Beacons and measures the reflector they name.
+    void Start() override { m_control.ListenForBeacons(); }
+    void Reset() override { m_control.ResetMeasurement(); }
 
     std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) override;
     std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) override;
@@ -28,3 +33,6 @@ private:
     QTimer m_beaconWatch;
     MeasurementControl m_control;
 };
+
+// Makes live measurements for the map view: real sockets, link detection, the Beacon watch.
+MeasurementFactory LiveMeasurementFactory();

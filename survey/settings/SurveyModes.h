@@ -10,9 +10,11 @@ enum class DisplayMode {
 
 // What a double-click on empty map adds, or nothing in Save Mode; the value is the "EditMode"
 // setting.
-inline constexpr int kEditAddAccessPoint = 0;
-inline constexpr int kEditAddSamplePoint = 1;
-inline constexpr int kEditSaveMode = 2;
+enum class EditMode {
+    AddAccessPoint = 0,
+    AddSamplePoint = 1,
+    SaveMode = 2,
+};
 
 // Which measure a gauge bar shows.
 enum class MeasureKind {

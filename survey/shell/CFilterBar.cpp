@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "survey/mapview/CMapView.h"
 #include "survey/resources/WavemapResources.h"
-#include "survey/settings/AppSettings.h"
 
 namespace {
 
@@ -71,13 +69,12 @@ int LinkIconFor(bool ready, bool localWireless, bool remoteWireless)
     return remoteWireless ? IDI_LINK_WIRED_WIRELESS : IDI_LINK_WIRED_WIRED;
 }
 
-CFilterBar::CFilterBar(AppSettings& settings, bool macModeAvailable, QWidget* parent)
-    : QToolBar(tr("Filter Toolbar"), parent), m_settings(settings)
+CFilterBar::CFilterBar(bool macModeAvailable, QWidget* parent)
+    : QToolBar(tr("Filter Toolbar"), parent)
 {
     InitWavemapResources();
     setObjectName(QStringLiteral("FilterBar"));
     CreateControls(macModeAvailable);
-    m_pFitToWindow->setChecked(m_settings.FitToWindow);
     m_pTcpIp->setChecked(true);
     ShowLinkIcon();
 }
@@ -119,24 +116,25 @@ void CFilterBar::CreateControls(bool macModeAvailable)
         button->setAutoRaise(false);
     }
 
-    connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::OnDisplayModeChosen);
-    connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::OnReset);
-    connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::OnFitToWindow);
-    connect(m_pTcpIp, &QToolButton::clicked, this, [this] {
-        if (m_pMapView) {
-            m_pMapView->SwitchToTcpIpMode();
-        }
+    connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::DisplayModeChosen);
+    connect(m_pReset, &QToolButton::clicked, this, [this] {
+        // Push-like: the box never stays checked.
+        m_pReset->setChecked(false);
+        Q_EMIT ResetClicked();
     });
-    connect(m_pMac, &QToolButton::clicked, this, [this] {
-        if (m_pMapView) {
-            m_pMapView->SwitchToMacMode();
-        }
-    });
+    connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::FitToWindowChanged);
+    connect(m_pTcpIp, &QToolButton::clicked, this, &CFilterBar::TcpIpChosen);
+    connect(m_pMac, &QToolButton::clicked, this, &CFilterBar::MacChosen);
 }
 
 void CFilterBar::SelectDisplayMode(int index)
 {
     m_pDisplayMode->setCurrentIndex(index);
+}
+
+void CFilterBar::SetFitToWindow(bool fit)
+{
+    m_pFitToWindow->setChecked(fit);
 }
 
 QWidget* CFilterBar::Control(int id) const
@@ -164,34 +162,6 @@ QWidget* CFilterBar::Control(int id) const
 int CFilterBar::LinkIcon() const
 {
     return LinkIconFor(m_bReady, m_bLocalWireless, m_bReflectorWireless);
-}
-
-void CFilterBar::OnDisplayModeChosen(int index)
-{
-    if (!m_pMapView) {
-        return;
-    }
-    if (index >= 0 && index <= static_cast<int>(DisplayMode::Both)) {
-        m_pMapView->SetDisplayMode(index);
-    }
-    m_settings.ShowOverlay = index;
-}
-
-void CFilterBar::OnReset()
-{
-    // Push-like: the box never stays checked.
-    m_pReset->setChecked(false);
-    if (m_pMapView) {
-        m_pMapView->ResetMeasurement();
-    }
-}
-
-void CFilterBar::OnFitToWindow()
-{
-    m_settings.FitToWindow = m_pFitToWindow->isChecked();
-    if (m_pMapView) {
-        m_pMapView->OnFitChanged();
-    }
 }
 
 void CFilterBar::SetSamplesRemaining(const QString& text)

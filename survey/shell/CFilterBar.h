@@ -2,10 +2,6 @@
 
 #include <QToolBar>
 
-#include "survey/mapview/IFilterBar.h"
-
-class AppSettings;
-class CMapView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,9 +17,9 @@ inline constexpr int IDI_LINK_WIRELESS_WIRELESS = 175;
 int LinkIconFor(bool ready, bool localWireless, bool remoteWireless);
 
 // The one-line bar above the map: display mode, samples remaining, Reset, the link indicator,
-// "Fit to window" and the choice between TCP/IP and Mac measurement. It forwards what the user
-// does to the map view and the settings, and keeps only the link state.
-class CFilterBar final : public QToolBar, public IFilterBar {
+// "Fit to window" and the choice between TCP/IP and Mac measurement. It emits what the user does
+// and shows what it is given; of its own it keeps only the link state.
+class CFilterBar final : public QToolBar {
     Q_OBJECT
 
 public:
@@ -35,28 +31,33 @@ public:
     static constexpr int IDC_TCPIP = 1096;
     static constexpr int IDC_MAC = 1097;
 
-    CFilterBar(AppSettings& settings, bool macModeAvailable, QWidget* parent = nullptr);
+    explicit CFilterBar(bool macModeAvailable, QWidget* parent = nullptr);
 
-    void SetMapView(CMapView* mapView) { m_pMapView = mapView; }
-    // Selects a display mode without telling anyone, as at start-up.
+    // Set a control without telling anyone, as at start-up.
     void SelectDisplayMode(int index);
+    void SetFitToWindow(bool fit);
     QWidget* Control(int id) const;
     int LinkIcon() const;
+    bool IsFitToWindow() const;
 
-    void SetSamplesRemaining(const QString& text) override;
-    void EnableReset(bool enable) override;
-    void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
-    bool IsFitToWindow() const override;
+public Q_SLOTS:
+    // A count, or "--" while the statistics restart.
+    void SetSamplesRemaining(const QString& text);
+    void EnableReset(bool enable);
+    // A call whose ready flag equals the current one changes nothing.
+    void SetLinkState(bool ready, bool localWireless, bool remoteWireless);
+
+Q_SIGNALS:
+    void DisplayModeChosen(int index);
+    void ResetClicked();
+    void FitToWindowChanged(bool fit);
+    void TcpIpChosen();
+    void MacChosen();
 
 private:
     void CreateControls(bool macModeAvailable);
-    void OnDisplayModeChosen(int index);
-    void OnReset();
-    void OnFitToWindow();
     void ShowLinkIcon();
 
-    AppSettings& m_settings;
-    CMapView* m_pMapView = nullptr;
     QComboBox* m_pDisplayMode = nullptr;
     QLabel* m_pSamplesRemaining = nullptr;
     QToolButton* m_pReset = nullptr;

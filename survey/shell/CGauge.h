@@ -5,31 +5,30 @@
 #include <QRect>
 #include <QWidget>
 
-#include "survey/mapview/IGauge.h"
-
 // A vertical gauge: a labelled scale, the colour band between the two thresholds, a bow-tie
 // marking the current value and a readout in KB/s. Clicking the left half sets the lower
-// threshold, the right half the upper one, unless interaction is locked.
-class CGauge final : public QWidget, public IGauge {
+// threshold, the right half the upper one, unless interaction is locked. The value holds a full
+// 32-bit figure so that fast links do not wrap into negative throughput.
+class CGauge final : public QWidget {
     Q_OBJECT
 
 public:
     explicit CGauge(QWidget* parent = nullptr);
 
-    std::int32_t GetValue() const override { return m_nValue; }
-    void SetValue(std::int32_t value) override;
-    std::int16_t GetThresholdMax() const override { return m_nThresholdMax; }
-    void SetThresholdMax(std::int16_t value) override;
-    std::int16_t GetThresholdMin() const override { return m_nThresholdMin; }
-    void SetThresholdMin(std::int16_t value) override;
-    std::int16_t GetRangeMin() const override { return m_nRangeMin; }
-    void SetRangeMin(std::int16_t value) override;
-    std::int16_t GetRangeMax() const override { return m_nRangeMax; }
-    void SetRangeMax(std::int16_t value) override;
+    std::int32_t GetValue() const { return m_nValue; }
+    void SetValue(std::int32_t value);
+    std::int16_t GetThresholdMax() const { return m_nThresholdMax; }
+    void SetThresholdMax(std::int16_t value);
+    std::int16_t GetThresholdMin() const { return m_nThresholdMin; }
+    void SetThresholdMin(std::int16_t value);
+    std::int16_t GetRangeMin() const { return m_nRangeMin; }
+    void SetRangeMin(std::int16_t value);
+    std::int16_t GetRangeMax() const { return m_nRangeMax; }
+    void SetRangeMax(std::int16_t value);
     bool GetInteractionLocked() const { return m_bInteractionLocked; }
-    void SetInteractionLocked(bool locked) override;
+    void SetInteractionLocked(bool locked);
     bool GetLeftDefaults() const { return m_bLeftDefaults; }
-    void SetLeftDefaults(bool leftDefaults) override;
+    void SetLeftDefaults(bool leftDefaults);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "survey/mapview/CMapView.h"
+#include "survey/settings/MeasureSettings.h"
 #include "survey/shell/CGauge.h"
 
 CGaugeBar::CGaugeBar(MeasureKind kind, const QString& caption, QWidget* parent)
@@ -12,7 +12,8 @@ CGaugeBar::CGaugeBar(MeasureKind kind, const QString& caption, QWidget* parent)
 {
     // The caption sits inside the bar, so the dock's own title bar would only repeat it.
     setTitleBarWidget(new QWidget(this));
-    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // Closable only so that the View menu can show and hide it; it has no close button.
+    setFeatures(QDockWidget::DockWidgetClosable);
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -33,12 +34,22 @@ CGaugeBar::CGaugeBar(MeasureKind kind, const QString& caption, QWidget* parent)
     layout->addWidget(m_gauge, 1);
     setWidget(content);
 
-    connect(m_gauge, &CGauge::Changed, this, &CGaugeBar::OnGaugeChanged);
+    connect(m_gauge, &CGauge::Changed, this, [this] {
+        Q_EMIT ThresholdsChanged(m_nKind, m_gauge->GetThresholdMin(), m_gauge->GetThresholdMax());
+    });
 }
 
-void CGaugeBar::OnGaugeChanged()
+void CGaugeBar::ApplySettings(const MeasureSettings& measure)
 {
-    if (m_pMapView) {
-        m_pMapView->OnGaugeChanged(m_nKind, *m_gauge);
-    }
+    m_gauge->SetRangeMin(measure.RangeMin);
+    m_gauge->SetRangeMax(measure.RangeMax);
+    m_gauge->SetThresholdMin(measure.ThresholdMin);
+    m_gauge->SetThresholdMax(measure.ThresholdMax);
+    m_gauge->SetInteractionLocked(!measure.AllowInteract);
+    m_gauge->SetLeftDefaults(measure.LeftDefaults);
+}
+
+void CGaugeBar::SetValue(std::int32_t value)
+{
+    m_gauge->SetValue(value);
 }

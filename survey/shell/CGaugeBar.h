@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QDockWidget>
 
 #include "survey/settings/SurveyModes.h"
 
 class CGauge;
-class CMapView;
+class MeasureSettings;
 
-// A right-hand bar holding one gauge under its caption; it tells the map view when the user
-// moves the gauge's colour range.
+// A right-hand bar holding one gauge under its caption. It shows the values it is given and
+// tells whoever listens when the user moves the gauge's colour range.
 class CGaugeBar final : public QDockWidget {
     Q_OBJECT
 
@@ -19,12 +21,16 @@ public:
 
     CGauge& Gauge() { return *m_gauge; }
     MeasureKind Kind() const { return m_nKind; }
-    void SetMapView(CMapView* mapView) { m_pMapView = mapView; }
+    // The scale, colour range and interaction of one measure's settings.
+    void ApplySettings(const MeasureSettings& measure);
+
+public Q_SLOTS:
+    void SetValue(std::int32_t value);
+
+Q_SIGNALS:
+    void ThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin, std::int16_t thresholdMax);
 
 private:
-    void OnGaugeChanged();
-
     CGauge* m_gauge = nullptr;
     MeasureKind m_nKind;
-    CMapView* m_pMapView = nullptr;
 };

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -16,10 +15,11 @@
 #include <QToolBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/MenuMarks.h"
 #include "survey/resources/WavemapResources.h"
 #include "survey/shell/CFilterBar.h"
-#include "survey/shell/CGauge.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CSurveyBar.h"
 #include "survey/shell/LockKeyLeds.h"
@@ -34,7 +34,6 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
-constexpr int kCommandUpdatePeriodMs = 100;
 
 struct LockPane {
     const char* text;
@@ -60,8 +59,8 @@ QString RecentFileMenuText(std::size_t index, const std::string& displayName)
 
 } // namespace
 
-CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macModeAvailable,
-                       QWidget* parent)
+CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, MeasurementFactory measurement,
+                       bool macModeAvailable, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_prompts(prompts)
 {
     InitWavemapResources();
@@ -71,29 +70,20 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macMod
     setWindowTitle(QStringLiteral("Wavemap"));
     setWindowIcon(QIcon(IconPath("wavemap.svg")));
     resize(kDefaultWindowSize);
+    CreateMapView(std::move(measurement));
+    CreateBars(macModeAvailable);
     CreateActions();
     CreateMenus();
     CreateToolBar();
-    CreateBars(macModeAvailable);
-    ConnectSurveyBar();
-    CreateMapView();
     CreateStatusBar();
+    ConnectBars();
+    ConnectSurveyBar();
+    ConnectView();
     ApplyBarVisibility();
-    m_pFilterBar->SelectDisplayMode(m_settings.ShowOverlay);
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
-    UpdateCommandUI();
-    StartCommandUpdates();
+    m_pMapView->CreateView();
     m_pMapView->setFocus();
-}
-
-// Changes no command announces, such as a point added by a double-click, still reach the menus,
-// the toolbar and the shortcuts that depend on them.
-void CMainFrame::StartCommandUpdates()
-{
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
-    timer->start(kCommandUpdatePeriodMs);
 }
 
 CMainFrame::~CMainFrame()
@@ -104,10 +94,58 @@ CMainFrame::~CMainFrame()
     m_settings.SaveSettings(m_store);
 }
 
+void CMainFrame::CreateMapView(MeasurementFactory measurement)
+{
+    m_pMapView = new CMapView(m_settings, m_prompts, std::move(measurement), this);
+    setCentralWidget(m_pMapView);
+}
+
+void CMainFrame::CreateBars(bool macModeAvailable)
+{
+    m_pToolBar = new QToolBar(tr("Toolbar"), this);
+    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_pToolBar->setIconSize(QSize(20, 20));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pFilterBar = new CFilterBar(macModeAvailable, this);
+    addToolBar(Qt::TopToolBarArea, m_pFilterBar);
+    m_pFilterBar->SelectDisplayMode(m_settings.ShowOverlay);
+    m_pFilterBar->SetFitToWindow(m_settings.FitToWindow);
+
+    m_pThroughputBar = new CGaugeBar(MeasureKind::Throughput, tr("Throughput"), this);
+    m_pThroughputBar->setObjectName(QStringLiteral("ThroughputBar"));
+    m_pThroughputBar->ApplySettings(m_settings.m_throughput);
+    m_pStabilityBar = new CGaugeBar(MeasureKind::Stability, tr("Stability"), this);
+    m_pStabilityBar->setObjectName(QStringLiteral("StabilityBar"));
+    m_pStabilityBar->ApplySettings(m_settings.m_stability);
+    m_pSurveyBar = new CSurveyBar(this);
+    m_pSurveyBar->setObjectName(QStringLiteral("SurveyBar"));
+    m_pSurveyBar->SetModel(m_pMapView->SurveyList(), m_pMapView->SurveySelection());
+    for (QDockWidget* bar :
+         {static_cast<QDockWidget*>(m_pThroughputBar), static_cast<QDockWidget*>(m_pStabilityBar),
+          static_cast<QDockWidget*>(m_pSurveyBar)}) {
+        addDockWidget(Qt::RightDockWidgetArea, bar, Qt::Vertical);
+    }
+    resizeDocks({m_pThroughputBar, m_pStabilityBar, m_pSurveyBar},
+                {kBarWidth, kBarWidth, kBarWidth}, Qt::Horizontal);
+    resizeDocks({m_pThroughputBar, m_pStabilityBar}, {kGaugeBarHeight, kGaugeBarHeight},
+                Qt::Vertical);
+}
+
+// The view's commands use the view's actions; the frame gives every command its texts and icon.
 void CMainFrame::CreateActions()
 {
+    CreateBarActions();
     for (const CommandInfo& command : FrameCommands()) {
-        auto* action = new QAction(QString::fromLatin1(command.text), this);
+        QAction* action = Action(command.id);
+        if (action == nullptr) {
+            action = m_pMapView->Action(command.id);
+        }
+        if (action == nullptr) {
+            // Nothing handles it yet: shown, but disabled.
+            action = new QAction(this);
+            action->setEnabled(false);
+        }
+        action->setText(QString::fromLatin1(command.text));
         if (command.prompt) {
             const QString prompt = QString::fromLatin1(command.prompt);
             const qsizetype split = prompt.indexOf(u'\n');
@@ -119,8 +157,6 @@ void CMainFrame::CreateActions()
         if (command.icon) {
             action->setIcon(QIcon(IconPath(command.icon)));
         }
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this, id = command.id] { RouteCommand(id); });
         m_actions[command.id] = action;
     }
     for (const Accelerator& accelerator : FrameAccelerators()) {
@@ -128,6 +164,37 @@ void CMainFrame::CreateActions()
         action->setShortcuts(action->shortcuts()
                              << QKeySequence(QString::fromLatin1(accelerator.keys)));
     }
+    m_actions.at(ID_APP_EXIT)->setEnabled(true);
+    connect(m_actions.at(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+}
+
+// Each bar's own show/hide action; the gauge, filter and survey bars reach the settings at once,
+// the toolbar and the status bar only at close.
+void CMainFrame::CreateBarActions()
+{
+    m_actions[ID_VIEW_TOOLBAR] = m_pToolBar->toggleViewAction();
+    struct RememberedBar {
+        int id;
+        QAction* action;
+        bool AppSettings::*shown;
+    };
+    const std::array bars = {
+        RememberedBar{ID_VIEW_FILTER_BAR, m_pFilterBar->toggleViewAction(), &AppSettings::ShowFilter},
+        RememberedBar{ID_VIEW_THROUGHPUT_GAUGE, m_pThroughputBar->toggleViewAction(),
+                      &AppSettings::ShowThroughput},
+        RememberedBar{ID_VIEW_STABILITY_GAUGE, m_pStabilityBar->toggleViewAction(),
+                      &AppSettings::ShowStability},
+        RememberedBar{ID_VIEW_SURVEY_BAR, m_pSurveyBar->toggleViewAction(), &AppSettings::ShowSurvey},
+    };
+    for (const RememberedBar& bar : bars) {
+        connect(bar.action, &QAction::triggered, this,
+                [this, shown = bar.shown](bool visible) { m_settings.*shown = visible; });
+        m_actions[bar.id] = bar.action;
+    }
+    auto* statusBarAction = new QAction(this);
+    statusBarAction->setCheckable(true);
+    connect(statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    m_actions[ID_VIEW_STATUS_BAR] = statusBarAction;
 }
 
 void CMainFrame::CreateMenus()
@@ -145,18 +212,15 @@ void CMainFrame::CreateMenus()
                 menu->addAction(m_actions.at(id));
             }
         }
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     }
     // The bars' right-click menu is the main menu's third popup.
     m_pViewMenu = menuBar()->actions().at(2)->menu();
-    connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
+    // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
+    menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
 }
 
 void CMainFrame::CreateToolBar()
 {
-    m_pToolBar = new QToolBar(tr("Toolbar"), this);
-    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_pToolBar->setIconSize(QSize(20, 20));
     for (int id : MainToolbarLayout()) {
         if (id == 0) {
             m_pToolBar->addSeparator();
@@ -164,42 +228,38 @@ void CMainFrame::CreateToolBar()
             m_pToolBar->addAction(m_actions.at(id));
         }
     }
-    addToolBar(Qt::TopToolBarArea, m_pToolBar);
 }
 
-void CMainFrame::CreateBars(bool macModeAvailable)
+void CMainFrame::ConnectBars()
 {
-    m_pFilterBar = new CFilterBar(m_settings, macModeAvailable, this);
-    addToolBar(Qt::TopToolBarArea, m_pFilterBar);
-
-    m_pThroughputBar = new CGaugeBar(MeasureKind::Throughput, tr("Throughput"), this);
-    m_pThroughputBar->setObjectName(QStringLiteral("ThroughputBar"));
-    m_pStabilityBar = new CGaugeBar(MeasureKind::Stability, tr("Stability"), this);
-    m_pStabilityBar->setObjectName(QStringLiteral("StabilityBar"));
-    m_pSurveyBar = new CSurveyBar(this);
-    m_pSurveyBar->setObjectName(QStringLiteral("SurveyBar"));
-    for (QDockWidget* bar :
-         {static_cast<QDockWidget*>(m_pThroughputBar), static_cast<QDockWidget*>(m_pStabilityBar),
-          static_cast<QDockWidget*>(m_pSurveyBar)}) {
-        addDockWidget(Qt::RightDockWidgetArea, bar, Qt::Vertical);
+    CFilterBar* filter = m_pFilterBar;
+    CMapView* view = m_pMapView;
+    connect(filter, &CFilterBar::DisplayModeChosen, view, &CMapView::SetDisplayMode);
+    connect(filter, &CFilterBar::ResetClicked, view, &CMapView::ResetMeasurement);
+    connect(filter, &CFilterBar::FitToWindowChanged, view, &CMapView::SetFitToWindow);
+    connect(filter, &CFilterBar::TcpIpChosen, view, &CMapView::SwitchToTcpIpMode);
+    connect(filter, &CFilterBar::MacChosen, view, &CMapView::SwitchToMacMode);
+    for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
+        connect(bar, &CGaugeBar::ThresholdsChanged, view, &CMapView::OnThresholdsChanged);
     }
-    resizeDocks({m_pThroughputBar, m_pStabilityBar, m_pSurveyBar},
-                {kBarWidth, kBarWidth, kBarWidth}, Qt::Horizontal);
-    resizeDocks({m_pThroughputBar, m_pStabilityBar}, {kGaugeBarHeight, kGaugeBarHeight},
-                Qt::Vertical);
+
+    const MapMeasurementDisplay* display = &view->MeasurementDisplay();
+    connect(display, &MapMeasurementDisplay::ThroughputChanged, m_pThroughputBar,
+            &CGaugeBar::SetValue);
+    connect(display, &MapMeasurementDisplay::StabilityChanged, m_pStabilityBar,
+            &CGaugeBar::SetValue);
+    connect(display, &MapMeasurementDisplay::SamplesRemainingChanged, filter,
+            &CFilterBar::SetSamplesRemaining);
+    connect(display, &MapMeasurementDisplay::ResetEnabled, filter, &CFilterBar::EnableReset);
+    connect(display, &MapMeasurementDisplay::LinkStateChanged, filter, &CFilterBar::SetLinkState);
 }
 
-void CMainFrame::CreateMapView()
+// The caption keeps its text; Qt shows the modified mark in place of "[*]".
+void CMainFrame::ConnectView()
 {
-    m_pMapView = new CMapView(m_pThroughputBar->Gauge(), m_pStabilityBar->Gauge(), *m_pFilterBar,
-                              m_settings, m_prompts, m_pSurveyBar->List(), this);
-    setCentralWidget(m_pMapView);
-    m_pFilterBar->SetMapView(m_pMapView);
-    m_pThroughputBar->SetMapView(m_pMapView);
-    m_pStabilityBar->SetMapView(m_pMapView);
-    connect(m_pMapView, &CMapView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
-    // The edit modes show the view's marks in the Edit menu; the toolbar keeps its icons.
-    menuBar()->actions().at(1)->menu()->setStyle(new MenuMarkStyle(this));
+    connect(m_pMapView, &CMapView::ModifiedChanged, this, &QWidget::setWindowModified);
+    connect(m_pMapView, &CMapView::TitleChanged, this,
+            [this](const QString& caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());
     });
@@ -208,7 +268,8 @@ void CMainFrame::CreateMapView()
 void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->addWidget(new QLabel(tr("Ready"), bar), 1);
+    m_pMessagePane = new QLabel(tr("Ready"), bar);
+    bar->addWidget(m_pMessagePane, 1);
     for (const LockPane& pane : kLockPanes) {
         auto* label = new QLabel(QLatin1String(pane.text), bar);
         label->setAlignment(Qt::AlignCenter);
@@ -238,6 +299,7 @@ void CMainFrame::ApplyBarVisibility()
     m_pThroughputBar->setHidden(!m_settings.ShowThroughput);
     m_pStabilityBar->setHidden(!m_settings.ShowStability);
     m_pSurveyBar->setHidden(!m_settings.ShowSurvey);
+    m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(m_settings.ShowStatusBar);
 }
 
 void CMainFrame::SaveWindowPlacement()
@@ -296,135 +358,26 @@ void CMainFrame::UpdateRecentFileMenu()
         const int id = ID_FILE_MRU_FIRST + static_cast<int>(i);
         auto* action = new QAction(RecentFileMenuText(i, m_recentFiles.DisplayName(i)), this);
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        connect(action, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
         m_pFileMenu->insertAction(m_pRecentFilesAnchor, action);
         m_recentFileActions.append(action);
         m_actions[id] = action;
     }
-    UpdateCommandUI();
 }
 
-bool CMainFrame::RouteCommand(int id)
+// An entry whose file cannot be read stays in the list; the view reports the failure.
+void CMainFrame::OpenRecentFile(std::size_t index)
 {
-    const bool handled = (m_pMapView && m_pMapView->OnCommand(id)) || OnFrameCommand(id);
-    UpdateCommandUI();
-    return handled;
-}
-
-void CMainFrame::UpdateCommandUI()
-{
-    for (const auto& [id, action] : m_actions) {
-        const std::optional<CommandState> state = CommandStateOf(id);
-        // A command that nobody handles is shown disabled.
-        action->setEnabled(state && state->enabled);
-        action->setCheckable(state && state->checked.has_value());
-        action->setChecked(state && state->checked.value_or(false));
+    if (index < m_recentFiles.Count()) {
+        m_pMapView->LoadSurveyFile(QFile::decodeName(m_recentFiles.Entry(index).c_str()));
     }
 }
 
-std::optional<std::size_t> CMainFrame::RecentFileIndex(int id) const
+QMenu* CMainFrame::createPopupMenu()
 {
-    if (id < ID_FILE_MRU_FIRST || id > ID_FILE_MRU_LAST) {
-        return std::nullopt;
-    }
-    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
-    return index < m_recentFiles.Count() ? std::optional(index) : std::nullopt;
-}
-
-std::optional<CommandState> CMainFrame::CommandStateOf(int id) const
-{
-    std::optional<CommandState> state = m_pMapView ? m_pMapView->UpdateCommand(id) : std::nullopt;
-    return state ? state : UpdateFrameCommand(id);
-}
-
-QWidget* CMainFrame::BarFor(int id) const
-{
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-        return m_pToolBar;
-    case ID_VIEW_STATUS_BAR:
-        return statusBar();
-    case ID_VIEW_FILTER_BAR:
-        return m_pFilterBar;
-    case ID_VIEW_THROUGHPUT_GAUGE:
-        return m_pThroughputBar;
-    case ID_VIEW_STABILITY_GAUGE:
-        return m_pStabilityBar;
-    case ID_VIEW_SURVEY_BAR:
-        return m_pSurveyBar;
-    default:
-        return nullptr;
-    }
-}
-
-std::optional<CommandState> CMainFrame::UpdateFrameCommand(int id) const
-{
-    if (id == ID_APP_EXIT || RecentFileIndex(id)) {
-        return CommandState{};
-    }
-    if (const QWidget* bar = BarFor(id)) {
-        return CommandState{true, !bar->isHidden()};
-    }
-    return std::nullopt;
-}
-
-bool CMainFrame::OnFrameCommand(int id)
-{
-    if (id == ID_APP_EXIT) {
-        close();
-        return true;
-    }
-    if (const std::optional<std::size_t> index = RecentFileIndex(id)) {
-        // An entry whose file cannot be read stays in the list; the view reports the failure.
-        m_pMapView->LoadSurveyFile(QFile::decodeName(m_recentFiles.Entry(*index).c_str()));
-        return true;
-    }
-    if (BarFor(id)) {
-        ToggleBar(id);
-        return true;
-    }
-    return false;
-}
-
-// The toolbar and the status bar reach the settings only at close; the other bars at once.
-void CMainFrame::ToggleBar(int id)
-{
-    QWidget* bar = BarFor(id);
-    const bool nowVisible = bar->isHidden();
-    bar->setHidden(!nowVisible);
-    switch (id) {
-    case ID_VIEW_FILTER_BAR:
-        m_settings.ShowFilter = nowVisible;
-        break;
-    case ID_VIEW_THROUGHPUT_GAUGE:
-        m_settings.ShowThroughput = nowVisible;
-        break;
-    case ID_VIEW_STABILITY_GAUGE:
-        m_settings.ShowStability = nowVisible;
-        break;
-    case ID_VIEW_SURVEY_BAR:
-        m_settings.ShowSurvey = nowVisible;
-        break;
-    default:
-        break;
-    }
-}
-
-void CMainFrame::ShowViewMenu(const QPoint& globalPos)
-{
-    UpdateCommandUI();
-    m_pViewMenu->popup(globalPos);
-}
-
-void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
-{
-    for (QWidget* w = childAt(event->pos()); w && w != this; w = w->parentWidget()) {
-        if (w == centralWidget() || w == menuBar()) {
-            event->ignore();
-            return;
-        }
-    }
-    ShowViewMenu(event->globalPos());
+    auto* menu = new QMenu(this);
+    menu->addActions(m_pViewMenu->actions());
+    return menu;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <map>
-#include <optional>
 
 #include <QMainWindow>
 
 #include "survey/mapview/CommandIds.h"
+#include "survey/measure/core/IMeasurement.h"
 #include "survey/settings/AppSettings.h"
 #include "survey/settings/RecentFileList.h"
 
@@ -20,15 +20,15 @@ class QMenu;
 class QToolBar;
 
 // The program's main window. It owns the settings record and the recent-file list, builds the
-// menus, the toolbar, the filter bar, the gauge bars, the survey bar and the map view, offers
-// every command to the map view first, and remembers which bars were shown and where the
-// window was.
+// menus, the toolbar, the filter bar, the gauge bars, the survey bar and the map view, connects
+// the bars and the view by their signals, and remembers which bars were shown and where the
+// window was. The view's commands keep the view's own actions; the frame places them.
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(ISettingsStore& store, IViewPrompts& prompts, bool macModeAvailable,
-               QWidget* parent = nullptr);
+    CMainFrame(ISettingsStore& store, IViewPrompts& prompts, MeasurementFactory measurement,
+               bool macModeAvailable, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     AppSettings m_settings;
@@ -45,35 +45,28 @@ public:
     void AddToRecentFileList(const std::string& path);
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
-    // Runs a command the way a menu choice does: the map view first, then the frame.
-    bool RouteCommand(int id);
-    void UpdateCommandUI();
-    void ShowViewMenu(const QPoint& globalPos);
+    // The bars' right-click menu: the main menu's View popup.
+    QMenu* createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void CreateMapView(MeasurementFactory measurement);
+    void CreateBars(bool macModeAvailable);
     void CreateActions();
+    void CreateBarActions();
     void CreateMenus();
     void CreateToolBar();
-    void CreateBars(bool macModeAvailable);
-    void CreateMapView();
     void CreateStatusBar();
-    void StartCommandUpdates();
+    void ConnectBars();
+    void ConnectView();
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
     void UpdateRecentFileMenu();
-    bool OnFrameCommand(int id);
-    std::optional<CommandState> UpdateFrameCommand(int id) const;
-    QWidget* BarFor(int id) const;
-    // The recent-file entry a command opens, if the list holds one for it.
-    std::optional<std::size_t> RecentFileIndex(int id) const;
-    void ToggleBar(int id);
-    std::optional<CommandState> CommandStateOf(int id) const;
+    void OpenRecentFile(std::size_t index);
     void ConnectSurveyBar();
     void ShowSurveyMenu(const QPoint& globalPos);
     void RunPostedCommand(int id);
@@ -87,6 +80,7 @@ private:
     QAction* m_pRecentFilesAnchor = nullptr;
     QList<QAction*> m_recentFileActions;
     QList<QLabel*> m_lockPanes;
+    QLabel* m_pMessagePane = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CFilterBar* m_pFilterBar = nullptr;
     CGaugeBar* m_pThroughputBar = nullptr;

@@ -1,5 +1,6 @@
-// The main frame's side of the survey bar: its notifications go on to the map view, once there
-// is one, and its menu and posted commands run like any other command.
+// The main frame's side of the survey bar: the bar shows the view's survey list, and its menu and
+// posted commands run the view's actions like any other command.
+#include <QAction>
 #include <QMenu>
 
 #include "survey/mapview/CMapView.h"
@@ -10,22 +11,7 @@
 
 void CMainFrame::ConnectSurveyBar()
 {
-    connect(m_pSurveyBar, &CSurveyBar::SurveySelected, this, [this](int index, bool selected) {
-        if (m_pMapView) {
-            m_pMapView->OnSurveySelected(index, selected);
-        }
-    });
-    connect(m_pSurveyBar, &CSurveyBar::SurveyCheckChanged, this, [this](int index) {
-        if (m_pMapView) {
-            m_pMapView->OnSurveyCheckChanged(index);
-        }
-    });
-    connect(m_pSurveyBar, &CSurveyBar::SurveyNameEdited, this,
-            [this](int index, const QString& text) {
-                if (m_pMapView) {
-                    m_pMapView->OnSurveyNameEdited(index, text);
-                }
-            });
+    connect(m_pMapView, &CMapView::SurveyRenameRequested, m_pSurveyBar, &CSurveyBar::EditEntry);
     connect(m_pSurveyBar, &CSurveyBar::SurveyMenuRequested, this, &CMainFrame::ShowSurveyMenu);
     connect(m_pSurveyBar, &CSurveyBar::CommandPosted, this, &CMainFrame::RunPostedCommand,
             Qt::QueuedConnection);
@@ -34,22 +20,15 @@ void CMainFrame::ConnectSurveyBar()
 void CMainFrame::ShowSurveyMenu(const QPoint& globalPos)
 {
     const std::unique_ptr<QMenu> menu = MakeMapPopup(
-        {MapPopup::SurveyList, 0},
-        [this](int id) {
-            const std::optional<CommandState> state = CommandStateOf(id);
-            return state && state->enabled;
-        },
+        {MapPopup::SurveyList, 0}, [this](int id) { return m_pMapView->Action(id)->isEnabled(); },
         this);
     if (const QAction* chosen = m_prompts.TrackPopup(*menu, globalPos)) {
-        RouteCommand(chosen->data().toInt());
+        RunPostedCommand(chosen->data().toInt());
     }
 }
 
-// A posted command is checked against its update handler when it runs, as a menu choice is.
+// A disabled action ignores the trigger, as a disabled menu item would.
 void CMainFrame::RunPostedCommand(int id)
 {
-    const std::optional<CommandState> state = CommandStateOf(id);
-    if (state && state->enabled) {
-        RouteCommand(id);
-    }
+    m_pMapView->Action(id)->trigger();
 }

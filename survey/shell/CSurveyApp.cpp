@@ -8,7 +8,10 @@
 #include "survey/shell/MacModeAvailability.h"
 #include "survey/shell/QtSettingsStore.h"
 
-CSurveyApp::CSurveyApp(std::unique_ptr<ISettingsStore> store) : m_store(std::move(store)) {}
+CSurveyApp::CSurveyApp(MeasurementFactory measurement, std::unique_ptr<ISettingsStore> store)
+    : m_makeMeasurement(std::move(measurement)), m_store(std::move(store))
+{
+}
 
 CSurveyApp::~CSurveyApp() = default;
 
@@ -23,7 +26,8 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
         m_store = std::make_unique<QtSettingsStore>();
     }
 
-    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_prompts, m_bProxyDriverPresent);
+    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_prompts, m_makeMeasurement,
+                                              m_bProxyDriverPresent);
     if (commandLine.surveyFile) {
         // A file that cannot be read is reported by the view itself, as any open is.
         m_pMainWnd->MapView()->LoadSurveyFile(QFile::decodeName(commandLine.surveyFile->c_str()));

@@ -1,7 +1,5 @@
 #include "survey/shell/CSurveyBar.h"
 
-#include <functional>
-
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -9,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -17,14 +15,10 @@
 
 #include "survey/mapview/CommandIds.h"
 
-// Hands a finished name edit to the bar instead of writing it into the list: the map view hears
-// of it first, and an unchanged or empty name still counts as an edit. Escape never gets here.
+// Knows whether a name is being edited, so Delete goes to the text rather than the survey.
 class SurveyNameDelegate final : public QStyledItemDelegate {
 public:
-    using EditedHandler = std::function<void(int, const QString&)>;
-
-    SurveyNameDelegate(EditedHandler onEdited, QObject* parent)
-        : QStyledItemDelegate(parent), m_onEdited(std::move(onEdited))
+    explicit SurveyNameDelegate(QObject* parent) : QStyledItemDelegate(parent)
     {
         connect(this, &QAbstractItemDelegate::closeEditor, this, [this] { m_editor = nullptr; });
     }
@@ -38,23 +32,15 @@ public:
         return m_editor;
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        if (const auto* line = qobject_cast<QLineEdit*>(editor)) {
-            m_onEdited(index.row(), line->text());
-        }
-    }
-
 private:
-    EditedHandler m_onEdited;
     mutable QPointer<QWidget> m_editor;
 };
 
 namespace {
 
-QListWidget* CreateSurveyList(QWidget* parent)
+QListView* CreateSurveyList(QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListView(parent);
     list->setObjectName(QString::number(CSurveyBar::IDC_SURVEY_LIST));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -75,7 +61,8 @@ QFrame* EtchedLine(QWidget* parent)
 CSurveyBar::CSurveyBar(QWidget* parent) : QDockWidget(tr("Survey Bar"), parent)
 {
     setTitleBarWidget(new QWidget(this));
-    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // Closable only so that the View menu can show and hide it; it has no close button.
+    setFeatures(QDockWidget::DockWidgetClosable);
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -93,45 +80,23 @@ CSurveyBar::CSurveyBar(QWidget* parent) : QDockWidget(tr("Survey Bar"), parent)
     layout->addWidget(m_editButton);
     setWidget(content);
 
-    m_nameDelegate = new SurveyNameDelegate(
-        [this](int index, const QString& text) { OnNameEdited(index, text); }, m_list);
+    m_nameDelegate = new SurveyNameDelegate(m_list);
     m_list->setItemDelegate(m_nameDelegate);
     m_list->installEventFilter(this);
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CSurveyBar::OnSelectionChanged);
-    connect(m_list->model(), &QAbstractItemModel::dataChanged, this, &CSurveyBar::OnDataChanged);
     connect(m_editButton, &QAbstractButton::clicked, this, &CSurveyBar::OnEditClicked);
 }
 
-// An entry that loses its selection is reported before the one that gains it.
-void CSurveyBar::OnSelectionChanged(const QItemSelection& selected,
-                                    const QItemSelection& deselected)
+void CSurveyBar::SetModel(QAbstractItemModel& model, QItemSelectionModel& selection)
 {
-    for (const QModelIndex& index : deselected.indexes()) {
-        Q_EMIT SurveySelected(index.row(), false);
-    }
-    for (const QModelIndex& index : selected.indexes()) {
-        Q_EMIT SurveySelected(index.row(), true);
-    }
+    m_list->setModel(&model);
+    m_list->setSelectionModel(&selection);
 }
 
-void CSurveyBar::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                               const QList<int>& roles)
+void CSurveyBar::EditEntry(int row)
 {
-    if (!roles.contains(Qt::CheckStateRole)) {
-        return;
-    }
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        Q_EMIT SurveyCheckChanged(row);
-    }
-}
-
-void CSurveyBar::OnNameEdited(int index, const QString& text)
-{
-    Q_EMIT SurveyNameEdited(index, text);
-    if (QListWidgetItem* entry = m_list->item(index)) {
-        entry->setText(text);
-    }
+    const QModelIndex entry = m_list->model()->index(row, 0);
+    m_list->setCurrentIndex(entry);
+    m_list->edit(entry);
 }
 
 void CSurveyBar::OnEditClicked()

@@ -3,13 +3,14 @@
 #include <QDockWidget>
 
 class QAbstractButton;
-class QItemSelection;
-class QListWidget;
+class QAbstractItemModel;
+class QItemSelectionModel;
+class QListView;
 class SurveyNameDelegate;
 
-// The right-hand bar listing the surveys of the open file; the map view fills its list. The bar
-// turns what the user does to the list into notifications about entries, which the main frame
-// passes on to the map view, and asks for the survey menu.
+// The right-hand bar listing the surveys of the open file. It shows a list model and its
+// selection, which belong to whoever owns the surveys; of its own it asks for the survey menu and
+// posts Delete as a command.
 class CSurveyBar final : public QDockWidget {
     Q_OBJECT
 
@@ -19,13 +20,15 @@ public:
 
     explicit CSurveyBar(QWidget* parent = nullptr);
 
-    QListWidget& List() { return *m_list; }
+    QListView& List() { return *m_list; }
     QAbstractButton& EditButton() { return *m_editButton; }
+    void SetModel(QAbstractItemModel& model, QItemSelectionModel& selection);
+
+public Q_SLOTS:
+    // Opens the entry's name for editing in place.
+    void EditEntry(int row);
 
 Q_SIGNALS:
-    void SurveySelected(int index, bool selected);
-    void SurveyCheckChanged(int index);
-    void SurveyNameEdited(int index, const QString& text);
     // The survey menu, to be shown at a screen position.
     void SurveyMenuRequested(const QPoint& globalPos);
     // A command for the main window to run later, if its update handler enables it.
@@ -36,13 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                       const QList<int>& roles);
-    void OnNameEdited(int index, const QString& text);
     void OnEditClicked();
 
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
     QAbstractButton* m_editButton = nullptr;
     SurveyNameDelegate* m_nameDelegate = nullptr;
 };
