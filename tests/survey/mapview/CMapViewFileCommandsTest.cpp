@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -13,6 +13,7 @@
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/settings/AppSettings.h"
 
@@ -35,6 +36,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         view = MakeView();
+        QObject::connect(view.get(), &CMapView::TitleChanged,
+                         [this](const QString& caption) { shownCaption = caption; });
     }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -70,7 +73,7 @@ protected:
         };
     }
 
-    bool SaveEnabled() const { return view->UpdateCommand(ID_FILE_SAVE).value().enabled; }
+    bool SaveEnabled() const { return view->Action(ID_FILE_SAVE)->isEnabled(); }
     QSize PlanSize() const { return {view->Document().m_nWidth, view->Document().m_nHeight}; }
     // A change the user made: one more access point.
     void Modify()
@@ -80,29 +83,32 @@ protected:
         point.m_strName = "AP";
         view->Document().AddAccessPoint(point);
         view->Document().m_bModified = true;
+        // Every change of the document ends in a render, as the editing commands do.
+        view->RenderMap();
     }
 
     QTemporaryDir folder;
     std::unique_ptr<CMapView> view;
     QString shownTitle, shownWidth, shownHeight, shownImage;
+    QString shownCaption;
 };
 
 TEST_F(MapViewFileCommandsTest, NewWithTheInitialValuesGivesAnEmptySquareUntitledSurvey)
 {
     ASSERT_TRUE(view->LoadSurveyFile(QStringLiteral(WAVEMAP_TEST_DATA "/lab.dat")));
     AnswerDetails(DetailsEntry{"", "660", "660", ""});
-    ASSERT_TRUE(view->OnCommand(ID_FILE_NEW));
+    view->Action(ID_FILE_NEW)->trigger();
 
     EXPECT_EQ(shownTitle, "");
     EXPECT_EQ(shownWidth, "660");
     EXPECT_EQ(shownHeight, "660");
     const SurveyDocument& document = view->Document();
-    EXPECT_EQ(view->windowTitle(), "Wavemap - ");
+    EXPECT_EQ(shownCaption, "Wavemap - ");
     ASSERT_EQ(document.m_surveys.size(), 1u);
     EXPECT_EQ(document.m_surveys.front().m_strName, "Default");
     EXPECT_EQ(document.m_pCurrentSurvey, &document.m_surveys.front());
-    ASSERT_EQ(surveyList.count(), 1);
-    EXPECT_EQ(surveyList.item(0)->text(), "Default");
+    ASSERT_EQ(view->SurveyList().rowCount(), 1);
+    EXPECT_EQ(view->SurveyList().index(0).data().toString(), "Default");
     EXPECT_TRUE(document.m_accessPoints.empty());
     EXPECT_EQ(document.m_pSelection, nullptr);
     EXPECT_EQ(PlanSize(), QSize(660, 660));
@@ -117,14 +123,14 @@ TEST_F(MapViewFileCommandsTest, NewAfterNoThenCancelKeepsTheChangesMarkedUnsaved
     Modify();
     prompts.answers = {QMessageBox::No};
     AnswerDetails(std::nullopt);
-    view->OnCommand(ID_FILE_NEW);
+    view->Action(ID_FILE_NEW)->trigger();
     EXPECT_EQ(prompts.asked, std::vector<QString>{kSaveQuestion});
     EXPECT_EQ(prompts.icons.at(0), QMessageBox::Question);
     EXPECT_TRUE(view->Document().m_bModified);
     EXPECT_EQ(view->Document().m_accessPoints.size(), 1u);
 
     prompts.answers = {QMessageBox::Cancel};
-    view->OnCommand(ID_FILE_NEW);
+    view->Action(ID_FILE_NEW)->trigger();
     EXPECT_EQ(prompts.dialogsRun, 1) << "Cancel to the question shows no dialog";
     EXPECT_TRUE(view->Document().m_bModified);
 }
@@ -134,25 +140,25 @@ TEST_F(MapViewFileCommandsTest, PropertiesLoadsAnImageAndKeepsItWhileThePathStay
     const QString plan = Path("plan.bmp");
     WriteBitmap(plan, {320, 200});
     AnswerDetails(DetailsEntry{"Lab", "660", "400", plan});
-    view->OnCommand(ID_FILE_PROPERTIES);
+    view->Action(ID_FILE_PROPERTIES)->trigger();
     EXPECT_EQ(PlanSize(), QSize(320, 200));
     EXPECT_EQ(view->Document().m_strOverlayPath, Bytes(plan));
     EXPECT_TRUE(view->Document().m_bModified);
-    EXPECT_EQ(view->windowTitle(), "Wavemap - Lab");
+    EXPECT_EQ(shownCaption, "Wavemap - Lab");
 
     // The file changes on disk, other numbers are typed: the same path reloads nothing.
     WriteBitmap(plan, {500, 500});
     AnswerDetails(DetailsEntry{"Lab 2", "999", "999", plan});
-    view->OnCommand(ID_FILE_PROPERTIES);
+    view->Action(ID_FILE_PROPERTIES)->trigger();
     EXPECT_EQ(shownImage, plan);
     EXPECT_EQ(shownWidth, "320");
     EXPECT_EQ(PlanSize(), QSize(320, 200));
     EXPECT_EQ(view->BackBuffer().size(), QSize(320, 200));
-    EXPECT_EQ(view->windowTitle(), "Wavemap - Lab 2");
+    EXPECT_EQ(shownCaption, "Wavemap - Lab 2");
 
     view->Document().m_bModified = false;
     AnswerDetails(DetailsEntry{"Lab 3", "800", "600", ""});
-    view->OnCommand(ID_FILE_PROPERTIES);
+    view->Action(ID_FILE_PROPERTIES)->trigger();
     EXPECT_EQ(PlanSize(), QSize(800, 600));
     EXPECT_EQ(view->BackBuffer().size(), QSize(800, 600));
     EXPECT_EQ(view->Document().m_strOverlayPath, "");
@@ -160,7 +166,7 @@ TEST_F(MapViewFileCommandsTest, PropertiesLoadsAnImageAndKeepsItWhileThePathStay
 
     view->Document().m_bModified = false;
     AnswerDetails(std::nullopt);
-    view->OnCommand(ID_FILE_PROPERTIES);
+    view->Action(ID_FILE_PROPERTIES)->trigger();
     EXPECT_FALSE(view->Document().m_bModified) << "Cancel changes nothing";
     EXPECT_EQ(PlanSize(), QSize(800, 600));
     EXPECT_TRUE(prompts.asked.empty());
@@ -185,7 +191,7 @@ TEST_F(MapViewFileCommandsTest, AnImageIsFoundWithoutExtensionAndThenInTheCurren
     InFolder inFolder(folder.path());
 
     AnswerDetails(DetailsEntry{"", "660", "400", "plan"});
-    view->OnCommand(ID_FILE_PROPERTIES);
+    view->Action(ID_FILE_PROPERTIES)->trigger();
     EXPECT_EQ(view->Document().m_strOverlayPath, "plan.bmp");
     EXPECT_EQ(PlanSize(), QSize(120, 90));
 
@@ -227,7 +233,7 @@ TEST_F(MapViewFileCommandsTest, SaveOfANewDocumentAsksOnceThenWritesToTheSameFil
     EXPECT_TRUE(SaveEnabled());
 
     prompts.files = {Path("site.dat")};
-    view->OnCommand(ID_FILE_SAVE);
+    view->Action(ID_FILE_SAVE)->trigger();
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_TRUE(prompts.fileRequests[0].save);
     EXPECT_EQ(prompts.fileRequests[0].initialName, "");
@@ -238,14 +244,13 @@ TEST_F(MapViewFileCommandsTest, SaveOfANewDocumentAsksOnceThenWritesToTheSameFil
     EXPECT_EQ(recent[0][0].toString(), Path("site.dat"));
 
     Modify();
-    view->OnCommand(ID_FILE_SAVE);
+    view->Action(ID_FILE_SAVE)->trigger();
     EXPECT_EQ(prompts.fileRequests.size(), 1u) << "no second dialog";
     EXPECT_FALSE(SaveEnabled());
 
-    QListWidget readerList;
-    CMapView reader(throughput, stability, filterBar, settings, prompts, readerList);
-    ASSERT_TRUE(reader.LoadSurveyFile(Path("site.dat")));
-    EXPECT_EQ(reader.Document().m_accessPoints.size(), 2u);
+    const std::unique_ptr<CMapView> reader = MakeView();
+    ASSERT_TRUE(reader->LoadSurveyFile(Path("site.dat")));
+    EXPECT_EQ(reader->Document().m_accessPoints.size(), 2u);
 }
 
 TEST_F(MapViewFileCommandsTest, SaveAsMovesLaterSavesToTheNewName)
@@ -255,7 +260,7 @@ TEST_F(MapViewFileCommandsTest, SaveAsMovesLaterSavesToTheNewName)
     QSignalSpy recent(view.get(), &CMapView::RecentFileAdded);
 
     prompts.files = {Path("copy.dat")};
-    view->OnCommand(ID_FILE_SAVE_AS);
+    view->Action(ID_FILE_SAVE_AS)->trigger();
     EXPECT_EQ(prompts.fileRequests.at(0).initialName, Path("lab.dat"));
     EXPECT_EQ(view->Document().m_strPathName, Bytes(Path("copy.dat")));
     ASSERT_EQ(recent.size(), 1);
@@ -266,7 +271,7 @@ TEST_F(MapViewFileCommandsTest, SaveAsMovesLaterSavesToTheNewName)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     Modify();
-    view->OnCommand(ID_FILE_SAVE);
+    view->Action(ID_FILE_SAVE)->trigger();
     QFile lab(Path("lab.dat"));
     ASSERT_TRUE(lab.open(QIODevice::ReadOnly));
     EXPECT_EQ(lab.readAll(), original) << "the old name is left alone";
@@ -274,7 +279,7 @@ TEST_F(MapViewFileCommandsTest, SaveAsMovesLaterSavesToTheNewName)
 
     prompts.files = {QString()};
     Modify();
-    view->OnCommand(ID_FILE_SAVE_AS);
+    view->Action(ID_FILE_SAVE_AS)->trigger();
     EXPECT_TRUE(view->Document().m_bModified) << "a cancelled dialog changes nothing";
     EXPECT_EQ(view->Document().m_strPathName, Bytes(Path("copy.dat")));
 }
@@ -285,7 +290,7 @@ TEST_F(MapViewFileCommandsTest, AFailedSaveKeepsTheChangesThePathAndTheRecentLis
     Modify();
     prompts.files = {Path("no/such/folder/site.dat")};
     prompts.answers = {QMessageBox::Ok};
-    view->OnCommand(ID_FILE_SAVE_AS);
+    view->Action(ID_FILE_SAVE_AS)->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].startsWith("Unable to save file "))
         << prompts.asked[0].toStdString();
@@ -302,7 +307,7 @@ TEST_F(MapViewFileCommandsTest, OpenAfterNoOfAFileThatCannotBeReadKeepsTheDocume
     Modify();
     prompts.answers = {QMessageBox::No, QMessageBox::Ok};
     prompts.files = {Path("gone.dat")};
-    view->OnCommand(ID_FILE_OPEN);
+    view->Action(ID_FILE_OPEN)->trigger();
 
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0], kSaveQuestion);
@@ -320,7 +325,7 @@ TEST_F(MapViewFileCommandsTest, YesThenACancelledSaveDialogStopsTheOpen)
     Modify();
     prompts.answers = {QMessageBox::Yes};
     prompts.files = {QStringLiteral(WAVEMAP_TEST_DATA "/lab.dat"), QString()};
-    view->OnCommand(ID_FILE_OPEN);
+    view->Action(ID_FILE_OPEN)->trigger();
     EXPECT_EQ(prompts.fileRequests.size(), 2u);
     EXPECT_TRUE(view->Document().m_bModified);
     EXPECT_EQ(view->Document().m_strPathName, "");

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "tests/support/TwoSurveyFile.h"
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -21,18 +24,14 @@ protected:
     QStringList EntryTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < surveyList.count(); ++i) {
-            texts << surveyList.item(i)->text();
+        for (int row = 0; row < view->SurveyList().rowCount(); ++row) {
+            texts << view->SurveyList().index(row).data().toString();
         }
         return texts;
     }
 
-    bool Enabled(int id) const
-    {
-        const std::optional<CommandState> state = view->UpdateCommand(id);
-        EXPECT_TRUE(state.has_value()) << id;
-        return state && state->enabled;
-    }
+    bool Enabled(int id) const { return view->Action(id)->isEnabled(); }
+    QItemSelectionModel& Selection() const { return view->SurveySelection(); }
 
     QTemporaryDir dir;
     std::unique_ptr<CMapView> view;
@@ -45,14 +44,14 @@ TEST_F(CMapViewSurveysTest, ImportAppendsTheFilesSurveysWithoutAskingAndMarksMod
     document.m_bModified = true;
     prompts.files.push_back(WriteTwoSurveyFile(dir.path()));
 
-    ASSERT_TRUE(view->OnCommand(ID_SURVEY_IMPORT));
+    view->Action(ID_SURVEY_IMPORT)->trigger();
 
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_FALSE(prompts.fileRequests[0].save);
     EXPECT_EQ(prompts.fileRequests[0].filters.value(0), "Survey Files (*.dat)");
     EXPECT_EQ(EntryTexts(), QStringList({"Default", "Left", "Right"}));
-    EXPECT_EQ(surveyList.currentRow(), 2);
-    EXPECT_TRUE(surveyList.item(2)->isSelected());
+    EXPECT_EQ(Selection().currentIndex().row(), 2);
+    EXPECT_TRUE(Selection().isRowSelected(2));
     ASSERT_NE(document.m_pCurrentSurvey, nullptr);
     EXPECT_EQ(document.m_pCurrentSurvey->m_strName, "Right");
     EXPECT_EQ(document.m_surveys.size(), 3u);
@@ -82,7 +81,7 @@ TEST_F(CMapViewSurveysTest, ImportThatReadsNothingLeavesTheSurveys)
         }
         prompts.asked.clear();
 
-        view->OnCommand(ID_SURVEY_IMPORT);
+        view->Action(ID_SURVEY_IMPORT)->trigger();
 
         EXPECT_EQ(EntryTexts(), QStringList({"Default"}));
         EXPECT_EQ(view->Document().m_surveys.size(), 1u);
@@ -101,19 +100,82 @@ TEST_F(CMapViewSurveysTest, RemoveNeedsTwoEntriesAndRenameASelectedOne)
     EXPECT_FALSE(Enabled(ID_SURVEY_REMOVE));
     EXPECT_TRUE(Enabled(ID_SURVEY_RENAME));
 
-    view->OnCommand(ID_SURVEY_ADD);
+    view->Action(ID_SURVEY_ADD)->trigger();
     EXPECT_TRUE(Enabled(ID_SURVEY_REMOVE));
-    surveyList.clearSelection();
+    Selection().clearSelection();
     EXPECT_FALSE(Enabled(ID_SURVEY_RENAME));
+    EXPECT_EQ(view->Document().m_pCurrentSurvey, nullptr) << "no entry selected, no current survey";
 }
 
 TEST_F(CMapViewSurveysTest, RenamingSetsTheNameOfTheEntrysSurveyAndMarksModified)
 {
-    view->OnCommand(ID_SURVEY_ADD);
-    view->OnSurveyNameEdited(0, QStringLiteral("Caf\u00e9"));
+    view->Action(ID_SURVEY_ADD)->trigger();
+    QSignalSpy modified(view.get(), &CMapView::ModifiedChanged);
+    view->SurveyList().setData(view->SurveyList().index(0), QStringLiteral("Caf\u00e9"), Qt::EditRole);
     // Entry 0 is the survey added first, now at the back of the document's list.
     EXPECT_EQ(view->Document().m_surveys.back().m_strName, "Caf\xe9");
     EXPECT_EQ(view->Document().m_surveys.front().m_strName, "Default");
+    EXPECT_EQ(EntryTexts(), QStringList({QStringLiteral("Caf\u00e9"), "Default"}));
+    EXPECT_TRUE(view->Document().m_bModified);
+    ASSERT_EQ(modified.size(), 1);
+    EXPECT_TRUE(view->Action(ID_FILE_SAVE)->isEnabled());
+}
+
+TEST_F(CMapViewSurveysTest, RenameOpensTheSelectedEntry)
+{
+    view->Action(ID_SURVEY_ADD)->trigger();
+    QSignalSpy rename(view.get(), &CMapView::SurveyRenameRequested);
+    Selection().setCurrentIndex(view->SurveyList().index(0), QItemSelectionModel::ClearAndSelect);
+    view->Action(ID_SURVEY_RENAME)->trigger();
+    ASSERT_EQ(rename.size(), 1);
+    EXPECT_EQ(rename.constFirst().at(0).toInt(), 0);
+}
+
+// The check box is the survey's shown flag; the current survey is drawn either way, another one
+// only while checked.
+TEST_F(CMapViewSurveysTest, CheckBoxesShowAndHideTheOtherSurveys)
+{
+    view->SetSurveyDetails("Plan", 200, 200, "");
+    Survey& first = view->Document().m_surveys.front();
+    first.AddSample(MakeSamplePoint("A", "", 0, 900, 0, 20, 20));
+    first.AddSample(MakeSamplePoint("B", "", 0, 900, 0, 180, 20));
+    first.AddSample(MakeSamplePoint("C", "", 0, 900, 0, 100, 180));
+    view->BuildColourMesh(first);
+    view->Action(ID_SURVEY_ADD)->trigger();
+    const QRgb inside = view->BackBuffer().pixel(100, 60);
+    const QModelIndex firstEntry = view->SurveyList().index(0);
+    ASSERT_EQ(view->SurveyList().SurveyAt(0), &first);
+    EXPECT_EQ(firstEntry.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+    view->SurveyList().setData(firstEntry, Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(first.m_bShown);
+    const QRgb hidden = view->BackBuffer().pixel(100, 60);
+    EXPECT_NE(hidden, inside) << "the unchecked survey is gone";
+
+    Selection().setCurrentIndex(firstEntry, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(view->Document().m_pCurrentSurvey, &first);
+    EXPECT_NE(view->BackBuffer().pixel(100, 60), hidden) << "the current survey is always drawn";
+}
+
+// Removing the current survey while others are shown: the entry goes before the survey, so no
+// render in between can read it (the sanitizer build watches this).
+TEST_F(CMapViewSurveysTest, RemovingTheCurrentSurveySelectsTheFirstAndRedrawsSafely)
+{
+    for (int i = 0; i < 3; ++i) {
+        view->Action(ID_SURVEY_ADD)->trigger();
+        view->Document().m_pCurrentSurvey->AddSample(MakeSamplePoint("P", "", 0, 100 + i, 0, 10 * i, 5));
+    }
+    Selection().setCurrentIndex(view->SurveyList().index(2), QItemSelectionModel::ClearAndSelect);
+    const Survey* removed = view->SurveyList().SurveyAt(2);
+    ASSERT_EQ(view->Document().m_pCurrentSurvey, removed);
+
+    view->Action(ID_SURVEY_REMOVE)->trigger();
+
+    EXPECT_EQ(view->SurveyList().rowCount(), 3);
+    EXPECT_EQ(view->SurveyList().RowOf(removed), -1);
+    EXPECT_EQ(view->Document().m_surveys.size(), 3u);
+    EXPECT_EQ(view->Document().m_pCurrentSurvey, view->SurveyList().SurveyAt(0));
+    EXPECT_TRUE(Selection().isRowSelected(0));
     EXPECT_TRUE(view->Document().m_bModified);
 }
 

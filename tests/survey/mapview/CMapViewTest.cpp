@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QAction>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -33,10 +35,11 @@ TEST_F(CMapViewTest, CreationFollowsTheSettings)
     settings.m_throughput.ThresholdMax = 160;
     auto view = MakeView();
     EXPECT_EQ(view->GetDisplayMode(), 2);
-    EXPECT_EQ(view->GetEditMode(), 0);
-    EXPECT_EQ(stability.rangeMin, -50);
-    EXPECT_EQ(throughput.thresholdMax, 160);
+    EXPECT_EQ(view->GetEditMode(), EditMode::AddAccessPoint);
+    EXPECT_TRUE(view->Action(ID_EDIT_ADD_ACCESS_POINT)->isChecked());
+    EXPECT_FALSE(view->Action(ID_EDIT_ADD_SAMPLE_POINT)->isChecked());
     EXPECT_EQ(view->BuildColourScale().nLow, settings.m_stability.ThresholdMin);
+    EXPECT_EQ(measurement.starts, 1) << "the measurement starts with the view";
 
     const SurveyDocument& document = view->Document();
     ASSERT_EQ(document.m_surveys.size(), 1u);
@@ -79,8 +82,8 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     h->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(h->value(), 0);
 
-    filterBar.fitToWindow = true;
-    view->OnFitChanged();
+    view->SetFitToWindow(true);
+    EXPECT_TRUE(settings.FitToWindow);
     EXPECT_EQ(h->maximum(), 0);
     EXPECT_EQ(v->value(), 0);
     const QSize client = view->viewport()->size();
@@ -88,8 +91,7 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     view->ClientToMap(click);
     EXPECT_EQ(click, QPoint(int(1000.0 / client.width() * 100), int(800.0 / client.height() * 100)));
 
-    filterBar.fitToWindow = false;
-    view->OnFitChanged();
+    view->SetFitToWindow(false);
     EXPECT_EQ(h->maximum(), 1000 - client.width());
     EXPECT_EQ(h->value(), 0);
 }
@@ -105,14 +107,46 @@ TEST_F(CMapViewTest, PaintingCopiesTheBackBufferAndFillsTheRestWithButtonFace)
     EXPECT_EQ(shown.pixel(10, 10), view->BackBuffer().pixel(10, 10));
 }
 
-TEST_F(CMapViewTest, ResetShowsDashesAndDisablesReset)
+TEST_F(CMapViewTest, ResetGoesToTheMeasurementAndShowsDashes)
 {
     auto view = MakeView();
-    filterBar.samplesRemaining = "0";
-    filterBar.resetEnabled = true;
+    QSignalSpy remaining(&view->MeasurementDisplay(), &MapMeasurementDisplay::SamplesRemainingChanged);
     view->ResetMeasurement();
-    EXPECT_EQ(filterBar.samplesRemaining, "--");
-    EXPECT_FALSE(filterBar.resetEnabled);
+    EXPECT_EQ(measurement.resets, 1);
+    ASSERT_FALSE(remaining.isEmpty());
+    EXPECT_EQ(remaining.constLast().at(0).toString(), "--");
+}
+
+// Mac mode stops the reflector measurement; TCP/IP starts a new one. Picking the mode in force
+// does nothing.
+TEST_F(CMapViewTest, SwitchingModesReplacesTheMeasurement)
+{
+    auto view = MakeView();
+    QSignalSpy link(&view->MeasurementDisplay(), &MapMeasurementDisplay::LinkStateChanged);
+    view->SwitchToTcpIpMode();
+    EXPECT_EQ(measurement.starts, 1);
+    view->SwitchToMacMode();
+    EXPECT_TRUE(view->IsMacMode());
+    EXPECT_EQ(measurement.alive, 0);
+    ASSERT_EQ(link.size(), 1);
+    EXPECT_EQ(link.constFirst().at(0).toBool(), false) << "the link indicator shows no link";
+    view->SwitchToMacMode();
+    EXPECT_EQ(link.size(), 1);
+    view->SwitchToTcpIpMode();
+    EXPECT_FALSE(view->IsMacMode());
+    EXPECT_EQ(measurement.alive, 1);
+    EXPECT_EQ(measurement.starts, 2);
+}
+
+TEST_F(CMapViewTest, GaugeThresholdsReachTheSettingsAndTheColourScale)
+{
+    auto view = MakeView();
+    view->SetDisplayMode(static_cast<int>(DisplayMode::Throughput));
+    view->OnThresholdsChanged(MeasureKind::Throughput, 90, 170);
+    EXPECT_EQ(settings.m_throughput.ThresholdMin, 90);
+    EXPECT_EQ(settings.m_throughput.ThresholdMax, 170);
+    EXPECT_EQ(view->BuildColourScale().nLow, 90);
+    EXPECT_EQ(view->BuildColourScale().nHigh, 170);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kAddAccessPoint = 0;
-constexpr int kAddSamplePoint = 1;
-constexpr int kSaveMode = 2;
+constexpr EditMode kAddAccessPoint = EditMode::AddAccessPoint;
+constexpr EditMode kAddSamplePoint = EditMode::AddSamplePoint;
+constexpr EditMode kSaveMode = EditMode::SaveMode;
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -43,7 +43,7 @@ class MapEditingTest : public ::testing::Test, protected ViewCollaborators {
 protected:
     MapEditingTest()
     {
-        settings.EditMode = kAddSamplePoint;
+        settings.EditMode = static_cast<int>(kAddSamplePoint);
         view = MakeView();
         view->SetCursorPositionSource([this] { return mouse; });
     }
@@ -189,7 +189,7 @@ TEST_F(MapEditingTest, AnAccessPointMovesWithoutACurrentSurvey)
 
 TEST_F(MapEditingTest, InSaveModeAPointIsSelectedButNotMoved)
 {
-    view->OnCommand(ID_EDIT_SAVE_MODE);
+    view->Action(ID_EDIT_SAVE_MODE)->trigger();
     MapPoint& point = AddAccessPoint(100, 100);
     Press({100, 100});
     DragTo({200, 200});
@@ -250,8 +250,7 @@ TEST_F(MapEditingTest, DeleteRemovesEveryPointStackedOnTheSelection)
 TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
 {
     AddSample(10, 10);
-    throughput.value = 143;
-    stability.value = -12;
+    measurement.display->OnStats(0, 143, 12);
     mouse = {50, 60};
     CSampleDlg* shown = nullptr;
     prompts.onDialog = [&](QDialog& dialog) {
@@ -264,15 +263,14 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
         EXPECT_EQ(dialog.findChild<QLabel*>("1086")->text(), "50 x 60");
         EXPECT_TRUE(dialog.findChild<QLabel*>("1085")->text().startsWith("Logged on "));
         EXPECT_TRUE(name->text().isEmpty());
-        throughput.value = 5;
-        stability.value = -30;
+        measurement.display->OnStats(0, 5, 30);
         name->setText(QString::fromUtf8("Caf\u00e9"));
         location->setText("Hall");
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     };
     const auto before = std::time(nullptr);
-    EXPECT_TRUE(view->OnCommand(ID_EDIT_SAMPLE_POINT));
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(Current().m_points.size(), 2u);
     const MapPoint& added = Current().m_points.front();
@@ -291,9 +289,9 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
 
 TEST_F(MapEditingTest, ThroughputAboveSixteenBitsIsKeptWhole)
 {
-    throughput.value = 40000;
+    measurement.display->OnStats(0, 40000, 0);
     prompts.onDialog = [](QDialog&) { return true; };
-    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     ASSERT_EQ(Current().m_points.size(), 1u);
     EXPECT_EQ(Current().m_points.front().m_nThroughput, 40000);
 }
@@ -301,14 +299,14 @@ TEST_F(MapEditingTest, ThroughputAboveSixteenBitsIsKeptWhole)
 TEST_F(MapEditingTest, CancelOrNoCurrentSurveyAddsNothing)
 {
     prompts.onDialog = [](QDialog&) { return false; };
-    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     EXPECT_EQ(prompts.dialogsRun, 1);
     EXPECT_TRUE(Current().m_points.empty());
     EXPECT_EQ(Document().m_pSelection, nullptr);
     EXPECT_FALSE(Document().m_bModified);
 
     Document().m_pCurrentSurvey = nullptr;
-    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     EXPECT_EQ(prompts.dialogsRun, 1) << "no dialog without a current survey";
     EXPECT_FALSE(Document().m_bModified);
 }
@@ -327,7 +325,7 @@ TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
         dialog.findChild<QLineEdit*>("1084")->setText("Changed");
         return false;
     };
-    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     EXPECT_TRUE(point.SameRecord(before)) << "cancel keeps the point";
     EXPECT_FALSE(Document().m_bModified);
 
@@ -337,7 +335,7 @@ TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
         dialog.accept();
         return true;
     };
-    view->OnCommand(ID_EDIT_SAMPLE_POINT);
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
     EXPECT_EQ(point.m_strName, "New");
     EXPECT_EQ(point.m_strLocation, "Door");
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(70, 80));
@@ -351,7 +349,7 @@ TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
     AddSample(100, 100);
     AddAccessPoint(300, 200);
     const struct {
-        int mode;
+        EditMode mode;
         QPoint at;
         const char* title; // null: no menu
         int bold;
@@ -367,7 +365,7 @@ TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
                                 ID_EDIT_SAVE_MODE};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title ? c.title : "no menu");
-        view->OnCommand(modeCommands[c.mode]);
+        view->Action(modeCommands[static_cast<int>(c.mode)])->trigger();
         RightClick(c.at);
         EXPECT_EQ(Document().m_pSelection, view->HitTest(c.at)) << "the click selects";
         if (c.title == nullptr) {
@@ -405,16 +403,16 @@ TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
 TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
 {
     prompts.onDialog = [](QDialog&) { return false; };
-    view->OnCommand(ID_EDIT_ADD_ACCESS_POINT);
+    view->Action(ID_EDIT_ADD_ACCESS_POINT)->trigger();
     SendKey(view.get(), Qt::Key_Return);
     EXPECT_EQ(prompts.dialogsRun, 0) << "the access point dialog has no handler yet";
 
-    view->OnCommand(ID_EDIT_ADD_SAMPLE_POINT);
+    view->Action(ID_EDIT_ADD_SAMPLE_POINT)->trigger();
     SendKey(view.get(), Qt::Key_Enter);
     EXPECT_EQ(prompts.dialogsRun, 1) << "a new sample point";
 
     // In Add Access Point mode a selected sample point still opens its own dialog.
-    view->OnCommand(ID_EDIT_ADD_ACCESS_POINT);
+    view->Action(ID_EDIT_ADD_ACCESS_POINT)->trigger();
     MapPoint& point = AddSample(200, 200, "Here");
     QString nameShown;
     prompts.onDialog = [&nameShown](QDialog& dialog) {
@@ -427,7 +425,7 @@ TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
     EXPECT_EQ(Document().m_pSelection, &point);
     EXPECT_EQ(nameShown, "Here");
 
-    view->OnCommand(ID_EDIT_SAVE_MODE);
+    view->Action(ID_EDIT_SAVE_MODE)->trigger();
     SendKey(view.get(), Qt::Key_Return);
     EXPECT_EQ(prompts.dialogsRun, 2) << "Save Mode adds nothing";
 }
@@ -438,7 +436,7 @@ TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
     AddSample(100, 100);
     const struct {
         int command;
-        int mode;
+        EditMode mode;
         Qt::CursorShape shape;
     } cases[] = {
         {ID_EDIT_ADD_ACCESS_POINT, kAddAccessPoint, Qt::BitmapCursor},
@@ -446,9 +444,12 @@ TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
         {ID_EDIT_SAVE_MODE, kSaveMode, Qt::ArrowCursor},
     };
     for (const auto& c : cases) {
-        view->OnCommand(c.command);
-        EXPECT_EQ(settings.EditMode, c.mode);
-        EXPECT_EQ(view->UpdateCommand(c.command)->checked, true);
+        view->Action(c.command)->trigger();
+        EXPECT_EQ(settings.EditMode, static_cast<int>(c.mode));
+        EXPECT_TRUE(view->Action(c.command)->isChecked());
+        for (int other : {ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT, ID_EDIT_SAVE_MODE}) {
+            EXPECT_EQ(view->Action(other)->isChecked(), other == c.command) << "one mode at a time";
+        }
         SendMouse(Client(), QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(Client()->cursor().shape(), c.shape);
         if (c.shape == Qt::BitmapCursor) {
@@ -461,9 +462,9 @@ TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
     EXPECT_NE(MakeEditCursor(kAddAccessPoint).bitmap().toImage(),
               MakeEditCursor(kAddSamplePoint).bitmap().toImage());
 
-    CMapView restarted(throughput, stability, filterBar, settings, prompts, surveyList);
-    EXPECT_EQ(restarted.GetEditMode(), kSaveMode);
-    EXPECT_EQ(restarted.EditCursor().shape(), Qt::ArrowCursor);
+    const std::unique_ptr<CMapView> restarted = MakeView();
+    EXPECT_EQ(restarted->GetEditMode(), kSaveMode);
+    EXPECT_EQ(restarted->EditCursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -3,51 +3,61 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
-#include "FakeControls.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
 
 namespace {
 
+// The last value each signal carried, as the frame's bars would show it.
 class MapMeasurementDisplayTest : public ::testing::Test {
 protected:
-    FakeGauge throughput;
-    FakeGauge stability;
-    FakeFilterBar filterBar;
-    MapMeasurementDisplay display{throughput, stability, filterBar};
+    MapMeasurementDisplay display;
+    QSignalSpy throughput{&display, &MapMeasurementDisplay::ThroughputChanged};
+    QSignalSpy stability{&display, &MapMeasurementDisplay::StabilityChanged};
+    QSignalSpy remaining{&display, &MapMeasurementDisplay::SamplesRemainingChanged};
+    QSignalSpy reset{&display, &MapMeasurementDisplay::ResetEnabled};
+    QSignalSpy link{&display, &MapMeasurementDisplay::LinkStateChanged};
+
+    static QVariant Last(const QSignalSpy& spy, int argument = 0)
+    {
+        return spy.isEmpty() ? QVariant() : spy.constLast().at(argument);
+    }
 };
 
 TEST_F(MapMeasurementDisplayTest, FiguresGoToTheGaugesWithStabilityNegated)
 {
     display.OnStats(3, 150, 12);
-    EXPECT_EQ(throughput.value, 150);
-    EXPECT_EQ(stability.value, -12);
-    EXPECT_EQ(filterBar.samplesRemaining, "3");
-    EXPECT_FALSE(filterBar.resetEnabled);
+    EXPECT_EQ(Last(throughput).toInt(), 150);
+    EXPECT_EQ(Last(stability).toInt(), -12);
+    EXPECT_EQ(Last(remaining).toString(), "3");
+    EXPECT_TRUE(reset.isEmpty()) << "Reset waits for a full window of samples";
 
     display.OnStats(0, 140, 9);
-    EXPECT_EQ(filterBar.samplesRemaining, "0");
-    EXPECT_TRUE(filterBar.resetEnabled) << "the window of samples is full";
+    EXPECT_EQ(Last(remaining).toString(), "0");
+    EXPECT_EQ(Last(reset).toBool(), true) << "the window of samples is full";
 
     display.OnMeasurementReset();
-    EXPECT_EQ(filterBar.samplesRemaining, "--");
-    EXPECT_FALSE(filterBar.resetEnabled);
-    EXPECT_EQ(throughput.value, 140) << "the gauges keep what they show";
-    EXPECT_EQ(stability.value, -9);
+    EXPECT_EQ(Last(remaining).toString(), "--");
+    EXPECT_EQ(Last(reset).toBool(), false);
+    EXPECT_EQ(display.ThroughputValue(), 140) << "the gauges keep what they show";
+    EXPECT_EQ(display.StabilityValue(), -9);
 
     display.SetLinkState(true, false, true);
-    EXPECT_TRUE(filterBar.ready);
+    ASSERT_EQ(link.size(), 1);
+    EXPECT_EQ(link.constFirst(), QVariantList({true, false, true}));
 }
 
 TEST_F(MapMeasurementDisplayTest, FiguresFromAnotherThreadArriveOnTheWindowThread)
 {
     std::thread worker([this] { display.OnStats(10, 77, 4); });
     worker.join();
-    EXPECT_EQ(throughput.value, 0) << "nothing touched from the worker";
+    EXPECT_TRUE(throughput.isEmpty()) << "nothing emitted from the worker";
+    EXPECT_EQ(display.ThroughputValue(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(throughput.value, 77);
-    EXPECT_EQ(stability.value, -4);
-    EXPECT_EQ(filterBar.samplesRemaining, "10");
+    EXPECT_EQ(Last(throughput).toInt(), 77);
+    EXPECT_EQ(Last(stability).toInt(), -4);
+    EXPECT_EQ(Last(remaining).toString(), "10");
 }
 
 } // namespace
