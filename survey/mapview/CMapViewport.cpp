@@ -33,7 +33,6 @@ std::optional<ScrollCode> CodeOf(int action)
 
 void CMapView::ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis)
 {
-    bar->setSingleStep(1);
     // A click in the trough jumps to the start or end of the range.
     connect(bar, &QAbstractSlider::actionTriggered, this, [bar, &axis](int action) {
         if (const std::optional<ScrollCode> code = CodeOf(action)) {
@@ -61,7 +60,9 @@ void CMapView::ApplyScrollBars()
     for (const auto& [bar, axis] : bars) {
         const int position = axis->position;
         bar->setRange(0, axis->limit);
-        bar->setPageStep(std::max(axis->limit, 1));
+        // The thumb shows how much of the canvas the window holds.
+        bar->setPageStep(axis->page);
+        bar->setSingleStep(axis->line);
         bar->setValue(position);
     }
 }
@@ -106,13 +107,18 @@ void CMapView::paintEvent(QPaintEvent*)
     if (fitted) {
         return;
     }
-    const QColor buttonFace = palette().color(QPalette::Button);
+    // Beyond the canvas the window is a darker desk with a line along the sheet's edge, so a
+    // blank canvas still shows where the map is.
+    const QColor desk = palette().color(QPalette::Mid);
+    const QColor edge = palette().color(QPalette::Shadow);
     const int right = Canvas().width() - m_viewport.Horizontal().position;
     const int bottom = Canvas().height() - m_viewport.Vertical().position;
     if (client.width() > right) {
-        painter.fillRect(right, 0, client.width() - right, client.height(), buttonFace);
+        painter.fillRect(right, 0, client.width() - right, client.height(), desk);
+        painter.fillRect(right, 0, 1, std::min(bottom + 1, client.height()), edge);
     }
     if (client.height() > bottom) {
-        painter.fillRect(0, bottom, client.width(), client.height() - bottom, buttonFace);
+        painter.fillRect(0, bottom, client.width(), client.height() - bottom, desk);
+        painter.fillRect(0, bottom, std::min(right + 1, client.width()), 1, edge);
     }
 }

@@ -1,4 +1,5 @@
 #include "survey/mapview/CSampleDlg.h"
+#include "survey/mapview/Cp1252Field.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,6 +30,8 @@ CSampleDlg::CSampleDlg(QWidget* parent)
       m_pStability(NamedControl<QLabel>("1028", this))
 {
     setWindowTitle(tr("Sample Details"));
+    GuardCp1252(*m_pName);
+    GuardCp1252(*m_pLocation);
     auto* fields = new QFormLayout;
     fields->addRow(tr("Name:"), m_pName);
     fields->addRow(tr("Location:"), m_pLocation);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/Cp1252Field.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ CSurveyDetailsDlg::CSurveyDetailsDlg(IViewPrompts& prompts, QWidget* parent)
 void CSurveyDetailsDlg::BuildLayout()
 {
     m_pTitle = Control(new QLineEdit(this), IDC_TITLE);
+    GuardCp1252(*m_pTitle);
     m_pUseSize = Control(new QRadioButton(tr("Floorplan of &size:"), this), IDC_USE_SIZE);
     m_pWidth = Control(new QLineEdit(this), IDC_WIDTH);
     m_pHeight = Control(new QLineEdit(this), IDC_HEIGHT);

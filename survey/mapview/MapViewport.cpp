@@ -4,8 +4,12 @@
 
 namespace {
 
+constexpr int kLinesPerPage = 20;
+
 void UpdateAxis(ScrollAxis& axis, int canvas, int client, bool fitted)
 {
+    axis.page = std::max(client, 1);
+    axis.line = std::max(client / kLinesPerPage, 1);
     if (canvas - client > 0 && !fitted) {
         axis.limit = canvas - client;
         axis.position = std::clamp(axis.position, 0, axis.limit);
@@ -33,10 +37,10 @@ void ScrollAxis::Scroll(ScrollCode code, int thumb)
 {
     switch (code) {
     case ScrollCode::LineUp:
-        position = position > 0 ? position - 1 : position;
+        position = std::max(position - line, 0);
         break;
     case ScrollCode::LineDown:
-        position = position < limit ? position + 1 : position;
+        position = std::min(position + line, std::max(limit, position));
         break;
     case ScrollCode::PageUp:
     case ScrollCode::Top:

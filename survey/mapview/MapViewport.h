@@ -17,10 +17,13 @@ enum class ScrollCode {
 };
 
 // One scroll bar: its limit (0 when hidden) and position, the map offset of the window's edge.
+// A page is the window's extent, a line a twentieth of it, as scroll areas usually move.
 struct ScrollAxis {
     int limit = 0;
     int position = 0;
     bool visible = false;
+    int page = 1;
+    int line = 1;
 
     // The new position for a scroll code; `thumb` is the position a thumb message carries.
     void Scroll(ScrollCode code, int thumb = 0);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "survey/mapview/CommandIds.h"
+#include "survey/mapview/Cp1252Field.h"
 
 // Knows whether a name is being edited, so Delete goes to the text rather than the survey.
 class SurveyNameDelegate final : public QStyledItemDelegate {
@@ -29,6 +30,9 @@ public:
                           const QModelIndex& index) const override
     {
         m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+            GuardCp1252(*line);
+        }
         return m_editor;
     }
 

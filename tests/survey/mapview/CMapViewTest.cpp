@@ -77,8 +77,11 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     QPoint click(10, 20);
     view->ClientToMap(click);
     EXPECT_EQ(click, QPoint(10 + h->maximum(), 20 + v->maximum()));
+    const int clientWidth = view->viewport()->width();
+    EXPECT_EQ(h->pageStep(), clientWidth) << "the thumb shows the part of the canvas in view";
+    EXPECT_EQ(h->singleStep(), clientWidth / 20);
     h->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(h->value(), h->maximum() - 1);
+    EXPECT_EQ(h->value(), h->maximum() - clientWidth / 20);
     h->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(h->value(), 0);
 
@@ -96,15 +99,20 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     EXPECT_EQ(h->value(), 0);
 }
 
-TEST_F(CMapViewTest, PaintingCopiesTheBackBufferAndFillsTheRestWithButtonFace)
+// The canvas is a sheet on a darker desk with an edge line, so even a blank one shows.
+TEST_F(CMapViewTest, PaintingCopiesTheBackBufferOntoADeskWithAnEdge)
 {
     auto view = ShownView({100, 80}, {300, 200});
     const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb buttonFace = view->palette().color(QPalette::Button).rgb();
+    const QRgb desk = view->palette().color(QPalette::Mid).rgb();
+    const QRgb edge = view->palette().color(QPalette::Shadow).rgb();
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(shown.pixel(150, 10), buttonFace);
-    EXPECT_EQ(shown.pixel(10, 150), buttonFace);
+    EXPECT_EQ(shown.pixel(150, 10), desk);
+    EXPECT_EQ(shown.pixel(10, 150), desk);
+    EXPECT_EQ(shown.pixel(100, 10), edge);
+    EXPECT_EQ(shown.pixel(10, 80), edge);
     EXPECT_EQ(shown.pixel(10, 10), view->BackBuffer().pixel(10, 10));
+    EXPECT_NE(desk, view->BackBuffer().pixel(10, 10)) << "the blank sheet stands out";
 }
 
 TEST_F(CMapViewTest, ResetGoesToTheMeasurementAndShowsDashes)

@@ -16,6 +16,19 @@ TEST(MapViewport, ScrollRangesAndClicksWhenNotFitted)
     EXPECT_EQ(viewport.ClientToMap({10, 20}, {1000, 800}, {600, 500}, false), QPoint(410, 320));
 }
 
+TEST(MapViewport, PagesAreTheWindowAndLinesATwentiethOfIt)
+{
+    MapViewport viewport;
+    viewport.UpdateScrollBars({10000, 8000}, {600, 500}, false);
+    EXPECT_EQ(viewport.Horizontal().page, 600);
+    EXPECT_EQ(viewport.Horizontal().line, 30);
+    EXPECT_EQ(viewport.Vertical().page, 500);
+    EXPECT_EQ(viewport.Vertical().line, 25);
+    viewport.UpdateScrollBars({10000, 8000}, {10, 0}, false);
+    EXPECT_EQ(viewport.Horizontal().line, 1) << "never less than a pixel";
+    EXPECT_EQ(viewport.Vertical().page, 1);
+}
+
 TEST(MapViewport, FittingHidesTheBarsAtZeroAndScalesClicks)
 {
     MapViewport viewport;
@@ -49,15 +62,16 @@ TEST(ScrollAxis, CodesMoveThePosition)
         int thumb;
         int to;
     } cases[] = {
-        {ScrollCode::LineUp, 5, 0, 4},         {ScrollCode::LineUp, 0, 0, 0},
-        {ScrollCode::LineDown, 5, 0, 6},       {ScrollCode::LineDown, 10, 0, 10},
+        {ScrollCode::LineUp, 5, 0, 3},         {ScrollCode::LineUp, 1, 0, 0},
+        {ScrollCode::LineUp, 0, 0, 0},         {ScrollCode::LineDown, 5, 0, 7},
+        {ScrollCode::LineDown, 9, 0, 10},      {ScrollCode::LineDown, 10, 0, 10},
         {ScrollCode::PageUp, 5, 0, 0},         {ScrollCode::PageDown, 5, 0, 10},
         {ScrollCode::ThumbTrack, 5, 7, 7},     {ScrollCode::ThumbPosition, 5, 3, 3},
         {ScrollCode::Top, 5, 0, 0},            {ScrollCode::Bottom, 5, 0, 10},
         {ScrollCode::EndScroll, 5, 0, 5},
     };
     for (const auto& c : cases) {
-        ScrollAxis axis{10, c.from, true};
+        ScrollAxis axis{10, c.from, true, 40, 2};
         axis.Scroll(c.code, c.thumb);
         EXPECT_EQ(axis.position, c.to) << static_cast<int>(c.code) << " from " << c.from;
     }
