@@ -9,6 +9,7 @@
 
 #include "survey/mapview/EditCursors.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
 
@@ -136,7 +137,8 @@ void CMapView::CreateView()
     SetDisplayMode(m_nDisplayMode);
     StartMeasurement();
     if (!m_settings.LoadOnStartup.empty()) {
-        m_document.LoadSurveyFile(m_settings.LoadOnStartup, false, *this);
+        m_bStartupOpenFailed =
+            !LoadSurveyFile(QFile::decodeName(m_settings.LoadOnStartup.c_str()));
     }
 }
 
@@ -243,8 +245,8 @@ void CMapView::OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin,
 
 bool CMapView::LoadSurveyFile(const QString& path)
 {
-    const bool loaded =
-        m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), false, *this);
+    const bool loaded = m_document.LoadSurveyFile(
+        QFile::encodeName(CanonicalSurveyPath(path)).toStdString(), false, *this);
     NoteModified();
     return loaded;
 }

@@ -162,6 +162,7 @@ private:
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void CaptureSample(QPoint client);
+    void ShowOversizedCanvas(std::int32_t width, std::int32_t height);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
     void ApplyDetails(const CSurveyDetailsDlg& dialog);
 
@@ -175,6 +176,9 @@ private:
     std::map<int, QAction*> m_actions;
     QActionGroup* m_pEditModes = nullptr;
     bool m_bAnnouncedModified = false;
+    // The remembered file could not be opened at start (a share not mounted, say): it stays
+    // remembered until another file is opened or saved.
+    bool m_bStartupOpenFailed = false;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;
     CDib m_dib;

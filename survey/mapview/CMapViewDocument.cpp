@@ -8,8 +8,10 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
+#include "survey/mapview/ViewLog.h"
 #include "survey/render/SurveyText.h"
 #include "survey/mesh/ColourMesh.h"
+#include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 
 namespace {
@@ -56,6 +58,11 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
     m_document.m_strTitle = title;
     m_backBuffer = QImage();
     if (overlayPath.empty()) {
+        if (!CanvasFits(width, height)) {
+            ShowOversizedCanvas(width, height);
+            width = kDefaultPlanWidth;
+            height = kDefaultPlanHeight;
+        }
         m_document.m_nWidth = width;
         m_document.m_nHeight = height;
         m_dib.Clear();
@@ -79,6 +86,21 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
     Q_EMIT TitleChanged(QStringLiteral("Wavemap - ") + FromCp1252(m_document.m_strTitle));
     UpdateScrollBars(viewport()->width(), viewport()->height());
     RenderMap();
+}
+
+void CMapView::ShowOversizedCanvas(std::int32_t width, std::int32_t height)
+{
+    qCWarning(lcView) << "canvas of" << width << "x" << height << "refused";
+    m_prompts.Ask(this, QMessageBox::Warning,
+                  QStringLiteral("The survey asks for a canvas of %1 x %2 pixels; Wavemap draws "
+                                 "at most %3 x %3.\n\nIts points are shown on a canvas of %4 x %5 "
+                                 "instead. Choose the size again with File > Properties.")
+                      .arg(width)
+                      .arg(height)
+                      .arg(kMaxCanvasSide)
+                      .arg(kDefaultPlanWidth)
+                      .arg(kDefaultPlanHeight),
+                  QMessageBox::Ok);
 }
 
 void CMapView::ShowError(const std::string& message)

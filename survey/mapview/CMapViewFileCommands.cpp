@@ -45,7 +45,9 @@ void CMapView::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_settings.LoadOnStartup = m_document.m_strPathName;
+    if (!m_bStartupOpenFailed || !m_document.m_strPathName.empty()) {
+        m_settings.LoadOnStartup = m_document.m_strPathName;
+    }
     event->accept();
 }
 
@@ -125,7 +127,7 @@ void CMapView::OnSaveAs()
     if (chosen.isEmpty()) {
         return;
     }
-    const std::string path = QFile::encodeName(chosen).toStdString();
+    const std::string path = QFile::encodeName(CanonicalSurveyPath(chosen)).toStdString();
     if (m_document.SaveSurveyFile(path, *this)) {
         m_document.m_strPathName = path;
     }

@@ -1,6 +1,8 @@
 #include "survey/settings/RecentFileList.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "survey/settings/ISettingsStore.h"
 
@@ -22,6 +24,18 @@ std::string CutName(std::string_view name, std::size_t maxLength)
         return std::string(name.substr(0, maxLength));
     }
     return std::string(name.substr(0, maxLength - kEllipsis.size())) + std::string(kEllipsis);
+}
+
+// Two spellings of one existing file (relative and absolute, through a link) are one entry.
+bool SameFile(std::string_view a, std::string_view b)
+{
+    if (a == b) {
+        return true;
+    }
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(a),
+                                                  std::filesystem::path(b), error);
+    return same && !error;
 }
 
 } // namespace
@@ -57,7 +71,7 @@ void RecentFileList::Add(std::string_view path)
     if (path.empty()) {
         return;
     }
-    std::erase(m_entries, path);
+    std::erase_if(m_entries, [path](const std::string& entry) { return SameFile(entry, path); });
     m_entries.insert(m_entries.begin(), std::string(path));
     if (m_entries.size() > m_size) {
         m_entries.resize(m_size);

@@ -13,11 +13,15 @@ inline constexpr int kRightX = 540;
 inline constexpr int kInsideY = 120;
 
 // A survey file with two named surveys, "Left" and "Right", each a triangle of samples on its
-// own side of a 660 x 400 plan, and no access points. Returns its path.
-inline QString WriteTwoSurveyFile(const QString& dir)
+// own side of a 660 x 400 plan, and no access points. Returns its path. The canvas size written
+// into the header can be chosen, to try damaged ones.
+inline QString WriteTwoSurveyFile(const QString& dir, std::int32_t width = kDefaultPlanWidth,
+                                  std::int32_t height = kDefaultPlanHeight)
 {
     SurveyDocument document;
     document.m_strTitle = "Two sides";
+    document.m_nWidth = width;
+    document.m_nHeight = height;
     for (const auto& [name, x] : {std::pair{"Left", kLeftX}, std::pair{"Right", kRightX}}) {
         Survey& survey = document.AppendSurvey(Survey(name));
         for (const auto& [dx, dy] : {std::pair{-80, -60}, std::pair{80, -60}, std::pair{0, 180}}) {

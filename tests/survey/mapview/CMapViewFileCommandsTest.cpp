@@ -13,6 +13,7 @@
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/settings/AppSettings.h"
@@ -356,6 +357,52 @@ TEST_F(MapViewFileCommandsTest, ClosingANeverSavedDocumentRemembersNothing)
     settings.LoadOnStartup = "/earlier.dat";
     EXPECT_TRUE(view->close());
     EXPECT_EQ(settings.LoadOnStartup, "");
+}
+
+} // namespace
+
+namespace {
+
+// Started in the file's folder with a relative name, the file is still known from elsewhere.
+TEST_F(MapViewFileCommandsTest, PathsAreRememberedAbsolute)
+{
+    QSignalSpy recent(view.get(), &CMapView::RecentFileAdded);
+    Modify();
+    prompts.answers = {QMessageBox::No};
+    prompts.files = {Path("site.dat")};
+    view->Action(ID_FILE_SAVE_AS)->trigger();
+    const QString saved = Path("site.dat");
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const bool loaded = view->LoadSurveyFile(QStringLiteral("./sub/../site.dat"));
+    QDir::setCurrent(before);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(view->Document().m_strPathName, Bytes(saved));
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[1][0].toString(), saved);
+    EXPECT_TRUE(view->close());
+    EXPECT_EQ(settings.LoadOnStartup, Bytes(saved));
+}
+
+// The remembered file could not be opened this time (a share not mounted): it is not forgotten,
+// unless another file was opened meanwhile.
+TEST_F(MapViewFileCommandsTest, AFailedStartupOpenKeepsTheRememberedFile)
+{
+    const std::string unmounted = Bytes(Path("share/site.dat"));
+    settings.LoadOnStartup = unmounted;
+    prompts.answers = {QMessageBox::Ok};
+    const std::unique_ptr<CMapView> restarted = MakeView();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(restarted->close());
+    EXPECT_EQ(settings.LoadOnStartup, unmounted);
+
+    prompts.answers = {QMessageBox::Ok};
+    const std::unique_ptr<CMapView> another = MakeView();
+    ASSERT_TRUE(another->LoadSurveyFile(QStringLiteral(WAVEMAP_TEST_DATA "/lab.dat")));
+    EXPECT_TRUE(another->close());
+    EXPECT_EQ(settings.LoadOnStartup,
+              Bytes(CanonicalSurveyPath(QStringLiteral(WAVEMAP_TEST_DATA "/lab.dat"))));
 }
 
 } // namespace

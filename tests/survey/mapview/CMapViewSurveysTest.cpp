@@ -121,6 +121,31 @@ TEST_F(CMapViewSurveysTest, RenamingSetsTheNameOfTheEntrysSurveyAndMarksModified
     EXPECT_TRUE(view->Action(ID_FILE_SAVE)->isEnabled());
 }
 
+// A damaged header cannot make the view allocate any canvas it names: the surveys still open, on
+// the default canvas, and the user is told.
+TEST_F(CMapViewSurveysTest, ACanvasBeyondTheBoundOpensOnTheDefaultCanvas)
+{
+    const struct {
+        std::int32_t width;
+        std::int32_t height;
+    } cases[] = {{2147483647, 2147483647}, {20001, 10}, {0, 400}, {660, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        prompts.asked.clear();
+        prompts.answers.push_back(QMessageBox::Ok);
+        ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path(), c.width, c.height)));
+        EXPECT_EQ(view->BackBuffer().size(), QSize(660, 400));
+        EXPECT_EQ(view->Document().m_surveys.size(), 2u);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_TRUE(prompts.asked[0].contains(QString::number(c.width))) << prompts.asked[0].toStdString();
+        EXPECT_FALSE(view->Document().m_bModified);
+    }
+    prompts.asked.clear();
+    ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path(), 20000, 300)));
+    EXPECT_TRUE(prompts.asked.empty()) << "the bound itself is allowed";
+    EXPECT_EQ(view->BackBuffer().size(), QSize(20000, 300));
+}
+
 TEST_F(CMapViewSurveysTest, RenameOpensTheSelectedEntry)
 {
     view->Action(ID_SURVEY_ADD)->trigger();

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 TEST(RecentFileList, NewestFirstWithoutDuplicatesAndAtMostTen)
 {
     RecentFileList list;
@@ -81,3 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AbbreviateCase>& info) {
         return "Case" + std::to_string(info.index);
     });
+
+// An entry written by an older version as a relative path, or reached through a link, is the same
+// file as its canonical spelling and is not listed twice.
+TEST(RecentFileList, TwoSpellingsOfOneFileAreOneEntry)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("recent-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "sub");
+    const fs::path file = folder / "site.dat";
+    std::ofstream(file) << "x";
+    fs::create_symlink(file, folder / "link.dat");
+
+    RecentFileList list;
+    list.Add((folder / "sub" / ".." / "site.dat").string());
+    list.Add((folder / "link.dat").string());
+    list.Add(file.string());
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Entry(0), file.string()) << "the newest spelling is kept";
+
+    list.Add((folder / "missing.dat").string());
+    list.Add((folder / "other-missing.dat").string());
+    EXPECT_EQ(list.Count(), 3u) << "files that do not exist are told apart by their text";
+    fs::remove_all(folder);
+}

@@ -1,0 +1,3 @@
+#include "survey/mapview/ViewLog.h"
+
+Q_LOGGING_CATEGORY(lcView, "wavemap.view")
