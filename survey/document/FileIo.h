@@ -15,8 +15,7 @@ struct FileError {
 };
 
 // A value, or the error that kept it from being had; tested and dereferenced as std::optional is.
-template <typename T>
-class [[nodiscard]] FileResult final {
+template <typename T> class [[nodiscard]] FileResult final {
 public:
     // Implicit, so a function returns either a value or an error as it stands.
     FileResult(T value) : m_result(std::move(value)) {}

@@ -21,7 +21,7 @@ struct SurveyLoadError {
     std::optional<std::size_t> m_nOffset;
 };
 
-// The error as detail text for a message: "it is damaged (REASON, at byte N)" or the system's reason.
+// Detail text for a message: "it is damaged (REASON, at byte N)", or the system's reason.
 std::string DescribeLoadError(const SurveyLoadError& error);
 
 // The open survey file. Lists hold their records by value in std::list so the current survey and

@@ -386,9 +386,9 @@ TEST_F(SurveyFileCommandsTest, SaveIntoMissingFolderSaysWhy)
     FillWorkedExample(document);
     FakeWindow window(document);
     EXPECT_FALSE(document.SaveSurveyFile(path, window));
-    EXPECT_EQ(window.m_calls,
-              std::vector<std::string>{"Error Unable to save file " + path +
-                                       ": cannot create a file beside it: No such file or directory."});
+    EXPECT_EQ(window.m_calls, std::vector<std::string>{
+                                  "Error Unable to save file " + path +
+                                  ": cannot create a file beside it: No such file or directory."});
 }
 
 // A file-size limit makes the write fail halfway, as a full disk would.
