@@ -61,11 +61,11 @@ void SyncDirectory(const fs::path& directory)
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
+FileResult<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return FileError{std::string("cannot open it: ") + std::strerror(errno)};
     }
     std::vector<std::uint8_t> bytes;
     char buffer[65536];
@@ -73,24 +73,25 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     }
     if (in.bad()) {
-        return std::nullopt;
+        return FileError{std::string("cannot read it: ") + std::strerror(errno)};
     }
     return bytes;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                             std::span<const std::uint8_t> bytes)
 {
     const fs::path target(path);
     fs::path temporary;
     std::FILE* file = CreateTemporaryBeside(target, temporary);
     if (file == nullptr) {
-        return std::string("cannot create a file beside it: ") + std::strerror(errno);
+        return FileError{std::string("cannot create a file beside it: ") + std::strerror(errno)};
     }
     if (!WriteAndSync(file, bytes)) {
-        const std::string reason = std::string("cannot write it: ") + std::strerror(errno);
+        FileError failure{std::string("cannot write it: ") + std::strerror(errno)};
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return reason;
+        return failure;
     }
     CopyPermissions(target, temporary);
     std::error_code error;
@@ -98,8 +99,8 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return "cannot replace it: " + error.message();
+        return FileError{"cannot replace it: " + error.message()};
     }
     SyncDirectory(target.parent_path());
-    return {};
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class Survey;
+struct SurveyLoadError;
 
 // The window-side steps of opening and saving a survey file. The map view implements them; tests
 // and command-line tools supply their own.
@@ -24,4 +25,11 @@ public:
                                   const std::string& overlayPath) = 0;
     virtual void RenderMap() = 0;
     virtual void ShowError(const std::string& message) = 0;
+    // A survey file that could not be loaded: `message` is the headline, `error` says why and
+    // where. A window that shows no detail shows the headline alone.
+    virtual void ShowLoadError(const std::string& message,
+                               [[maybe_unused]] const SurveyLoadError& error)
+    {
+        ShowError(message);
+    }
 };

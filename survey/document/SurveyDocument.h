@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "survey/document/MapPoint.h"
@@ -11,6 +13,16 @@ class ISurveyWindow;
 
 inline constexpr std::int32_t kDefaultPlanWidth = 660;
 inline constexpr std::int32_t kDefaultPlanHeight = 400;
+
+// Why a survey file could not be loaded: the system's reason when it cannot be read, or the
+// reader's reason and the byte offset where it found the damage.
+struct SurveyLoadError {
+    std::string m_strReason;
+    std::optional<std::size_t> m_nOffset;
+};
+
+// Detail text for a message: "it is damaged (REASON, at byte N)", or the system's reason.
+std::string DescribeLoadError(const SurveyLoadError& error);
 
 // The open survey file. Lists hold their records by value in std::list so the current survey and
 // the selection stay valid while other records come and go.
@@ -44,7 +56,8 @@ public:
     void DeleteSelectedPoints();
 
     // False when the user cancelled the unsaved-changes question or the file could not be read;
-    // a file that cannot be read leaves the document as it was.
+    // a file that cannot be read leaves the document as it was and reaches the window's
+    // ShowLoadError.
     bool LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window);
     // False when the file could not be written; the previous file is then left untouched.
     bool SaveSurveyFile(const std::string& path, ISurveyWindow& window);

@@ -14,6 +14,15 @@ std::string LoadFailedMessage(const std::string& path)
 
 } // namespace
 
+std::string DescribeLoadError(const SurveyLoadError& error)
+{
+    if (!error.m_nOffset) {
+        return error.m_strReason;
+    }
+    return "it is damaged (" + error.m_strReason + ", at byte " + std::to_string(*error.m_nOffset) +
+           ")";
+}
+
 bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window)
 {
     if (m_bModified && (!window.SaveModified() || m_bModified)) {
@@ -25,15 +34,15 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
     // nothing and a later Save cannot write the old contents over the file that failed.
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
-        window.ShowError(LoadFailedMessage(path));
+        window.ShowLoadError(LoadFailedMessage(path), {bytes.error().message, std::nullopt});
         return false;
     }
     SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
-    auto* contents = std::get_if<SurveyFileContents>(&result);
-    if (contents == nullptr) {
-        window.ShowError(LoadFailedMessage(path));
+    if (const auto* damage = std::get_if<SurveyFileError>(&result)) {
+        window.ShowLoadError(LoadFailedMessage(path), {damage->m_strReason, damage->m_nOffset});
         return false;
     }
+    auto& contents = std::get<SurveyFileContents>(result);
 
     if (!import) {
         m_strPathName = path;
@@ -42,10 +51,10 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
         RemoveAllSurveys();
     }
     RemoveAllAccessPoints();
-    for (const MapPoint& point : contents->m_accessPoints) {
+    for (const MapPoint& point : contents.m_accessPoints) {
         AppendAccessPoint(point);
     }
-    for (const Survey& read : contents->m_surveys) {
+    for (const Survey& read : contents.m_surveys) {
         Survey& survey = AppendSurvey(read);
         window.AddSurveyEntry(survey);
         m_pCurrentSurvey = &survey;
@@ -55,17 +64,17 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
         window.RenderMap();
     } else {
         window.AddRecentFile(path);
-        window.SetSurveyDetails(contents->m_strTitle, contents->m_nWidth, contents->m_nHeight,
-                                contents->m_strOverlayPath);
+        window.SetSurveyDetails(contents.m_strTitle, contents.m_nWidth, contents.m_nHeight,
+                                contents.m_strOverlayPath);
     }
     return true;
 }
 
 bool SurveyDocument::SaveSurveyFile(const std::string& path, ISurveyWindow& window)
 {
-    const std::string failure = WriteFileAtomically(path, WriteSurveyFile(*this));
-    if (!failure.empty()) {
-        window.ShowError("Unable to save file " + path + ": " + failure + ".");
+    const auto failure = WriteFileAtomically(path, WriteSurveyFile(*this));
+    if (failure) {
+        window.ShowError("Unable to save file " + path + ": " + failure->message + ".");
         return false;
     }
     m_bModified = false;

@@ -105,5 +105,6 @@ void CMapView::ShowOversizedCanvas(std::int32_t width, std::int32_t height)
 
 void CMapView::ShowError(const std::string& message)
 {
+    qCWarning(lcView).noquote() << FromCp1252(message);
     m_prompts.Ask(this, QMessageBox::Critical, FromCp1252(message), QMessageBox::Ok);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ public:
 
     std::function<bool()> m_answer = [] { return true; };
     std::vector<std::string> m_calls;
+    std::optional<SurveyLoadError> m_loadError;
 
     bool SaveModified() override
     {
@@ -45,6 +47,12 @@ public:
     }
     void RenderMap() override { m_calls.push_back("RenderMap"); }
     void ShowError(const std::string& message) override { m_calls.push_back("Error " + message); }
+    // Keeps the detail and passes the headline on as a window without a detail pane does.
+    void ShowLoadError(const std::string& message, const SurveyLoadError& error) override
+    {
+        m_loadError = error;
+        ISurveyWindow::ShowLoadError(message, error);
+    }
 
 private:
     SurveyDocument& m_document;
@@ -301,6 +309,9 @@ TEST_F(SurveyFileCommandsTest, DamagedFilesAreRefusedWholeAndChangeNothing)
         EXPECT_EQ(window.m_calls,
                   std::vector<std::string>{"Error Unable to load file " + path + "."})
             << damage.name;
+        ASSERT_TRUE(window.m_loadError) << damage.name;
+        EXPECT_EQ(window.m_loadError->m_strReason, error->m_strReason) << damage.name;
+        EXPECT_EQ(window.m_loadError->m_nOffset, error->m_nOffset) << damage.name;
         EXPECT_EQ(Snapshot(document), before) << damage.name;
         EXPECT_EQ(document.m_strPathName, "/surveys/before.dat") << damage.name;
         EXPECT_EQ(document.m_pCurrentSurvey, &document.m_surveys.back()) << damage.name;
@@ -324,6 +335,14 @@ TEST_F(SurveyFileCommandsTest, MissingFileAfterAnsweringNoKeepsContentsAndPath)
     EXPECT_EQ(Snapshot(document), before);
     EXPECT_EQ(document.m_strPathName, "/surveys/before.dat");
     EXPECT_EQ(window.m_calls.back(), "Error Unable to load file " + missing + ".");
+    ASSERT_TRUE(window.m_loadError);
+    EXPECT_EQ(DescribeLoadError(*window.m_loadError), "cannot open it: No such file or directory");
+}
+
+TEST(DescribeLoadErrorTest, DamageNamesTheReaderReasonAndOffset)
+{
+    EXPECT_EQ(DescribeLoadError({"unknown point kind 2", 52}),
+              "it is damaged (unknown point kind 2, at byte 52)");
 }
 
 TEST_F(SurveyFileCommandsTest, CancelledOrFailedSaveQuestionStopsTheLoad)
@@ -360,6 +379,18 @@ TEST_F(SurveyFileCommandsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(SurveyFileCommandsTest, SaveIntoMissingFolderSaysWhy)
+{
+    const std::string path = PathOf("gone/lab.dat");
+    SurveyDocument document;
+    FillWorkedExample(document);
+    FakeWindow window(document);
+    EXPECT_FALSE(document.SaveSurveyFile(path, window));
+    EXPECT_EQ(window.m_calls, std::vector<std::string>{
+                                  "Error Unable to save file " + path +
+                                  ": cannot create a file beside it: No such file or directory."});
+}
+
 // A file-size limit makes the write fail halfway, as a full disk would.
 TEST_F(SurveyFileCommandsTest, FailedSaveKeepsThePreviousFile)
 {
@@ -380,9 +411,8 @@ TEST_F(SurveyFileCommandsTest, FailedSaveKeepsThePreviousFile)
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(document.m_bModified);
-    ASSERT_EQ(window.m_calls.size(), 1u);
-    EXPECT_EQ(window.m_calls[0].rfind("Error Unable to save file " + path, 0), 0u)
-        << window.m_calls[0];
+    EXPECT_EQ(window.m_calls, std::vector<std::string>{"Error Unable to save file " + path +
+                                                       ": cannot write it: File too large."});
     EXPECT_EQ(ReadBytes(path), WorkedExampleBytes());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
