@@ -88,6 +88,7 @@ public:
     void SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
                           const std::string& overlayPath) override;
     void ShowError(const std::string& message) override;
+    void ShowLoadError(const std::string& message, const SurveyLoadError& error) override;
 
 public Q_SLOTS:
     void SetDisplayMode(int mode);

@@ -108,3 +108,12 @@ void CMapView::ShowError(const std::string& message)
     qCWarning(lcView).noquote() << FromCp1252(message);
     m_prompts.Ask(this, QMessageBox::Critical, FromCp1252(message), QMessageBox::Ok);
 }
+
+// The headline as the file format has it; why and where the reading stopped below it.
+void CMapView::ShowLoadError(const std::string& message, const SurveyLoadError& error)
+{
+    const QString detail = FromCp1252(DescribeLoadError(error));
+    qCWarning(lcView).noquote() << FromCp1252(message) << detail;
+    m_prompts.AskWithDetail(this, QMessageBox::Critical, FromCp1252(message), detail,
+                            QMessageBox::Ok);
+}

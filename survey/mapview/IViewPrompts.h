@@ -28,6 +28,10 @@ public:
     virtual QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons) = 0;
+    // The same with details below the text, such as why a file could not be read.
+    virtual QMessageBox::StandardButton AskWithDetail(QWidget* parent, QMessageBox::Icon icon,
+                                                      const QString& text, const QString& detail,
+                                                      QMessageBox::StandardButtons buttons) = 0;
     // The chosen path; empty when the dialog was cancelled.
     virtual QString ChooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
     // True when the dialog was closed with OK.

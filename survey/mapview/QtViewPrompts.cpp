@@ -12,6 +12,16 @@ QMessageBox::StandardButton QtViewPrompts::Ask(QWidget* parent, QMessageBox::Ico
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox::StandardButton QtViewPrompts::AskWithDetail(QWidget* parent, QMessageBox::Icon icon,
+                                                         const QString& text,
+                                                         const QString& detail,
+                                                         QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QStringLiteral("Wavemap"), text, buttons, parent);
+    box.setInformativeText(detail);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 QString QtViewPrompts::ChooseFile(QWidget* parent, const FileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.save ? QStringLiteral("Save As") : QStringLiteral("Open"));

@@ -29,6 +29,15 @@ public:
         return answer;
     }
 
+    // The text is recorded as any question's; the detail beside it.
+    QMessageBox::StandardButton AskWithDetail(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text, const QString& detail,
+                                              QMessageBox::StandardButtons buttons) override
+    {
+        details.push_back(detail);
+        return Ask(parent, icon, text, buttons);
+    }
+
     QString ChooseFile(QWidget*, const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
@@ -59,6 +68,7 @@ public:
 
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<QString> asked;
+    std::vector<QString> details;
     std::vector<QMessageBox::Icon> icons;
     std::deque<QString> files;
     std::vector<FileDialogRequest> fileRequests;

@@ -314,11 +314,28 @@ TEST_F(MapViewFileCommandsTest, OpenAfterNoOfAFileThatCannotBeReadKeepsTheDocume
     EXPECT_EQ(prompts.asked[0], kSaveQuestion);
     EXPECT_EQ(prompts.asked[1], "Unable to load file " + Path("gone.dat") + ".");
     EXPECT_EQ(prompts.icons[1], QMessageBox::Critical);
+    ASSERT_EQ(prompts.details.size(), 1u);
+    EXPECT_EQ(prompts.details[0], "cannot open it: No such file or directory");
     EXPECT_FALSE(prompts.fileRequests.at(0).save);
     EXPECT_EQ(view->Document().m_accessPoints.size(), 2u) << "contents kept";
     EXPECT_FALSE(view->Document().m_bModified);
     // Save must not aim the old contents at the file that failed.
     EXPECT_EQ(view->Document().m_strPathName, Bytes(Path("lab.dat")));
+}
+
+// The headline stays the file format's message; why and where the reading stopped is the detail.
+TEST_F(MapViewFileCommandsTest, ADamagedFileSaysWhereTheReadingStopped)
+{
+    QFile::copy(QStringLiteral(WAVEMAP_TEST_DATA "/lab.dat"), Path("cut.dat"));
+    QFile cut(Path("cut.dat"));
+    ASSERT_TRUE(cut.resize(40));
+    prompts.answers = {QMessageBox::Ok};
+    EXPECT_FALSE(view->LoadSurveyFile(Path("cut.dat")));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0], "Unable to load file " + Path("cut.dat") + ".");
+    ASSERT_EQ(prompts.details.size(), 1u);
+    EXPECT_TRUE(prompts.details[0].startsWith("it is damaged (")) << prompts.details[0].toStdString();
+    EXPECT_TRUE(prompts.details[0].contains(", at byte ")) << prompts.details[0].toStdString();
 }
 
 TEST_F(MapViewFileCommandsTest, YesThenACancelledSaveDialogStopsTheOpen)
