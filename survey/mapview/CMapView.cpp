@@ -91,7 +91,6 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
         connect(m_pSurveyList, signal, this, &CMapView::UpdateSurveyActions);
     }
     connect(m_pSurveyList, &SurveyListModel::modelReset, this, &CMapView::UpdateSurveyActions);
-    CreateView();
 }
 
 CMapView::~CMapView() = default;
