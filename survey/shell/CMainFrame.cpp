@@ -67,7 +67,8 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
     m_settings.LoadSettings(m_store);
     m_recentFiles.ReadList(m_store, kRecentFilesSection);
 
-    setWindowTitle(QStringLiteral("Wavemap"));
+    // The mark shows in place of "[*]" from the first change, before any file names the title.
+    setWindowTitle(QStringLiteral("Wavemap[*]"));
     setWindowIcon(QIcon(IconPath("wavemap.svg")));
     resize(kDefaultWindowSize);
     CreateMapView(std::move(measurement));
@@ -137,9 +138,6 @@ void CMainFrame::CreateActions()
     CreateBarActions();
     for (const CommandInfo& command : FrameCommands()) {
         QAction* action = Action(command.id);
-        if (action == nullptr) {
-            action = m_pMapView->Action(command.id);
-        }
         if (action == nullptr) {
             // Nothing handles it yet: shown, but disabled.
             action = new QAction(this);
@@ -334,10 +332,11 @@ void CMainFrame::RestoreWindowPlacement()
     ApplyBarVisibility();
 }
 
+// The view's commands are the view's actions, whether a menu of the frame shows them or not.
 QAction* CMainFrame::Action(int id) const
 {
     const auto it = m_actions.find(id);
-    return it == m_actions.end() ? nullptr : it->second;
+    return it == m_actions.end() ? m_pMapView->Action(id) : it->second;
 }
 
 void CMainFrame::AddToRecentFileList(const std::string& path)
@@ -378,6 +377,22 @@ QMenu* CMainFrame::createPopupMenu()
     auto* menu = new QMenu(this);
     menu->addActions(m_pViewMenu->actions());
     return menu;
+}
+
+// Qt's own handler offers the menu on toolbars and dock title bars only; here the status bar
+// and the gauges' faces offer it too. The map view and the menu bar keep right-clicks to
+// themselves.
+void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    for (QWidget* w = childAt(event->pos()); w && w != this; w = w->parentWidget()) {
+        if (w == centralWidget() || w == menuBar()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMenu* menu = createPopupMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -30,6 +30,7 @@ private:
     FakeMeasurementLog& m_log;
 };
 
+// The log must outlive every view made with the factory.
 inline MeasurementFactory FakeMeasurementFactory(FakeMeasurementLog& log)
 {
     return [&log](IMeasurementDisplay& display) {

@@ -4,40 +4,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "survey/mapview/CMapView.h"
-#include "survey/shell/CGauge.h"
-#include "survey/settings/AppSettings.h"
-#include "tests/support/ScriptedPrompts.h"
-
 namespace {
 
+// The bar alone: what the user does leaves as signals, what it is told shows in its controls.
 class FilterBarTest : public testing::Test {
 protected:
-    explicit FilterBarTest(bool macModeAvailable = false) : bar(settings, macModeAvailable)
-    {
-        bar.show();
-    }
+    explicit FilterBarTest(bool macModeAvailable = false) : bar(macModeAvailable) { bar.show(); }
 
     template <typename T> T* Get(int id) { return qobject_cast<T*>(bar.Control(id)); }
 
-    void AttachMapView()
-    {
-        view = std::make_unique<CMapView>(throughput, stability, bar, settings, prompts, surveyList);
-        bar.SetMapView(view.get());
-    }
-
-    AppSettings settings;
     CFilterBar bar;
-    CGauge throughput;
-    CGauge stability;
-    ScriptedPrompts prompts;
-    QListWidget surveyList;
-    std::unique_ptr<CMapView> view;
 };
 
 class FilterBarWithMacTest : public FilterBarTest {
@@ -92,60 +73,75 @@ TEST_F(FilterBarTest, SetLinkStateIgnoresCallsThatKeepTheReadyFlag)
     EXPECT_EQ(indicator->pixmap().toImage(), notReady);
 }
 
-TEST_F(FilterBarTest, ChoosingADisplayModeReachesTheViewAndTheSettings)
+TEST_F(FilterBarTest, ChoosingADisplayModeAnnouncesItsIndexButSelectingOneDoesNot)
 {
+    QSignalSpy chosen(&bar, &CFilterBar::DisplayModeChosen);
     auto* combo = Get<QComboBox>(CFilterBar::IDC_DISPLAY_MODE);
     bar.SelectDisplayMode(1);
-    QTest::keyClick(combo, Qt::Key_Down);
-    EXPECT_EQ(settings.ShowOverlay, 1) << "without a map view nothing changes";
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(chosen.count(), 0) << "a start-up selection tells no one";
 
-    AttachMapView();
+    QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(combo->currentIndex(), 3);
-    EXPECT_EQ(view->GetDisplayMode(), 3);
-    EXPECT_EQ(settings.ShowOverlay, 3);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).toInt(), 3);
 }
 
-TEST_F(FilterBarTest, ResetActsAsAPushButton)
+TEST_F(FilterBarTest, ResetActsAsAPushButtonAndOnlyWhileEnabled)
 {
-    AttachMapView();
-    bar.EnableReset(true);
-    bar.SetSamplesRemaining(QStringLiteral("0"));
+    QSignalSpy clicked(&bar, &CFilterBar::ResetClicked);
     auto* reset = Get<QAbstractButton>(CFilterBar::IDC_RESET);
     QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 0) << "disabled until the statistics are complete";
+
+    bar.EnableReset(true);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
     EXPECT_FALSE(reset->isChecked());
-    EXPECT_FALSE(reset->isEnabled());
-    EXPECT_EQ(Get<QLabel>(CFilterBar::IDC_SAMPLES_REMAINING)->text(), "--");
+    EXPECT_TRUE(reset->isEnabled()) << "only the measurement's reset disables it";
 }
 
-TEST_F(FilterBarTest, FitToWindowIsStoredAtOnce)
+TEST_F(FilterBarTest, FitToWindowClicksAnnounceTheNewStateAndSettingItDoesNot)
 {
+    QSignalSpy changed(&bar, &CFilterBar::FitToWindowChanged);
     auto* fit = Get<QCheckBox>(CFilterBar::IDC_FIT_TO_WINDOW);
     QTest::mouseClick(fit, Qt::LeftButton);
-    EXPECT_TRUE(settings.FitToWindow);
     EXPECT_TRUE(bar.IsFitToWindow());
     QTest::mouseClick(fit, Qt::LeftButton);
-    EXPECT_FALSE(settings.FitToWindow);
+    EXPECT_FALSE(bar.IsFitToWindow());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_TRUE(changed.at(0).at(0).toBool());
+    EXPECT_FALSE(changed.at(1).at(0).toBool());
+
+    bar.SetFitToWindow(true);
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(FilterBarTest, MacStaysUnavailableWithoutRawFrames)
 {
-    AttachMapView();
+    QSignalSpy mac(&bar, &CFilterBar::MacChosen);
     QTest::mouseClick(Get<QAbstractButton>(CFilterBar::IDC_MAC), Qt::LeftButton);
     EXPECT_TRUE(Get<QAbstractButton>(CFilterBar::IDC_TCPIP)->isChecked());
-    EXPECT_FALSE(view->IsMacMode());
+    EXPECT_EQ(mac.count(), 0);
 }
 
-TEST_F(FilterBarWithMacTest, ModeButtonsSwitchTheView)
+TEST_F(FilterBarWithMacTest, ModeButtonsAnnounceTheChoiceAndStayExclusive)
 {
-    AttachMapView();
+    QSignalSpy macChosen(&bar, &CFilterBar::MacChosen);
+    QSignalSpy tcpIpChosen(&bar, &CFilterBar::TcpIpChosen);
     auto* mac = Get<QAbstractButton>(CFilterBar::IDC_MAC);
     auto* tcpip = Get<QAbstractButton>(CFilterBar::IDC_TCPIP);
     QTest::mouseClick(mac, Qt::LeftButton);
     EXPECT_TRUE(mac->isChecked());
     EXPECT_FALSE(tcpip->isChecked());
-    EXPECT_TRUE(view->IsMacMode());
+    EXPECT_EQ(macChosen.count(), 1);
+    EXPECT_EQ(tcpIpChosen.count(), 0);
     QTest::mouseClick(tcpip, Qt::LeftButton);
     EXPECT_TRUE(tcpip->isChecked());
-    EXPECT_FALSE(view->IsMacMode());
+    EXPECT_FALSE(mac->isChecked());
+    EXPECT_EQ(macChosen.count(), 1);
+    EXPECT_EQ(tcpIpChosen.count(), 1);
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "survey/settings/MeasureSettings.h"
+#include "survey/shell/CGaugeBar.h"
+
 namespace {
 
 class GaugeTest : public testing::Test {
@@ -26,6 +29,32 @@ protected:
     }
 
     CGauge gauge;
+};
+
+// A stability bar alone, its scale below zero as the stored settings have it.
+class GaugeBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        measure.RangeMin = -40;
+        measure.RangeMax = 0;
+        measure.ThresholdMin = -30;
+        measure.ThresholdMax = -10;
+        measure.AllowInteract = true;
+        measure.LeftDefaults = true;
+        bar.ApplySettings(measure);
+        bar.resize(150, 260);
+        bar.show();
+    }
+
+    void ClickTopRight()
+    {
+        CGauge& gauge = bar.Gauge();
+        QTest::mouseClick(&gauge, Qt::LeftButton, Qt::NoModifier, QPoint(gauge.width() - 2, 1));
+    }
+
+    MeasureSettings measure;
+    CGaugeBar bar{MeasureKind::Stability, QStringLiteral("Stability")};
 };
 
 } // namespace
@@ -90,4 +119,35 @@ TEST_F(GaugeTest, NegativeScalesMapClicksToTheirEnds)
     Click(true, 0);
     EXPECT_EQ(gauge.GetThresholdMin(), -40);
     EXPECT_EQ(gauge.GetThresholdMax(), 0);
+}
+
+TEST_F(GaugeBarTest, TakesScaleThresholdsAndInteractionFromItsSettings)
+{
+    const CGauge& gauge = bar.Gauge();
+    EXPECT_EQ(gauge.GetRangeMin(), -40);
+    EXPECT_EQ(gauge.GetRangeMax(), 0);
+    EXPECT_EQ(gauge.GetThresholdMin(), -30);
+    EXPECT_EQ(gauge.GetThresholdMax(), -10);
+    EXPECT_FALSE(gauge.GetInteractionLocked());
+    EXPECT_TRUE(gauge.GetLeftDefaults());
+}
+
+TEST_F(GaugeBarTest, AMovedRangeIsAnnouncedWithTheBarsKind)
+{
+    QSignalSpy changed(&bar, &CGaugeBar::ThresholdsChanged);
+    ClickTopRight();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<MeasureKind>(), MeasureKind::Stability);
+    EXPECT_EQ(changed.at(0).at(1).value<std::int16_t>(), -30);
+    EXPECT_EQ(changed.at(0).at(2).value<std::int16_t>(), 0);
+}
+
+TEST_F(GaugeBarTest, SettingsThatForbidInteractionLockTheGauge)
+{
+    measure.AllowInteract = false;
+    bar.ApplySettings(measure);
+    QSignalSpy changed(&bar, &CGaugeBar::ThresholdsChanged);
+    ClickTopRight();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(bar.Gauge().GetThresholdMax(), -10);
 }

@@ -2,14 +2,17 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
-#include "survey/shell/CMainFrame.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/InMemorySettingsStore.h"
 #include "survey/settings/SettingsSections.h"
+#include "survey/shell/CMainFrame.h"
+#include "tests/support/FakeMeasurement.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace {
@@ -28,13 +31,23 @@ protected:
     CMainFrame& Start()
     {
         frame.reset();
-        frame = std::make_unique<CMainFrame>(store, prompts, false);
+        frame = std::make_unique<CMainFrame>(store, prompts, FakeMeasurementFactory(measurement),
+                                             false);
         frame->show();
         return *frame;
     }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
     SurveyDocument& Document() const { return frame->MapView()->Document(); }
+    // The caption as the window shows it, the modified mark in place of "[*]".
+    QString ShownTitle() const { return frame->windowHandle()->title(); }
+
+    // A change made in the survey bar rather than through a File command.
+    void RenameFirstSurvey()
+    {
+        SurveyListModel& surveys = frame->MapView()->SurveyList();
+        ASSERT_TRUE(surveys.setData(surveys.index(0), QStringLiteral("Lobby"), Qt::EditRole));
+    }
 
     void Trigger(int id)
     {
@@ -45,6 +58,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    FakeMeasurementLog measurement;
     InMemorySettingsStore store;
     ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;
@@ -56,14 +70,16 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PROPERTIES}) {
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     }
-    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
-
-    // An edit made on the map, not through a command, soon enables Save.
     QAction* save = frame->Action(ID_FILE_SAVE);
-    Document().m_bModified = true;
-    EXPECT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }));
-    Document().m_bModified = false;
-    EXPECT_TRUE(QTest::qWaitFor([save] { return !save->isEnabled(); }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_EQ(ShownTitle(), "Wavemap");
+
+    // An edit made outside the File menu enables Save at once, without waiting for anything.
+    RenameFirstSurvey();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_EQ(ShownTitle(), "Wavemap*");
 
     prompts.onDialog = [](QDialog& dialog) {
         auto& details = dynamic_cast<CSurveyDetailsDlg&>(dialog);
@@ -71,12 +87,28 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
         return details.TryAccept();
     };
     Trigger(ID_FILE_PROPERTIES);
-    EXPECT_EQ(frame->windowTitle(), "Wavemap - East wing");
-    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_EQ(ShownTitle(), "Wavemap - East wing*");
+    EXPECT_TRUE(save->isEnabled());
 
     prompts.files = {Path("east.dat")};
     Trigger(ID_FILE_SAVE);
-    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_EQ(ShownTitle(), "Wavemap - East wing");
+}
+
+TEST_F(MainFrameFileTest, AnsweringNoToNewClearsTheMarkAndCancellingItBringsItBack)
+{
+    Start();
+    RenameFirstSurvey();
+    prompts.answers = {QMessageBox::No};
+    prompts.onDialog = [&](QDialog&) {
+        EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled()) << "No discards the changes";
+        return false;
+    };
+    Trigger(ID_FILE_NEW);
+    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(frame->isWindowModified());
 }
 
 TEST_F(MainFrameFileTest, OpenedAndSavedFilesLeadTheRecentListAndItsEntriesOpenThem)
@@ -107,12 +139,14 @@ TEST_F(MainFrameFileTest, OpenedAndSavedFilesLeadTheRecentListAndItsEntriesOpenT
 TEST_F(MainFrameFileTest, CancelOnCloseKeepsTheProgramAndTheChanges)
 {
     Start();
-    Document().m_bModified = true;
+    RenameFirstSurvey();
     prompts.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->MapView()->isVisible());
     EXPECT_TRUE(Document().m_bModified);
+    EXPECT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(frame->isWindowModified());
     EXPECT_EQ(prompts.asked.size(), 1u);
 
     prompts.answers = {QMessageBox::No};
@@ -128,7 +162,7 @@ TEST_F(MainFrameFileTest, TheFileOpenAtCloseOpensAtTheNextStart)
     Start();
     EXPECT_EQ(store.ReadString(kSettingsSection, "LoadOnStartup"), Path("b.dat").toStdString());
     EXPECT_EQ(Document().m_strPathName, Path("b.dat").toStdString());
-    EXPECT_EQ(frame->windowTitle(), "Wavemap - Lab");
+    EXPECT_EQ(ShownTitle(), "Wavemap - Lab");
 
     prompts.onDialog = [](QDialog& dialog) {
         return dynamic_cast<CSurveyDetailsDlg&>(dialog).TryAccept();

@@ -14,13 +14,15 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/MenuMarks.h"
-#include "tests/support/ScriptedPrompts.h"
+#include "survey/mapview/SurveyListModel.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGauge.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CSurveyBar.h"
-#include "survey/settings/InMemorySettingsStore.h"
-#include "survey/settings/SettingsSections.h"
+#include "tests/support/FakeMeasurement.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ class MainFrameTest : public testing::Test {
 protected:
     CMainFrame& Start()
     {
-        frame = std::make_unique<CMainFrame>(store, prompts, false);
+        frame = std::make_unique<CMainFrame>(store, prompts, FakeMeasurementFactory(measurement),
+                                             false);
         frame->show();
         return *frame;
     }
@@ -50,16 +53,22 @@ protected:
         return texts;
     }
 
+    // Whether a right-click on the widget pops up a menu of the View menu's actions.
     bool RightClickOpensViewMenu(QWidget* widget)
     {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 widget->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(widget, &event);
-        const bool shown = frame->ViewMenu().isVisible();
-        frame->ViewMenu().hide();
-        return shown;
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) {
+            return false;
+        }
+        const bool viewMenu = popup->actions() == frame->ViewMenu().actions();
+        popup->close();
+        return viewMenu;
     }
 
+    FakeMeasurementLog measurement;
     InMemorySettingsStore store;
     ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;
@@ -136,8 +145,14 @@ TEST_F(MainFrameTest, ToolbarHoldsItsButtonsInOrder)
 TEST_F(MainFrameTest, CommandsWithoutHandlerAreDisabledAndUndoNeverEnables)
 {
     Start();
-    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
-    EXPECT_FALSE(frame->RouteCommand(ID_EDIT_UNDO));
+    for (int id :
+         {ID_EDIT_UNDO, ID_VIEW_SETTINGS, ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, ID_APP_ABOUT}) {
+        EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
+    }
+    SurveyListModel& surveys = frame->MapView()->SurveyList();
+    ASSERT_TRUE(surveys.setData(surveys.index(0), QStringLiteral("Lobby"), Qt::EditRole));
+    ASSERT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled()) << "a change leaves nothing to undo";
     EXPECT_TRUE(frame->Action(ID_APP_EXIT)->isEnabled());
     EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isEnabled());
     EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isChecked());
@@ -148,13 +163,14 @@ TEST_F(MainFrameTest, EditModeCommandsReachTheMapViewFirst)
     Start();
     EXPECT_TRUE(frame->Action(ID_EDIT_ADD_SAMPLE_POINT)->isChecked());
     frame->Action(ID_EDIT_SAVE_MODE)->trigger();
-    EXPECT_EQ(frame->MapView()->GetEditMode(), 2);
+    EXPECT_EQ(frame->MapView()->GetEditMode(), EditMode::SaveMode);
     EXPECT_EQ(frame->m_settings.EditMode, 2);
     EXPECT_TRUE(frame->Action(ID_EDIT_SAVE_MODE)->isChecked());
     EXPECT_FALSE(frame->Action(ID_EDIT_ADD_SAMPLE_POINT)->isChecked());
 
     Restart();
-    EXPECT_EQ(frame->MapView()->GetEditMode(), 2);
+    EXPECT_EQ(frame->MapView()->GetEditMode(), EditMode::SaveMode);
+    EXPECT_TRUE(frame->Action(ID_EDIT_SAVE_MODE)->isChecked());
 }
 
 // Whether the mark's drawn pixels show in black somewhere in the left part of the item.
@@ -181,7 +197,6 @@ TEST_F(MainFrameTest, EditMenuShowsTheViewsMarksAndTheToolbarItsCheck)
 {
     Start();
     QMenu* edit = frame->menuBar()->actions().at(1)->menu();
-    frame->UpdateCommandUI();
     const QImage shown = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage checked = MenuMark(true).toImage();
     const QImage unchecked = MenuMark(false).toImage();
@@ -247,14 +262,16 @@ TEST_F(MainFrameTest, TheViewMenuTogglesTheFilterBar)
     EXPECT_FALSE(frame->m_settings.ShowFilter);
 }
 
-TEST_F(MainFrameTest, StoredDisplayModeSelectsTheFilterEntry)
+TEST_F(MainFrameTest, StoredDisplayModeAndFitSelectTheFilterControls)
 {
     store.WriteInt(kSettingsSection, "ShowOverlay", 2);
+    store.WriteInt(kSettingsSection, "FitToWindow", 1);
     Start();
     auto* combo =
         qobject_cast<QComboBox*>(frame->FilterBar().Control(CFilterBar::IDC_DISPLAY_MODE));
     EXPECT_EQ(combo->currentText(), "Stability");
     EXPECT_EQ(frame->MapView()->GetDisplayMode(), 2);
+    EXPECT_TRUE(frame->FilterBar().IsFitToWindow());
 }
 
 TEST_F(MainFrameTest, GaugeClicksMoveTheThresholdsOnlyWhenInteractionIsAllowed)

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/CFilterBar.h"
-#include "survey/shell/CMainFrame.h"
 #include "survey/settings/InMemorySettingsStore.h"
 #include "survey/settings/SettingsSections.h"
+#include "survey/shell/CFilterBar.h"
+#include "survey/shell/CMainFrame.h"
+#include "tests/support/FakeMeasurement.h"
 
 TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
 {
@@ -17,10 +18,12 @@ TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
     store.WriteInt(kSettingsSection, "ShowSurvey", 0);
     store.WriteString(kRecentFilesSection, "File1", "/srv/site.dat");
 
-    CSurveyApp app(std::move(owned));
+    FakeMeasurementLog measurement;
+    CSurveyApp app(FakeMeasurementFactory(measurement), std::move(owned));
     ASSERT_TRUE(app.InitInstance(CommandLine{}));
     ASSERT_NE(app.MainFrame(), nullptr);
     EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_EQ(measurement.starts, 1) << "the view measures with what the program gave";
     EXPECT_FALSE(app.m_bProxyDriverPresent);
     EXPECT_FALSE(app.MainFrame()->FilterBar().Control(CFilterBar::IDC_MAC)->isEnabled());
     EXPECT_FALSE(app.MainFrame()->m_settings.ShowSurvey);
@@ -36,7 +39,8 @@ TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
 
 TEST(CSurveyApp, OpensTheSurveyFileNamedOnTheCommandLine)
 {
-    CSurveyApp app(std::make_unique<InMemorySettingsStore>());
+    FakeMeasurementLog measurement;
+    CSurveyApp app(FakeMeasurementFactory(measurement), std::make_unique<InMemorySettingsStore>());
     CommandLine commandLine;
     commandLine.surveyFile = std::string(SURVEY_DATA_DIR) + "/square.dat";
     ASSERT_TRUE(app.InitInstance(commandLine));

@@ -6,17 +6,21 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "survey/mapview/CMapView.h"
-#include "survey/shell/CMainFrame.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/InMemorySettingsStore.h"
+#include "survey/shell/CMainFrame.h"
+#include "tests/support/FakeMeasurement.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TwoSurveyFile.h"
 
@@ -31,37 +35,60 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        frame = std::make_unique<CMainFrame>(store, prompts, false);
+        frame = std::make_unique<CMainFrame>(store, prompts, FakeMeasurementFactory(measurement),
+                                             false);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
 
     CSurveyBar& Bar() { return frame->SurveyBar(); }
-    QListWidget& List() { return Bar().List(); }
+    QListView& List() { return Bar().List(); }
     SurveyDocument& Document() { return frame->MapView()->Document(); }
-    Survey* SurveyOf(int entry)
+    int EntryCount() { return List().model()->rowCount(); }
+    QModelIndex Entry(int entry) { return List().model()->index(entry, 0); }
+    QString EntryText(int entry) { return Entry(entry).data().toString(); }
+    Survey* SurveyOf(int entry) { return frame->MapView()->SurveyList().SurveyAt(entry); }
+    QModelIndexList SelectedEntries() { return List().selectionModel()->selectedIndexes(); }
+    void SetShown(int entry, bool shown)
     {
-        return reinterpret_cast<Survey*>(List().item(entry)->data(Qt::UserRole).value<quintptr>());
+        ASSERT_TRUE(List().model()->setData(Entry(entry), shown ? Qt::Checked : Qt::Unchecked,
+                                            Qt::CheckStateRole));
     }
     QRgb MapPixel(int x, int y) { return frame->MapView()->BackBuffer().pixel(x, y); }
+
+    // Where the style draws the entry's check box, as the list's delegate looks for it.
+    void ClickCheckBox(int entry)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(List().viewport());
+        option.rect = List().visualRect(Entry(entry));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = EntryText(entry);
+        const QRect box =
+            List().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &List());
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    void Run(int id) { frame->Action(id)->trigger(); }
 
     void AddSurveys(int count)
     {
         for (int i = 0; i < count; ++i) {
-            frame->RouteCommand(ID_SURVEY_ADD);
+            Run(ID_SURVEY_ADD);
         }
     }
 
     void ImportTwoSurveys()
     {
         prompts.files.push_back(WriteTwoSurveyFile(dir.path()));
-        frame->RouteCommand(ID_SURVEY_IMPORT);
+        Run(ID_SURVEY_IMPORT);
     }
 
     void ClickEntry(int entry)
     {
         QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
-                          List().visualItemRect(List().item(entry)).center());
+                          List().visualRect(Entry(entry)).center());
     }
 
     // Opens the survey menu from the keyboard; picks the item with `choice`, if given, and
@@ -92,6 +119,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    FakeMeasurementLog measurement;
     InMemorySettingsStore store;
     ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;
@@ -100,10 +128,10 @@ protected:
 TEST_F(SurveyBarTest, AddingSurveysLeavesTheDocumentUnmodifiedAndMovesTheSelection)
 {
     AddSurveys(2);
-    ASSERT_EQ(List().count(), 3);
+    ASSERT_EQ(EntryCount(), 3);
     EXPECT_FALSE(Document().m_bModified);
-    EXPECT_EQ(List().currentRow(), 2);
-    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(2)}));
+    EXPECT_EQ(List().currentIndex().row(), 2);
+    EXPECT_EQ(SelectedEntries(), QModelIndexList({Entry(2)}));
     EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
     EXPECT_EQ(Document().m_pCurrentSurvey, &Document().m_surveys.front());
 }
@@ -124,12 +152,12 @@ TEST_F(SurveyBarTest, RemovingTheCurrentOfThreeMakesTheFirstEntryCurrentAndMarks
     const Survey* first = SurveyOf(0);
     const Survey* last = SurveyOf(2);
 
-    frame->RouteCommand(ID_SURVEY_REMOVE);
+    Run(ID_SURVEY_REMOVE);
 
-    ASSERT_EQ(List().count(), 2);
+    ASSERT_EQ(EntryCount(), 2);
     EXPECT_EQ(SurveyOf(0), first);
     EXPECT_EQ(SurveyOf(1), last);
-    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(0)}));
+    EXPECT_EQ(SelectedEntries(), QModelIndexList({Entry(0)}));
     EXPECT_EQ(Document().m_pCurrentSurvey, first);
     EXPECT_EQ(Document().m_surveys.size(), 2u);
     for (const Survey& survey : Document().m_surveys) {
@@ -146,13 +174,13 @@ TEST_F(SurveyBarTest, WithOneSurveyRemoveIsDisabledAndDeleteRemovesNothing)
                                                {"Import Survey...", true},
                                                {"Rena&me Survey", true}}));
     PressDelete();
-    EXPECT_EQ(List().count(), 1);
+    EXPECT_EQ(EntryCount(), 1);
     EXPECT_FALSE(Document().m_bModified);
 
     AddSurveys(1);
     EXPECT_TRUE(OpenSurveyMenu()["&Remove Survey"]);
     PressDelete();
-    EXPECT_EQ(List().count(), 1);
+    EXPECT_EQ(EntryCount(), 1);
     EXPECT_EQ(Document().m_surveys.size(), 1u);
     EXPECT_TRUE(Document().m_bModified);
 }
@@ -163,7 +191,7 @@ TEST_F(SurveyBarTest, DeleteWhileANameIsEditedRemovesNothing)
     OpenSurveyMenu("Rena&me Survey");
     ASSERT_NE(List().viewport()->findChild<QLineEdit*>(), nullptr);
     PressDelete();
-    EXPECT_EQ(List().count(), 2);
+    EXPECT_EQ(EntryCount(), 2);
 }
 
 TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
@@ -193,7 +221,7 @@ TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
         QCoreApplication::processEvents();
 
         EXPECT_EQ(Document().m_pCurrentSurvey->m_strName, c.name);
-        EXPECT_EQ(List().item(0)->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(EntryText(0), QString::fromLatin1(c.name));
         EXPECT_EQ(Document().m_bModified, c.modified);
     }
 }
@@ -205,14 +233,14 @@ TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
     ASSERT_FALSE(List().indexAt(below).isValid());
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, below);
 
-    EXPECT_TRUE(List().selectedItems().isEmpty());
+    EXPECT_TRUE(SelectedEntries().isEmpty());
     EXPECT_EQ(Document().m_pCurrentSurvey, nullptr);
     EXPECT_FALSE(OpenSurveyMenu()["Rena&me Survey"]);
-    frame->RouteCommand(ID_SURVEY_REMOVE);
-    EXPECT_EQ(List().count(), 2);
+    Run(ID_SURVEY_REMOVE);
+    EXPECT_EQ(EntryCount(), 2);
     EXPECT_EQ(Document().m_surveys.size(), 2u);
     // No sample dialog either: the scripted prompts fail the test on one.
-    frame->RouteCommand(ID_EDIT_SAMPLE_POINT);
+    Run(ID_EDIT_SAMPLE_POINT);
     for (const Survey& survey : Document().m_surveys) {
         EXPECT_TRUE(survey.m_points.empty());
     }
@@ -225,10 +253,10 @@ TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
 TEST_F(SurveyBarTest, ImportOfTwoIntoOneAppendsThemAndSelectsTheLast)
 {
     ImportTwoSurveys();
-    ASSERT_EQ(List().count(), 3);
-    EXPECT_EQ(List().item(1)->text(), "Left");
-    EXPECT_EQ(List().item(2)->text(), "Right");
-    EXPECT_EQ(List().selectedItems(), QList<QListWidgetItem*>({List().item(2)}));
+    ASSERT_EQ(EntryCount(), 3);
+    EXPECT_EQ(EntryText(1), "Left");
+    EXPECT_EQ(EntryText(2), "Right");
+    EXPECT_EQ(SelectedEntries(), QModelIndexList({Entry(2)}));
     EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
     EXPECT_TRUE(Document().m_bModified);
 }
@@ -240,12 +268,43 @@ TEST_F(SurveyBarTest, UncheckingTheCurrentSurveyKeepsItDrawnAndAnotherRedraws)
     const QRgb left = MapPixel(kLeftX, kInsideY);
     ASSERT_NE(left, MapPixel(kLeftX, kBelowY));
 
-    List().item(2)->setCheckState(Qt::Unchecked);
+    SetShown(2, false);
     EXPECT_EQ(MapPixel(kRightX, kInsideY), right);
-    List().item(1)->setCheckState(Qt::Unchecked);
+    SetShown(1, false);
     EXPECT_EQ(MapPixel(kLeftX, kInsideY), MapPixel(kLeftX, kBelowY)) << "no longer drawn";
-    List().item(1)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(SurveyOf(1)->m_bShown);
+    SetShown(1, true);
     EXPECT_EQ(MapPixel(kLeftX, kInsideY), left);
+}
+
+// Taking out the current survey redraws the map while the other surveys are still drawn; the
+// entry must go before the survey does, or the redraw meets a destroyed one.
+TEST_F(SurveyBarTest, RemovingTheCurrentSurveyRedrawsTheShownOthersWithoutIt)
+{
+    ImportTwoSurveys();
+    ASSERT_NE(MapPixel(kRightX, kInsideY), MapPixel(kRightX, kBelowY));
+    ASSERT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
+
+    Run(ID_SURVEY_REMOVE);
+
+    ASSERT_EQ(EntryCount(), 2);
+    EXPECT_EQ(EntryText(1), "Left");
+    EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(0));
+    EXPECT_EQ(MapPixel(kRightX, kInsideY), MapPixel(kRightX, kBelowY)) << "no longer drawn";
+    EXPECT_NE(MapPixel(kLeftX, kInsideY), MapPixel(kLeftX, kBelowY)) << "still drawn";
+}
+
+TEST_F(SurveyBarTest, ClickingACheckBoxTogglesItsSurveyAndLeavesTheCurrentOne)
+{
+    AddSurveys(1);
+    Survey* current = Document().m_pCurrentSurvey;
+    ClickCheckBox(0);
+    EXPECT_FALSE(SurveyOf(0)->m_bShown);
+    EXPECT_EQ(Entry(0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_EQ(Document().m_pCurrentSurvey, current);
+    ClickCheckBox(0);
+    EXPECT_TRUE(SurveyOf(0)->m_bShown);
+    EXPECT_FALSE(Document().m_bModified) << "what is shown is not saved";
 }
 
 TEST_F(SurveyBarTest, AddingASurveyRedrawsTheOneThatWasCurrentAsAnOther)
@@ -267,7 +326,7 @@ TEST_F(SurveyBarTest, TheSurveyMenuOpensAtTheMouseOrAtTheBarsCorner)
     OpenSurveyMenu("&Add Survey");
     ASSERT_EQ(prompts.popupPositions.size(), 2u);
     EXPECT_EQ(prompts.popupPositions[1], Bar().mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(List().count(), 2);
+    EXPECT_EQ(EntryCount(), 2);
 
     const QPoint inList(10, 10);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inList,

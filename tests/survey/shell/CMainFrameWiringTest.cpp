@@ -1,0 +1,245 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/settings/InMemorySettingsStore.h"
+#include "survey/settings/SettingsSections.h"
+#include "survey/shell/CFilterBar.h"
+#include "survey/shell/CGauge.h"
+#include "survey/shell/CGaugeBar.h"
+#include "survey/shell/CMainFrame.h"
+#include "survey/shell/CSurveyBar.h"
+#include "tests/support/FakeMeasurement.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TwoSurveyFile.h"
+
+namespace {
+
+// What the frame connects: the bars' controls drive the map view, and the figures the
+// measurement hands its display reach the gauges and the filter bar.
+class MainFrameWiringTest : public testing::Test {
+protected:
+    CMainFrame& Start(bool macModeAvailable = false)
+    {
+        frame = std::make_unique<CMainFrame>(store, prompts, FakeMeasurementFactory(measurement),
+                                             macModeAvailable);
+        frame->show();
+        return *frame;
+    }
+
+    template <typename T> T* FilterControl(int id)
+    {
+        return qobject_cast<T*>(frame->FilterBar().Control(id));
+    }
+    QString SamplesRemaining()
+    {
+        return FilterControl<QLabel>(CFilterBar::IDC_SAMPLES_REMAINING)->text();
+    }
+    CMapView& View() { return *frame->MapView(); }
+    IMeasurementDisplay& Display() { return *measurement.display; }
+
+    FakeMeasurementLog measurement;
+    InMemorySettingsStore store;
+    ScriptedPrompts prompts;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(MainFrameWiringTest, TheViewIsCreatedOnceWithOneSurveyAndOneMeasurement)
+{
+    Start();
+    EXPECT_EQ(measurement.starts, 1);
+    EXPECT_EQ(measurement.display, static_cast<IMeasurementDisplay*>(&View().MeasurementDisplay()));
+    EXPECT_EQ(View().Document().m_surveys.size(), 1u);
+    EXPECT_EQ(frame->SurveyBar().List().model()->rowCount(), 1);
+}
+
+TEST_F(MainFrameWiringTest, TheFrameHandsOutTheViewsOwnActions)
+{
+    Start();
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PROPERTIES,
+                   ID_EDIT_SAVE_MODE, ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT,
+                   ID_EDIT_SAMPLE_POINT, ID_SURVEY_ADD, ID_SURVEY_REMOVE, ID_SURVEY_IMPORT,
+                   ID_SURVEY_RENAME, ID_EDIT_ACCESS_POINT, ID_ACCESS_POINT_WEB,
+                   ID_ACCESS_POINT_TELNET, ID_ACCESS_POINT_SETTINGS}) {
+        ASSERT_NE(View().Action(id), nullptr) << id;
+        EXPECT_EQ(frame->Action(id), View().Action(id)) << id;
+    }
+}
+
+TEST_F(MainFrameWiringTest, ChoosingADisplayModeReachesTheViewAndTheSettings)
+{
+    Start();
+    auto* combo = FilterControl<QComboBox>(CFilterBar::IDC_DISPLAY_MODE);
+    frame->FilterBar().SelectDisplayMode(2);
+    EXPECT_EQ(View().GetDisplayMode(), 1) << "a silent selection reaches no one";
+
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 3);
+    EXPECT_EQ(View().GetDisplayMode(), 3);
+    EXPECT_EQ(frame->m_settings.ShowOverlay, 3);
+}
+
+TEST_F(MainFrameWiringTest, FitToWindowReachesTheViewAndTheSettingsAtOnce)
+{
+    Start();
+    const int right = View().viewport()->width() - 1;
+    ASSERT_GT(right, kDefaultPlanWidth) << "the window must be wider than the plan";
+    const auto mapXAtRight = [&] {
+        QPoint client(right, 0);
+        View().ClientToMap(client);
+        return client.x();
+    };
+    auto* fit = FilterControl<QCheckBox>(CFilterBar::IDC_FIT_TO_WINDOW);
+
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_TRUE(frame->m_settings.FitToWindow);
+    EXPECT_LT(mapXAtRight(), kDefaultPlanWidth) << "the plan is stretched over the window";
+
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_FALSE(frame->m_settings.FitToWindow);
+    EXPECT_EQ(mapXAtRight(), right);
+}
+
+TEST_F(MainFrameWiringTest, TheDisplaysFiguresReachTheGaugesAndTheFilterBar)
+{
+    Start();
+    auto* reset = FilterControl<QAbstractButton>(CFilterBar::IDC_RESET);
+    struct Case {
+        std::int32_t remaining;
+        std::int32_t throughput;
+        std::int32_t stability;
+        const char* shown;
+        bool resetEnabled;
+    };
+    // A link above 32767 KB/s must not wrap on its way to the gauge.
+    const Case cases[] = {
+        {5, 120, 8, "5", false},
+        {0, 40000, 12, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Display().OnStats(c.remaining, c.throughput, c.stability);
+        EXPECT_EQ(frame->ThroughputBar().Gauge().GetValue(), c.throughput);
+        EXPECT_EQ(frame->StabilityBar().Gauge().GetValue(), -c.stability);
+        EXPECT_EQ(SamplesRemaining(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(reset->isEnabled(), c.resetEnabled);
+    }
+
+    Display().OnMeasurementReset();
+    EXPECT_EQ(SamplesRemaining(), "--");
+    EXPECT_FALSE(reset->isEnabled());
+
+    Display().SetLinkState(true, true, false);
+    EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_WIRELESS_WIRED);
+}
+
+TEST_F(MainFrameWiringTest, ResetRestartsTheViewsMeasurement)
+{
+    Start();
+    Display().OnStats(0, 100, 5);
+    QTest::mouseClick(FilterControl<QAbstractButton>(CFilterBar::IDC_RESET), Qt::LeftButton);
+    EXPECT_EQ(measurement.resets, 1);
+    EXPECT_EQ(measurement.starts, 1) << "a reset keeps the measurement it has";
+}
+
+TEST_F(MainFrameWiringTest, ModeButtonsSwitchTheViewsMeasurement)
+{
+    Start(true);
+    Display().SetLinkState(true, false, false);
+    auto* mac = FilterControl<QAbstractButton>(CFilterBar::IDC_MAC);
+    auto* tcpip = FilterControl<QAbstractButton>(CFilterBar::IDC_TCPIP);
+
+    QTest::mouseClick(mac, Qt::LeftButton);
+    EXPECT_TRUE(View().IsMacMode());
+    EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_NONE);
+    EXPECT_EQ(SamplesRemaining(), "--");
+
+    QTest::mouseClick(tcpip, Qt::LeftButton);
+    EXPECT_FALSE(View().IsMacMode());
+    EXPECT_EQ(measurement.starts, 2) << "TCP/IP starts a new measurement";
+    EXPECT_EQ(measurement.resets, 1);
+}
+
+TEST_F(MainFrameWiringTest, WithoutRawFramesMacLeavesTheViewAlone)
+{
+    Start();
+    QTest::mouseClick(FilterControl<QAbstractButton>(CFilterBar::IDC_MAC), Qt::LeftButton);
+    EXPECT_FALSE(View().IsMacMode());
+    EXPECT_EQ(measurement.starts, 1);
+}
+
+TEST_F(MainFrameWiringTest, MovingAGaugesRangeStoresItAndRedrawsTheMap)
+{
+    store.WriteInt(kThroughputSection, "LeftDefaults", 1);
+    store.WriteInt(kThroughputSection, "RangeMax", 1000);
+    store.WriteInt(kThroughputSection, "ThresholdMin", 100);
+    store.WriteInt(kThroughputSection, "ThresholdMax", 200);
+    store.WriteInt(kThroughputSection, "AllowInteract", 1);
+    Start();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(View().LoadSurveyFile(WriteTwoSurveyFile(dir.path())));
+    const QRgb above = View().BackBuffer().pixel(kRightX, kInsideY);
+
+    // The samples' 400 KB/s lie above the band before the click and inside it after.
+    CGauge& gauge = frame->ThroughputBar().Gauge();
+    QTest::mouseClick(&gauge, Qt::LeftButton, Qt::NoModifier, QPoint(gauge.width() - 2, 1));
+    EXPECT_EQ(frame->m_settings.m_throughput.ThresholdMax, 1000);
+    EXPECT_NE(View().BackBuffer().pixel(kRightX, kInsideY), above);
+}
+
+TEST_F(MainFrameWiringTest, BarTogglesShowAndHideTheirBarsAndWriteTheSettings)
+{
+    Start();
+    struct Case {
+        int id;
+        QWidget* bar;
+        bool AppSettings::*shown;
+        // The toolbar and the status bar are remembered at close only.
+        bool storedAtOnce;
+    };
+    const Case cases[] = {
+        {ID_VIEW_FILTER_BAR, &frame->FilterBar(), &AppSettings::ShowFilter, true},
+        {ID_VIEW_THROUGHPUT_GAUGE, &frame->ThroughputBar(), &AppSettings::ShowThroughput, true},
+        {ID_VIEW_STABILITY_GAUGE, &frame->StabilityBar(), &AppSettings::ShowStability, true},
+        {ID_VIEW_SURVEY_BAR, &frame->SurveyBar(), &AppSettings::ShowSurvey, true},
+        {ID_VIEW_TOOLBAR, &frame->ToolBar(), &AppSettings::ShowToolbar, false},
+        {ID_VIEW_STATUS_BAR, frame->statusBar(), &AppSettings::ShowStatusBar, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QAction* toggle = frame->Action(c.id);
+        ASSERT_TRUE(toggle->isCheckable());
+        ASSERT_TRUE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_TRUE(c.bar->isHidden());
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_EQ(frame->m_settings.*c.shown, !c.storedAtOnce);
+        toggle->trigger();
+        EXPECT_FALSE(c.bar->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_TRUE(frame->m_settings.*c.shown);
+    }
+}
+
+TEST_F(MainFrameWiringTest, ThePopupMenuIsTheViewMenu)
+{
+    Start();
+    const std::unique_ptr<QMenu> popup(frame->createPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isEmpty());
+    EXPECT_EQ(popup->actions(), frame->ViewMenu().actions());
+}
