@@ -96,6 +96,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!HasDisplay())
         return nullptr;
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Echomat"));
     return std::make_unique<QApplication>(argc, argv);
 }
 

@@ -25,6 +25,8 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Wavemap"));
     CSurveyApp app;
     if (!app.InitInstance(commandLine)) {
         return app.ExitInstance(1);
