@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_NAME wavemap)
 set(CPACK_PACKAGE_VENDOR "The Wavemap developers")
 set(CPACK_PACKAGE_CONTACT "The Wavemap developers <developers@wavemapsuite.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "radio-coverage survey suite for wireless LANs")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Wavemap measures how well a wireless LAN reaches each place of a building. The survey program\n"
   "finds the Echomat reflector by its beacons, streams timed blocks through the access point, and\n"
   "records throughput and stability at sample points on a floor plan, shown as labels or as a\n"
