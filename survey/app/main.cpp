@@ -24,9 +24,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QApplication application(argc, argv);
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Wavemap"));
+    QApplication application(argc, argv);
     CSurveyApp app;
     if (!app.InitInstance(commandLine)) {
         return app.ExitInstance(1);
