@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# "cpack -G DEB" in the build folder makes wavemap_<version>_amd64.deb, whose control data
+# "cpack -G DEB" in the build folder makes wavemap_<version>_<arch>.deb, whose control data
 # names computed library dependencies and whose contents hold the programs, desktop entries,
 # icons, metadata, MIME entry, manual pages, completions and the echomat unit.
-#   check-package.sh BUILD_DIR VERSION
+#   check-package.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
-build=$1 version=$2
+cpack=$1 build=$2 version=$3
+arch=$(dpkg --print-architecture)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" || {
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" || {
   cat "$out/cpack.log" >&2
   exit 1
 }
-deb=$out/wavemap_${version}_amd64.deb
+deb=$out/wavemap_${version}_${arch}.deb
 [ -f "$deb" ] || { echo "FAIL: no $(basename "$deb"); cpack made: $(ls "$out")" >&2; exit 1; }
 
 failures=0
@@ -26,7 +27,7 @@ check() {  # check WHAT TEXT REGEX...
 
 info=$(dpkg-deb --info "$deb")
 check "dpkg-deb --info" "$info" \
-  "^ Package: wavemap$" "^ Version: $version$" "^ Architecture: amd64$" \
+  "^ Package: wavemap$" "^ Version: $version$" "^ Architecture: $arch$" \
   "^ Depends: .*libc6 .*libqt6widgets6" "^ Depends: .*libqt6network6" "^ Depends: .*libqt6svg6" \
   " postinst +#!/bin/sh$" " prerm +#!/bin/sh$" " postrm +#!/bin/sh$"
 
