@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang iproute2 iperf3
   xvfb xdotool xauth
+  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file dpkg-dev
 )
 
 missing=()

@@ -96,6 +96,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!HasDisplay())
         return nullptr;
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Echomat"));
     return std::make_unique<QApplication>(argc, argv);
 }
 
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ECHOMAT_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(WAVEMAP_VERSION));
 
     const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     switch (commandLine.action) {
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(commandLine.text), stdout);
         return 0;
     case CommandLine::Action::ShowVersion:
-        std::printf("echomat %s (Wavemap suite %s)\n", ECHOMAT_VERSION, WAVEMAP_VERSION);
+        std::printf("echomat %s\n", WAVEMAP_VERSION);
         return 0;
     case CommandLine::Action::Error:
         PrintError(commandLine.text);

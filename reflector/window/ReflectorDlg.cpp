@@ -45,6 +45,7 @@ CReflectorDlg::CReflectorDlg(CReflector& reflector, IStartupChoices& choices, QW
     exit->setObjectName(QStringLiteral("exit"));
     exit->setDefault(true);
     connect(exit, &QPushButton::clicked, this, &CReflectorDlg::reject);
+    // The window's own label text, part of its design; --version prints the release instead.
     auto* version = new QLabel(QStringLiteral("v1.02"));
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignRight | Qt::AlignBottom);

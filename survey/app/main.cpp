@@ -25,6 +25,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Wavemap"));
     QApplication application(argc, argv);
     CSurveyApp app(LiveMeasurementFactory());
     if (!app.InitInstance(commandLine)) {
