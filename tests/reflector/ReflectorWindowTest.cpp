@@ -37,7 +37,7 @@ public:
 
 ReflectorSetup LoopbackSetup(bool wireless)
 {
-    return {"127.0.0.1", "127.0.0.255", wireless, 1000};
+    return {"127.0.0.1", "127.0.0.255", wireless, {}};
 }
 
 QString LabelText(const QWidget& parent, const char* name)
