@@ -1,29 +1,33 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-// The total of block-buffer bytes all echo sessions may hold at once. Sessions ask before they
-// grow a buffer and give back what they free; a refused request means the connection must go.
+// The total of block-buffer bytes all echo sessions may hold at once, shared by the service's
+// threads. Sessions ask before they grow a buffer and give back what they free; a refused
+// request means the connection must go.
 class CMemoryBudget final {
 public:
     explicit CMemoryBudget(std::size_t limit) : m_nLimit(limit) {}
 
     bool TryReserve(std::size_t bytes)
     {
-        if (bytes > m_nLimit - m_nInUse)
-            return false;
-        m_nInUse += bytes;
+        std::size_t inUse = m_nInUse.load(std::memory_order_relaxed);
+        do {
+            if (bytes > m_nLimit - inUse)
+                return false;
+        } while (!m_nInUse.compare_exchange_weak(inUse, inUse + bytes, std::memory_order_relaxed));
         return true;
     }
-    void Release(std::size_t bytes) { m_nInUse -= bytes; }
+    void Release(std::size_t bytes) { m_nInUse.fetch_sub(bytes, std::memory_order_relaxed); }
 
-    std::size_t InUse() const { return m_nInUse; }
+    std::size_t InUse() const { return m_nInUse.load(std::memory_order_relaxed); }
     std::size_t Limit() const { return m_nLimit; }
 
 private:
-    std::size_t m_nLimit;
-    std::size_t m_nInUse = 0;
+    const std::size_t m_nLimit;
+    std::atomic<std::size_t> m_nInUse = 0;
 };
 
 // 1 GiB, or a quarter of the machine's memory when that is less; never less than one block of

@@ -5,30 +5,18 @@
 #include <cstring>
 #include <filesystem>
 #include <netinet/in.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "protocol/Ports.h"
-#include "reflector/net/EchoConnection.h"
-#include "reflector/net/NetLog.h"
 
 namespace {
 
-constexpr std::uint64_t kListenKey = ~std::uint64_t{0};
-constexpr std::uint64_t kWakeKey = kListenKey - 1;
-constexpr int kEventsPerWait = 256;
-constexpr int kAcceptsPerWakeup = 64;
+constexpr unsigned kMaxLoops = 4;
 // Descriptors left free for the Beacon's sockets, its name lookups and the rest of the program.
 constexpr std::size_t kReservedDescriptors = 64;
-constexpr auto kAcceptPause = std::chrono::milliseconds(200);
-
-std::uint64_t KeyOf(int fd, std::uint32_t serial)
-{
-    return std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(fd);
-}
 
 std::size_t OpenDescriptors()
 {
@@ -42,7 +30,7 @@ std::size_t ConnectionCeiling()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 1 << 20;
+        return std::size_t{1} << 20;
     const std::size_t taken = OpenDescriptors() + kReservedDescriptors;
     return limit.rlim_cur > taken ? static_cast<std::size_t>(limit.rlim_cur) - taken : 1;
 }
@@ -71,20 +59,9 @@ int ListeningSocket(std::string& error)
     return fd;
 }
 
-void Register(int epollFd, int op, int fd, std::uint32_t events, std::uint64_t key)
-{
-    epoll_event event{};
-    event.events = events;
-    event.data.u64 = key;
-    ::epoll_ctl(epollFd, op, fd, &event);
-}
-
 }  // namespace
 
-CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status)
-    : m_limits(limits), m_status(status), m_budget(limits.maxMemory)
-{
-}
+CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status) : m_shared(limits, status) {}
 
 CEchoService::~CEchoService()
 {
@@ -93,236 +70,25 @@ CEchoService::~CEchoService()
 
 bool CEchoService::Start(std::string& error)
 {
-    m_listenFd = ListeningSocket(error);
-    if (m_listenFd < 0)
+    m_shared.listenFd = ListeningSocket(error);
+    if (m_shared.listenFd < 0)
         return false;
-    m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_epollFd < 0 || m_wakeFd < 0) {
-        error = std::strerror(errno);
-        Stop();
-        return false;
+    m_shared.maxOpen = ConnectionCeiling();
+    const unsigned loops = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLoops);
+    for (unsigned i = 0; i < loops; ++i) {
+        m_loops.push_back(std::make_unique<CEchoLoop>(m_shared));
+        if (!m_loops.back()->Start(error)) {
+            Stop();
+            return false;
+        }
     }
-    Register(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, EPOLLIN, kWakeKey);
-    Register(m_epollFd, EPOLL_CTL_ADD, m_listenFd, EPOLLIN, kListenKey);
-    m_bAccepting = true;
-    m_nMaxOpen = ConnectionCeiling();
-    m_thread = std::thread(&CEchoService::Run, this);
     return true;
 }
 
 void CEchoService::Stop()
 {
-    if (m_thread.joinable()) {
-        const std::uint64_t one = 1;
-        const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-        static_cast<void>(written);  // a full counter already holds a wake-up
-        m_thread.join();
-    }
-    m_byFd.clear();
-    m_nOpen = 0;
-    for (int* fd : {&m_listenFd, &m_epollFd, &m_wakeFd}) {
-        if (*fd >= 0)
-            ::close(*fd);
-        *fd = -1;
-    }
-}
-
-void CEchoService::Run()
-{
-    std::vector<epoll_event> events(kEventsPerWait);
-    for (;;) {
-        const int count = ::epoll_wait(m_epollFd, events.data(), kEventsPerWait, WaitMs());
-        if (count < 0 && errno != EINTR) {
-            qCCritical(lcEchomatNet, "the echo service stopped: epoll_wait failed: %s", std::strerror(errno));
-            return;
-        }
-        m_now = Clock::now();
-        const Tick tick = SteadyTick();
-        for (int i = 0; i < count; ++i) {
-            if (events[i].data.u64 == kWakeKey)
-                return;
-            Dispatch(events[i].data.u64, events[i].events, tick);
-        }
-        RunDueTimeouts(tick);
-        if (m_acceptResumeAt && m_now >= *m_acceptResumeAt)
-            ResumeAccepting();
-    }
-}
-
-int CEchoService::WaitMs() const
-{
-    std::optional<Clock::time_point> next = m_acceptResumeAt;
-    if (!m_timeouts.empty())
-        next = std::min(next.value_or(m_timeouts.top().at), m_timeouts.top().at);
-    if (!next)
-        return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
-}
-
-void CEchoService::Dispatch(std::uint64_t key, std::uint32_t events, Tick tick)
-{
-    if (key == kListenKey) {
-        AcceptPending(tick);
-        return;
-    }
-    CEchoConnection* connection = Find(static_cast<int>(key & 0xFFFFFFFF), static_cast<std::uint32_t>(key >> 32));
-    if (!connection)
-        return;  // closed earlier in this batch
-    if (events & EPOLLERR) {
-        Close(*connection);
-        return;
-    }
-    Serve(*connection, (events & (EPOLLIN | EPOLLHUP)) != 0, tick);
-}
-
-void CEchoService::AcceptPending(Tick tick)
-{
-    for (int i = 0; i < kAcceptsPerWakeup; ++i) {
-        if (m_nOpen >= m_nMaxOpen) {
-            PauseAccepting("the descriptor reserve is reached");
-            return;
-        }
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EAGAIN || error == EWOULDBLOCK)
-                return;
-            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
-                PauseAccepting(std::strerror(error));
-                return;
-            }
-            continue;  // that one connection failed on its way in
-        }
-        if (m_descriptors.active) {
-            qCInfo(lcEchomatNet, "accepting connections again (%zu open)", m_nOpen);
-            m_descriptors = {};
-        }
-        ConfigureEchoSocket(fd);
-        m_status.SetStatus(kStatusConnected);
-        Add(fd, tick);
-    }
-}
-
-void CEchoService::Add(int fd, Tick tick)
-{
-    if (static_cast<std::size_t>(fd) >= m_byFd.size())
-        m_byFd.resize(std::max(static_cast<std::size_t>(fd) + 1, m_byFd.size() * 2));
-    auto& slot = m_byFd[static_cast<std::size_t>(fd)];
-    slot = std::make_unique<CEchoConnection>(fd, m_nNextSerial++, &m_status, m_budget, m_limits.session, tick);
-    ++m_nOpen;
-    slot->registeredEvents = slot->WantedEvents();
-    Register(m_epollFd, EPOLL_CTL_ADD, fd, slot->registeredEvents, KeyOf(fd, slot->Serial()));
-    Watch(*slot, tick);
-}
-
-void CEchoService::PauseAccepting(const char* reason)
-{
-    // The listening socket stays readable while connections wait; without this the loop would
-    // spin on it at full speed.
-    if (m_bAccepting)
-        ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, m_listenFd, nullptr);
-    m_bAccepting = false;
-    m_acceptResumeAt = m_now + kAcceptPause;
-    ++m_descriptors.count;
-    if (!m_descriptors.active) {
-        m_descriptors.active = true;
-        qCWarning(lcEchomatNet,
-                  "not accepting connections: %s (%zu open, room for %zu); retrying every %lld ms until one closes",
-                  reason, m_nOpen, m_nMaxOpen, static_cast<long long>(kAcceptPause.count()));
-    }
-}
-
-void CEchoService::ResumeAccepting()
-{
-    m_acceptResumeAt.reset();
-    if (!m_bAccepting)
-        Register(m_epollFd, EPOLL_CTL_ADD, m_listenFd, EPOLLIN, kListenKey);
-    m_bAccepting = true;
-}
-
-void CEchoService::Serve(CEchoConnection& connection, bool readable, Tick tick)
-{
-    if (!connection.Pump(readable, tick)) {
-        Close(connection);
-        return;
-    }
-    const std::uint32_t wanted = connection.WantedEvents();
-    if (wanted != connection.registeredEvents) {
-        Register(m_epollFd, EPOLL_CTL_MOD, connection.Fd(), wanted, KeyOf(connection.Fd(), connection.Serial()));
-        connection.registeredEvents = wanted;
-    }
-    Watch(connection, tick);
-}
-
-void CEchoService::Close(CEchoConnection& connection)
-{
-    CEchoSession& session = connection.Session();
-    if (session.WhyClose() == CEchoSession::CloseReason::OutOfMemory) {
-        ++m_memory.count;
-        if (!m_memory.active)
-            qCWarning(lcEchomatNet, "block buffers reached the memory budget of %zu bytes; closing connections "
-                                    "that need more until usage falls below half",
-                      m_budget.Limit());
-        m_memory.active = true;
-    }
-    session.OnClose();
-    m_byFd[static_cast<std::size_t>(connection.Fd())].reset();
-    --m_nOpen;
-    if (m_memory.active && m_budget.InUse() < m_budget.Limit() / 2) {
-        qCInfo(lcEchomatNet, "block buffers back below half the memory budget; %llu connections were closed",
-               static_cast<unsigned long long>(m_memory.count));
-        m_memory = {};
-    }
-}
-
-void CEchoService::Watch(CEchoConnection& connection, Tick tick)
-{
-    const auto remaining = connection.Session().NextTimeout(tick);
-    if (!remaining)
-        return;
-    const auto at = m_now + std::chrono::milliseconds(*remaining);
-    // A guard queued earlier still wakes the connection first; it is renewed then.
-    if (connection.queuedTimeout && *connection.queuedTimeout <= at)
-        return;
-    connection.queuedTimeout = at;
-    m_timeouts.push({at, connection.Fd(), connection.Serial()});
-    DropStaleTimeouts();
-}
-
-void CEchoService::RunDueTimeouts(Tick tick)
-{
-    while (!m_timeouts.empty() && m_timeouts.top().at <= m_now) {
-        const Timeout due = m_timeouts.top();
-        m_timeouts.pop();
-        CEchoConnection* connection = Find(due.fd, due.serial);
-        if (!connection || connection->queuedTimeout != due.at)
-            continue;
-        connection->queuedTimeout.reset();
-        connection->Session().OnTimer(tick);
-        Serve(*connection, false, tick);
-    }
-}
-
-void CEchoService::DropStaleTimeouts()
-{
-    // Entries of closed connections and superseded guards wait in the queue until they are due;
-    // rebuilding now and then keeps the queue in proportion to the open connections.
-    if (m_timeouts.size() < 4 * m_nOpen + 1024)
-        return;
-    std::vector<Timeout> live;
-    for (const auto& connection : m_byFd) {
-        if (connection && connection->queuedTimeout)
-            live.push_back({*connection->queuedTimeout, connection->Fd(), connection->Serial()});
-    }
-    m_timeouts = decltype(m_timeouts)(std::greater<>(), std::move(live));
-}
-
-CEchoConnection* CEchoService::Find(int fd, std::uint32_t serial)
-{
-    if (fd < 0 || static_cast<std::size_t>(fd) >= m_byFd.size())
-        return nullptr;
-    CEchoConnection* connection = m_byFd[static_cast<std::size_t>(fd)].get();
-    return connection && connection->Serial() == serial ? connection : nullptr;
+    m_loops.clear();
+    if (m_shared.listenFd >= 0)
+        ::close(m_shared.listenFd);
+    m_shared.listenFd = -1;
 }
