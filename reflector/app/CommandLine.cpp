@@ -27,7 +27,7 @@ const QCommandLineOption kMaxMemory(
     QStringLiteral("max-memory"),
     QStringLiteral("Hold at most BYTES in block buffers over all connections; a connection whose block would "
                    "need more is closed (default 1 GiB or a quarter of the RAM, whichever is less, but at "
-                   "least --max-block + 4; up to 1 TiB)."),
+                   "least twice --max-block + 4; up to 1 TiB)."),
     QStringLiteral("BYTES"));
 const QCommandLineOption kIdleTimeout(
     QStringLiteral("idle-timeout"),
@@ -69,12 +69,12 @@ QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
         options.idleSeconds = static_cast<std::uint32_t>(*seconds);
     }
     if (parser.isSet(kMaxMemory)) {
-        const qulonglong oneBlock = qulonglong(options.maxBlockSize) + 4;
-        options.maxMemory = NumberIn(parser, kMaxMemory, oneBlock, kMaxMemoryCeiling);
+        const qulonglong least = MinimumMemoryBudget(options.maxBlockSize);
+        options.maxMemory = NumberIn(parser, kMaxMemory, least, kMaxMemoryCeiling);
         if (!options.maxMemory)
             return OutOfRange(parser, kMaxMemory,
-                              QStringLiteral("a number of bytes from %1 (--max-block + 4) to %2")
-                                  .arg(oneBlock)
+                              QStringLiteral("a number of bytes from %1 (twice --max-block + 4) to %2")
+                                  .arg(least)
                                   .arg(kMaxMemoryCeiling));
     }
     return {};

@@ -30,6 +30,8 @@ private:
     std::atomic<std::size_t> m_nInUse = 0;
 };
 
-// 1 GiB, or a quarter of the machine's memory when that is less; never less than one block of
-// the largest allowed length, so that a block the service accepts can always be held.
+// 1 GiB, or a quarter of the machine's memory when that is less, but never below the minimum.
 std::size_t DefaultMemoryBudget(std::uint64_t physicalMemory, std::int32_t maxBlockSize);
+// Room for one block of the largest allowed length while it grows: the buffer it outgrows still
+// counts until the larger one has taken its bytes.
+std::uint64_t MinimumMemoryBudget(std::int32_t maxBlockSize);

@@ -353,13 +353,19 @@ TEST(EchoStatus, ListeningLineNamesBothPortsInHex)
     EXPECT_EQ(ListeningStatus(), "Pinging port 0x4444.  Listening on port 0x1234.");
 }
 
-TEST(MemoryBudget, DefaultIsAGibibyteOrAQuarterOfTheMemoryButHoldsOneLargestBlock)
+TEST(MemoryBudget, DefaultIsAGibibyteOrAQuarterOfTheMemoryButHoldsALargestBlockWhileItGrows)
 {
     constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
     EXPECT_EQ(DefaultMemoryBudget(16 * GiB, 64 << 20), GiB);
     EXPECT_EQ(DefaultMemoryBudget(2 * GiB, 64 << 20), GiB / 2);
-    EXPECT_EQ(DefaultMemoryBudget(128 << 20, 64 << 20), (64u << 20) + 4);
-    EXPECT_EQ(DefaultMemoryBudget(16 * GiB, INT32_MAX), std::size_t{INT32_MAX} + 4);
+    EXPECT_EQ(DefaultMemoryBudget(128 << 20, 64 << 20), 2 * ((64u << 20) + 4));
+    EXPECT_EQ(DefaultMemoryBudget(16 * GiB, INT32_MAX), 2 * (std::size_t{INT32_MAX} + 4));
+
+    const std::int32_t largest = 1 << 20;
+    CMemoryBudget budget(MinimumMemoryBudget(largest));
+    CEchoSession session(nullptr, budget, {largest, 60'000}, 0);
+    FeedPartialBlock(session, largest, largest);
+    EXPECT_FALSE(session.ShouldClose());
 }
 
 }  // namespace
