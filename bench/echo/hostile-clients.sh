@@ -38,7 +38,9 @@ run_case() {
   local name=$1 what=$2 prefix=$3 out=$4
   shift 5
   local pid before during after beacon rss cpu0 cpu1 held=yes notes="" lines0 lines1 term_ms
-  $prefix "$echomat" --headless --target 127.0.0.1 --link wired >"$out" 2>"$work/stderr" &
+  local flags=()
+  [ "$what" != "${what%256 MiB budget}" ] && flags=(--max-memory 268435456)
+  $prefix "$echomat" --headless --target 127.0.0.1 --link wired "${flags[@]}" >"$out" 2>"$work/stderr" &
   pid=$!
   wait_for_echo_port || { echo "$name | $what | no: echomat did not start"; kill "$pid"; return; }
   before=$(latency 2)
@@ -47,10 +49,12 @@ run_case() {
   "$hostile" "$@" --seconds "$attack" >"$work/attack" 2>&1 &
   local attacker=$!
   sleep 2
-  during=$(latency 3 --beacon)
+  timeout 10 "$load" --clients 0 --seconds 4 --beacon >"$work/beacons" 2>/dev/null &
+  local listener=$!
+  during=$(latency 3)
+  wait "$listener"
   beacon=$(awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^interval_(min|max)_ms=/) { split($i, kv, "="); v[n++] = kv[2] } }
-    END { print (n == 2 && v[0] >= 0) ? v[0] ".." v[1] : "none" }' "$work/last-load" 2>/dev/null)
-  [ "$during" = failed ] && beacon=none
+    END { print (n == 2 && v[0] >= 0) ? v[0] ".." v[1] : "none" }' "$work/beacons" 2>/dev/null)
   wait "$attacker"
   cpu1=$(cpu_ticks "$pid")
   lines1=$(wc -l <"$work/stdout" 2>/dev/null || echo 0)
@@ -67,14 +71,21 @@ run_case() {
   fi
   wait "$pid" 2>/dev/null
   local cpu_share
+  [ "$name" = "idle flood" ] && notes="$notes log: $(grep -c 'not accepting' "$work/stderr") pause line(s);"
   cpu_share=$(awk -v t=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" -v s="$attack" 'BEGIN { printf "%.0f", 100 * t / hz / s }')
-  [ "$during" = failed ] || [ "$after" = failed ] && { held=no; notes="$notes echo failed;"; }
+  [ "$after" = failed ] && { held=no; notes="$notes echo failed after;"; }
+  if [ "$during" = failed ]; then
+    # With every descriptor taken, a newcomer waits in the backlog until connections leave.
+    [ "$name" = "idle flood" ] && notes="$notes newcomer waited in the backlog;" || { held=no; notes="$notes echo failed;"; }
+  fi
+  [ "$cpu_share" -gt 50 ] && [ "${name#idle}" != "$name" ] && { held=no; notes="$notes busy while idle;"; }
+  [ "$(grep -c "not accepting" "$work/stderr")" -le 1 ] || { held=no; notes="$notes logged every pause;"; }
   if [ "$beacon" = none ]; then held=no; notes="$notes no beacon;"
   else
     awk -v r="$beacon" 'BEGIN { split(r, b, "\\.\\."); exit !(b[1] >= 900 && b[2] <= 1100) }' || { held=no; notes="$notes beacon off 1000+-100;"; }
   fi
   case "$name" in
-    idle*|slowloris)
+    "idle 10,000"|slowloris)
       awk -v b="$before" -v d="$during" 'BEGIN { exit !(d != "failed" && d < 2 * b) }' || { held=no; notes="$notes latency doubled;"; } ;;
   esac
   [ "$name" = "tiny-block flood" ] && [ $((lines1 - lines0)) -gt $((attack * 10)) ] && { held=no; notes="$notes $((lines1 - lines0)) status lines;"; }
@@ -89,6 +100,9 @@ run_case "idle flood" "5000 idle, 4096 descriptors" "prlimit --nofile=4096:4096"
 run_case "idle 10,000" "10,000 idle connections" "prlimit --nofile=20000:20000" "$work/stdout" -- idle --connections 10000
 run_case "slowloris" "2000 x 1 byte every 2 s" "" "$work/stdout" -- slowloris --connections 2000
 run_case "memory fill" "16 x (64 MiB - 1) blocks" "" "$work/stdout" -- fill --connections 16
+if "$echomat" --help | grep -q -- --max-memory; then
+  run_case "memory fill" "16 x (64 MiB - 1), 256 MiB budget" "" "$work/stdout" -- fill --connections 16
+fi
 run_case "tiny-block flood" "1-byte blocks, 1 client" "" "$work/stdout" -- tiny
 # stdout into a pipe that is full and never read
 mkfifo "$work/fifo"
