@@ -54,14 +54,17 @@ std::uint32_t CEchoConnection::WantedEvents() const
     return m_session.Echoing() ? EPOLLOUT : EPOLLIN;
 }
 
-bool CEchoConnection::Pump(bool readable, Tick now)
+bool CEchoConnection::Pump(bool readable)
 {
     for (int call = 0; call < kCallsPerWakeup; ++call) {
         Io io = Io::Wait;
-        if (m_session.Echoing())
-            io = WriteEcho(now);
-        else if (readable)
-            io = ReadInput(now);
+        if (m_session.Echoing()) {
+            io = WriteEcho();
+            // Most peers wait for the echo before they send again; epoll says when more has come.
+            if (!m_session.Echoing())
+                readable = false;
+        } else if (readable)
+            io = ReadInput();
         else
             break;
         if (io == Io::Closed)
@@ -76,17 +79,17 @@ bool CEchoConnection::Pump(bool readable, Tick now)
     return !m_session.ShouldClose();
 }
 
-CEchoConnection::Io CEchoConnection::WriteEcho(Tick now)
+CEchoConnection::Io CEchoConnection::WriteEcho()
 {
     const auto echo = m_session.PendingEcho();
     const ssize_t sent = ::send(m_fd, echo.data(), echo.size(), MSG_NOSIGNAL);
     if (sent < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
-    m_session.OnEchoWritten(static_cast<std::size_t>(sent), now);
+    m_session.OnEchoWritten(static_cast<std::size_t>(sent), SteadyTick());
     return static_cast<std::size_t>(sent) < echo.size() ? Io::Wait : Io::Progress;
 }
 
-CEchoConnection::Io CEchoConnection::ReadInput(Tick now)
+CEchoConnection::Io CEchoConnection::ReadInput()
 {
     const auto space = m_session.ReceiveSpace();
     if (space.empty())
@@ -96,7 +99,7 @@ CEchoConnection::Io CEchoConnection::ReadInput(Tick now)
         return Io::Closed;
     if (got < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
-    m_session.OnReceived(static_cast<std::size_t>(got), now);
+    m_session.OnReceived(static_cast<std::size_t>(got), SteadyTick());
     if (m_session.ShouldClose())
         return Io::Closed;
     // A short read has emptied the socket; asking again would only return EAGAIN.

@@ -22,7 +22,8 @@ public:
 
     // Moves bytes both ways as far as the socket allows without waiting, a bounded amount per
     // call so that one busy peer cannot starve the others; false once the connection must close.
-    bool Pump(bool readable, Tick now);
+    // Guards start at the moment of each transfer, not when the wake-up began.
+    bool Pump(bool readable);
     // The epoll events this connection waits for now.
     std::uint32_t WantedEvents() const;
 
@@ -32,8 +33,8 @@ public:
 
 private:
     enum class Io { Progress, Wait, Closed };
-    Io WriteEcho(Tick now);
-    Io ReadInput(Tick now);
+    Io WriteEcho();
+    Io ReadInput();
 
     int m_fd;
     std::uint32_t m_nSerial;

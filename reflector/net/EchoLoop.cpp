@@ -84,13 +84,13 @@ void CEchoLoop::Run()
             return;
         }
         m_now = Clock::now();
-        const Tick tick = SteadyTick();
         for (int i = 0; i < count; ++i) {
             if (events[i].data.u64 == kWakeKey)
                 return;
-            Dispatch(events[i].data.u64, events[i].events, tick);
+            Dispatch(events[i].data.u64, events[i].events);
         }
-        RunDueTimeouts(tick);
+        m_now = Clock::now();
+        RunDueTimeouts();
         if (m_acceptResumeAt && m_now >= *m_acceptResumeAt)
             ResumeAccepting();
     }
@@ -107,10 +107,10 @@ int CEchoLoop::WaitMs() const
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
-void CEchoLoop::Dispatch(std::uint64_t key, std::uint32_t events, Tick tick)
+void CEchoLoop::Dispatch(std::uint64_t key, std::uint32_t events)
 {
     if (key == kListenKey) {
-        AcceptPending(tick);
+        AcceptPending();
         return;
     }
     CEchoConnection* connection = Find(static_cast<int>(key & 0xFFFFFFFF), static_cast<std::uint32_t>(key >> 32));
@@ -120,10 +120,10 @@ void CEchoLoop::Dispatch(std::uint64_t key, std::uint32_t events, Tick tick)
         Close(*connection);
         return;
     }
-    Serve(*connection, (events & (EPOLLIN | EPOLLHUP)) != 0, tick);
+    Serve(*connection, (events & (EPOLLIN | EPOLLHUP)) != 0);
 }
 
-void CEchoLoop::AcceptPending(Tick tick)
+void CEchoLoop::AcceptPending()
 {
     for (int i = 0; i < kAcceptsPerWakeup; ++i) {
         if (m_shared.open >= m_shared.maxOpen) {
@@ -145,22 +145,22 @@ void CEchoLoop::AcceptPending(Tick tick)
             qCInfo(lcEchomatNet, "accepting connections again (%zu open)", m_shared.open.load());
         ConfigureEchoSocket(fd);
         m_shared.status.SetStatus(kStatusConnected);
-        Add(fd, tick);
+        Add(fd);
     }
 }
 
-void CEchoLoop::Add(int fd, Tick tick)
+void CEchoLoop::Add(int fd)
 {
     if (static_cast<std::size_t>(fd) >= m_byFd.size())
         m_byFd.resize(std::max(static_cast<std::size_t>(fd) + 1, m_byFd.size() * 2));
     auto& slot = m_byFd[static_cast<std::size_t>(fd)];
     slot = std::make_unique<CEchoConnection>(fd, m_nNextSerial++, &m_shared.status, m_shared.budget,
-                                             m_shared.limits.session, tick);
+                                             m_shared.limits.session, SteadyTick());
     ++m_nOpen;
     ++m_shared.open;
     slot->registeredEvents = slot->WantedEvents();
     Register(m_epollFd, EPOLL_CTL_ADD, fd, slot->registeredEvents, KeyOf(fd, slot->Serial()));
-    Watch(*slot, tick);
+    Watch(*slot);
 }
 
 void CEchoLoop::PauseAccepting(const char* reason)
@@ -186,9 +186,9 @@ void CEchoLoop::ResumeAccepting()
     m_bAccepting = true;
 }
 
-void CEchoLoop::Serve(CEchoConnection& connection, bool readable, Tick tick)
+void CEchoLoop::Serve(CEchoConnection& connection, bool readable)
 {
-    if (!connection.Pump(readable, tick)) {
+    if (!connection.Pump(readable)) {
         Close(connection);
         return;
     }
@@ -197,7 +197,7 @@ void CEchoLoop::Serve(CEchoConnection& connection, bool readable, Tick tick)
         Register(m_epollFd, EPOLL_CTL_MOD, connection.Fd(), wanted, KeyOf(connection.Fd(), connection.Serial()));
         connection.registeredEvents = wanted;
     }
-    Watch(connection, tick);
+    Watch(connection);
 }
 
 void CEchoLoop::Close(CEchoConnection& connection)
@@ -220,12 +220,12 @@ void CEchoLoop::Close(CEchoConnection& connection)
                static_cast<unsigned long long>(m_shared.memoryRefusals.exchange(0)));
 }
 
-void CEchoLoop::Watch(CEchoConnection& connection, Tick tick)
+void CEchoLoop::Watch(CEchoConnection& connection)
 {
-    const auto remaining = connection.Session().NextTimeout(tick);
+    const auto remaining = connection.Session().NextTimeout(SteadyTick());
     if (!remaining)
         return;
-    const auto at = m_now + std::chrono::milliseconds(*remaining);
+    const auto at = Clock::now() + std::chrono::milliseconds(*remaining);
     // A guard queued earlier still wakes the connection first; it is renewed then.
     if (connection.queuedTimeout && *connection.queuedTimeout <= at)
         return;
@@ -234,8 +234,9 @@ void CEchoLoop::Watch(CEchoConnection& connection, Tick tick)
     DropStaleTimeouts();
 }
 
-void CEchoLoop::RunDueTimeouts(Tick tick)
+void CEchoLoop::RunDueTimeouts()
 {
+    const Tick tick = SteadyTick();
     while (!m_timeouts.empty() && m_timeouts.top().at <= m_now) {
         const Timeout due = m_timeouts.top();
         m_timeouts.pop();
@@ -244,7 +245,7 @@ void CEchoLoop::RunDueTimeouts(Tick tick)
             continue;
         connection->queuedTimeout.reset();
         connection->Session().OnTimer(tick);
-        Serve(*connection, false, tick);
+        Serve(*connection, false);
     }
 }
 

@@ -62,15 +62,15 @@ private:
         bool operator>(const Timeout& other) const { return at > other.at; }
     };
     void Run();
-    void Dispatch(std::uint64_t key, std::uint32_t events, Tick tick);
-    void AcceptPending(Tick tick);
-    void Add(int fd, Tick tick);
+    void Dispatch(std::uint64_t key, std::uint32_t events);
+    void AcceptPending();
+    void Add(int fd);
     void PauseAccepting(const char* reason);
     void ResumeAccepting();
-    void Serve(CEchoConnection& connection, bool readable, Tick tick);
+    void Serve(CEchoConnection& connection, bool readable);
     void Close(CEchoConnection& connection);
-    void Watch(CEchoConnection& connection, Tick tick);
-    void RunDueTimeouts(Tick tick);
+    void Watch(CEchoConnection& connection);
+    void RunDueTimeouts();
     void DropStaleTimeouts();
     int WaitMs() const;
     CEchoConnection* Find(int fd, std::uint32_t serial);
