@@ -34,7 +34,7 @@ void Register(int epollFd, int op, int fd, std::uint32_t events, std::uint64_t k
 
 }  // namespace
 
-CEchoLoop::CEchoLoop(EchoShared& shared) : m_shared(shared) {}
+CEchoLoop::CEchoLoop(EchoShared& shared, bool accepts) : m_shared(shared), m_bAccepts(accepts) {}
 
 CEchoLoop::~CEchoLoop()
 {
@@ -51,7 +51,8 @@ bool CEchoLoop::Start(std::string& error)
         return false;
     }
     Register(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, EPOLLIN, kWakeKey);
-    ResumeAccepting();
+    if (m_bAccepts)
+        ResumeAccepting();
     m_thread = std::thread(&CEchoLoop::Run, this);
     return true;
 }
@@ -59,13 +60,16 @@ bool CEchoLoop::Start(std::string& error)
 void CEchoLoop::Stop()
 {
     if (m_thread.joinable()) {
-        const std::uint64_t one = 1;
-        const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-        static_cast<void>(written);  // a full counter already holds a wake-up
+        m_bStopping = true;
+        Wake();
         m_thread.join();
     }
     m_shared.open -= m_nOpen;
     m_byFd.clear();
+    for (const int fd : m_adopted)
+        ::close(fd);
+    m_shared.open -= m_adopted.size();
+    m_adopted.clear();
     m_nOpen = 0;
     for (int* fd : {&m_epollFd, &m_wakeFd}) {
         if (*fd >= 0)
@@ -85,9 +89,13 @@ void CEchoLoop::Run()
         }
         m_now = Clock::now();
         for (int i = 0; i < count; ++i) {
-            if (events[i].data.u64 == kWakeKey)
+            if (events[i].data.u64 != kWakeKey) {
+                Dispatch(events[i].data.u64, events[i].events);
+                continue;
+            }
+            if (m_bStopping)
                 return;
-            Dispatch(events[i].data.u64, events[i].events);
+            TakeAdopted();
         }
         m_now = Clock::now();
         RunDueTimeouts();
@@ -145,8 +153,45 @@ void CEchoLoop::AcceptPending()
             qCInfo(lcEchomatNet, "accepting connections again (%zu open)", m_shared.open.load());
         ConfigureEchoSocket(fd);
         m_shared.status.SetStatus(kStatusConnected);
-        Add(fd);
+        ++m_shared.open;
+        CEchoLoop* target = *std::min_element(m_shared.loops.begin(), m_shared.loops.end(),
+                                              [](const CEchoLoop* a, const CEchoLoop* b) { return a->Load() < b->Load(); });
+        ++target->m_nLoad;
+        if (target == this)
+            Add(fd);
+        else
+            target->Adopt(fd);
     }
+}
+
+void CEchoLoop::Adopt(int fd)
+{
+    {
+        const std::lock_guard lock(m_adoptedMutex);
+        m_adopted.push_back(fd);
+    }
+    Wake();
+}
+
+void CEchoLoop::Wake()
+{
+    const std::uint64_t one = 1;
+    const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    static_cast<void>(written);  // a full counter already holds a wake-up
+}
+
+void CEchoLoop::TakeAdopted()
+{
+    std::uint64_t count = 0;
+    const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    static_cast<void>(got);  // nothing to read: another wake-up took it
+    std::vector<int> adopted;
+    {
+        const std::lock_guard lock(m_adoptedMutex);
+        adopted.swap(m_adopted);
+    }
+    for (const int fd : adopted)
+        Add(fd);
 }
 
 void CEchoLoop::Add(int fd)
@@ -157,7 +202,6 @@ void CEchoLoop::Add(int fd)
     slot = std::make_unique<CEchoConnection>(fd, m_nNextSerial++, &m_shared.status, m_shared.budget,
                                              m_shared.limits.session, SteadyTick());
     ++m_nOpen;
-    ++m_shared.open;
     slot->registeredEvents = slot->WantedEvents();
     Register(m_epollFd, EPOLL_CTL_ADD, fd, slot->registeredEvents, KeyOf(fd, slot->Serial()));
     Watch(*slot);
@@ -180,9 +224,8 @@ void CEchoLoop::PauseAccepting(const char* reason)
 void CEchoLoop::ResumeAccepting()
 {
     m_acceptResumeAt.reset();
-    // Exclusive, so that a connection wakes one of the service's loops, not all of them.
     if (!m_bAccepting)
-        Register(m_epollFd, EPOLL_CTL_ADD, m_shared.listenFd, EPOLLIN | EPOLLEXCLUSIVE, kListenKey);
+        Register(m_epollFd, EPOLL_CTL_ADD, m_shared.listenFd, EPOLLIN, kListenKey);
     m_bAccepting = true;
 }
 
@@ -214,6 +257,7 @@ void CEchoLoop::Close(CEchoConnection& connection)
     session.OnClose();
     m_byFd[static_cast<std::size_t>(connection.Fd())].reset();
     --m_nOpen;
+    --m_nLoad;
     --m_shared.open;
     if (budget.InUse() < budget.Limit() / 2 && m_shared.memoryTrouble.exchange(false))
         qCInfo(lcEchomatNet, "block buffers back below half the memory budget; %llu connections were closed",

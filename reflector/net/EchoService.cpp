@@ -76,8 +76,11 @@ bool CEchoService::Start(std::string& error)
     m_shared.maxOpen = ConnectionCeiling();
     const unsigned loops = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLoops);
     for (unsigned i = 0; i < loops; ++i) {
-        m_loops.push_back(std::make_unique<CEchoLoop>(m_shared));
-        if (!m_loops.back()->Start(error)) {
+        m_loops.push_back(std::make_unique<CEchoLoop>(m_shared, i == 0));
+        m_shared.loops.push_back(m_loops.back().get());
+    }
+    for (const auto& loop : m_loops) {
+        if (!loop->Start(error)) {
             Stop();
             return false;
         }
@@ -87,7 +90,11 @@ bool CEchoService::Start(std::string& error)
 
 void CEchoService::Stop()
 {
+    // Every loop stops before any goes, since the acceptor hands connections to the others.
+    for (const auto& loop : m_loops)
+        loop->Stop();
     m_loops.clear();
+    m_shared.loops.clear();
     if (m_shared.listenFd >= 0)
         ::close(m_shared.listenFd);
     m_shared.listenFd = -1;
