@@ -1,6 +1,7 @@
 #include "reflector/app/CommandLine.h"
 
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include <QCommandLineParser>
@@ -20,8 +21,64 @@ const QCommandLineOption kLink(QStringLiteral("link"),
                                QStringLiteral("wired|wireless"));
 const QCommandLineOption kMaxBlock(QStringLiteral("max-block"),
                                    QStringLiteral("Close a connection that announces a block longer than BYTES "
-                                                  "(default 67108864)."),
+                                                  "(1 to 2147483647, default 67108864)."),
                                    QStringLiteral("BYTES"));
+const QCommandLineOption kMaxMemory(
+    QStringLiteral("max-memory"),
+    QStringLiteral("Hold at most BYTES in block buffers over all connections; a connection whose block would "
+                   "need more is closed (default 1 GiB or a quarter of the RAM, whichever is less, but at "
+                   "least twice --max-block + 4; up to 1 TiB)."),
+    QStringLiteral("BYTES"));
+const QCommandLineOption kIdleTimeout(
+    QStringLiteral("idle-timeout"),
+    QStringLiteral("Close a connection that has sent nothing for SECONDS since it was accepted (1 to 86400, "
+                   "default 180)."),
+    QStringLiteral("SECONDS"));
+
+constexpr qulonglong kMaxMemoryCeiling = qulonglong{1} << 40;
+constexpr qulonglong kMaxIdleSeconds = 86400;
+
+// The option's value as a whole number from `low` to `high`; nothing when it is not one.
+std::optional<qulonglong> NumberIn(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                   qulonglong low, qulonglong high)
+{
+    bool ok = false;
+    const qulonglong value = parser.value(option).trimmed().toULongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+QString OutOfRange(const QCommandLineParser& parser, const QCommandLineOption& option, const QString& range)
+{
+    return QStringLiteral("--%1 takes %2, not '%3'.").arg(option.names().first(), range, parser.value(option));
+}
+
+QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
+{
+    if (parser.isSet(kMaxBlock)) {
+        const auto bytes = NumberIn(parser, kMaxBlock, 1, std::numeric_limits<std::int32_t>::max());
+        if (!bytes)
+            return OutOfRange(parser, kMaxBlock, QStringLiteral("a number of bytes from 1 to 2147483647"));
+        options.maxBlockSize = static_cast<std::int32_t>(*bytes);
+    }
+    if (parser.isSet(kIdleTimeout)) {
+        const auto seconds = NumberIn(parser, kIdleTimeout, 1, kMaxIdleSeconds);
+        if (!seconds)
+            return OutOfRange(parser, kIdleTimeout, QStringLiteral("a number of seconds from 1 to 86400"));
+        options.idleSeconds = static_cast<std::uint32_t>(*seconds);
+    }
+    if (parser.isSet(kMaxMemory)) {
+        const qulonglong least = MinimumMemoryBudget(options.maxBlockSize);
+        options.maxMemory = NumberIn(parser, kMaxMemory, least, kMaxMemoryCeiling);
+        if (!options.maxMemory)
+            return OutOfRange(parser, kMaxMemory,
+                              QStringLiteral("a number of bytes from %1 (twice --max-block + 4) to %2")
+                                  .arg(least)
+                                  .arg(kMaxMemoryCeiling));
+    }
+    return {};
+}
 
 QString ApplyValues(const QCommandLineParser& parser, EchomatOptions& options)
 {
@@ -37,15 +94,7 @@ QString ApplyValues(const QCommandLineParser& parser, EchomatOptions& options)
         if (!options.wireless)
             return QStringLiteral("--link takes 'wired' or 'wireless', not '%1'.").arg(parser.value(kLink));
     }
-    if (parser.isSet(kMaxBlock)) {
-        bool ok = false;
-        const qlonglong bytes = parser.value(kMaxBlock).toLongLong(&ok);
-        if (!ok || bytes < 1 || bytes > std::numeric_limits<std::int32_t>::max())
-            return QStringLiteral("--max-block takes a number of bytes from 1 to 2147483647, not '%1'.")
-                .arg(parser.value(kMaxBlock));
-        options.maxBlockSize = static_cast<std::int32_t>(bytes);
-    }
-    return {};
+    return ApplyLimits(parser, options);
 }
 
 }  // namespace
@@ -58,7 +107,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                        "TCP port 4660 and announces itself with a beacon to UDP port 17476 once a second."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({kHeadless, kTarget, kLink, kMaxBlock});
+    parser.addOptions({kHeadless, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout});
 
     CommandLine result;
     if (!parser.parse(arguments)) {

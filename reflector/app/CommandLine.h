@@ -8,12 +8,15 @@
 #include <QStringList>
 
 #include "reflector/core/EchoSession.h"
+#include "reflector/core/MemoryBudget.h"
 
 struct EchomatOptions final {
     bool headless = false;
     std::optional<std::string> target;  // replaces the subnet broadcast target
     std::optional<bool> wireless;       // replaces link detection
     std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
+    std::optional<std::uint64_t> maxMemory;  // default: DefaultMemoryBudget
+    std::uint32_t idleSeconds = CEchoSession::kDefaultIdleMs / 1000;
 };
 
 // What the command line asks for: run, or print help or the version, or report an error.

@@ -1,10 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "reflector/core/EchoStatus.h"
 
-// The headless status line: every text on a line of its own, flushed at once so that a
-// journal or a pipe sees it when it happens.
+// The headless status output: every line written at once without ever waiting. When nobody
+// reads stdout (a pipe whose reader hangs), lines beyond a small backlog are dropped and counted,
+// and the count is written as soon as the reader takes lines again.
 class CStdoutStatus final : public IStatusSink {
 public:
+    CStdoutStatus();
+    ~CStdoutStatus() override;
+    CStdoutStatus(const CStdoutStatus&) = delete;
+    CStdoutStatus& operator=(const CStdoutStatus&) = delete;
+
     void SetStatus(std::string_view text) override;
+    // Writes what is waiting, as far as the reader takes it; call now and then.
+    void Flush();
+
+private:
+    bool WriteSome();
+
+    int m_fd = 1;
+    bool m_bOwnFd = false;
+    bool m_bSocket = false;
+    std::string m_pending;
+    std::uint64_t m_nDropped = 0;
 };

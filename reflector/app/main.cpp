@@ -1,9 +1,14 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "protocol/LinkDetection.h"
 #include "protocol/Ports.h"
@@ -29,8 +34,25 @@ ReflectorSetup MakeSetup(const EchomatOptions& options)
     setup.address = addressing.address;
     setup.beaconTarget = options.target.value_or(addressing.beaconTarget);
     setup.wireless = options.wireless.has_value() ? *options.wireless : DetectWirelessLink();
-    setup.maxBlockSize = options.maxBlockSize;
+    setup.limits.session.maxBlockSize = options.maxBlockSize;
+    setup.limits.session.idleMs = options.idleSeconds * 1000;
+    const auto physicalMemory = std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGE_SIZE));
+    setup.limits.maxMemory =
+        std::size_t(options.maxMemory.value_or(DefaultMemoryBudget(physicalMemory, options.maxBlockSize)));
     return setup;
+}
+
+// Every connection takes a descriptor, and the usual soft limit of 1024 is far below what the
+// hard limit allows.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        PrintError(QStringLiteral("cannot raise the descriptor limit (%1); fewer connections fit at once.")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void ReportStart(const CReflector& reflector, bool listening)
@@ -64,7 +86,10 @@ int RunHeadless(CReflector& reflector)
     // A closed stdout must not kill the service.
     std::signal(SIGPIPE, SIG_IGN);
     CStdoutStatus status;
-    reflector.SetStatusWnd(&status);
+    QTimer retry;
+    QObject::connect(&retry, &QTimer::timeout, [&status] { status.Flush(); });
+    retry.start(250);
+    reflector.SetStatusWnd(&status, CStatusRelay::Mode::Summarised);
     reflector.StartBeacon();
     status.SetStatus(ListeningStatus());
     const int code = QCoreApplication::exec();
@@ -135,6 +160,7 @@ int main(int argc, char** argv)
     QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
 
     KeepFreedBlockMemory();
+    RaiseDescriptorLimit();
     CReflector reflector(MakeSetup(commandLine.options));
     ReportStart(reflector, reflector.Listen());
     if (commandLine.options.headless)

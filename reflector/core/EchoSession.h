@@ -1,69 +1,100 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
+#include <string_view>
 
 #include "protocol/EchoBlock.h"
-#include "reflector/core/EchoStatus.h"
 #include "protocol/Tick.h"
+#include "reflector/core/EchoStatus.h"
+#include "reflector/core/MemoryBudget.h"
 
-// One accepted connection of the echo service, without the socket: received bytes go in, the
-// echo comes out in chunks, and the 5000 ms guard runs on ticks the caller supplies.
+// One accepted connection of the echo service, without the socket. The caller receives straight
+// into ReceiveSpace() and sends straight from PendingEcho(), so a payload byte is copied only by
+// the kernel; the guards run on ticks the caller supplies.
 //
 // A session waits for a length, collects the payload, then echoes the whole block. While the
-// echo is being written it takes no input, so a peer that never reads cannot make it buffer
-// more than one block.
+// echo is being written it takes no input, so a peer that never reads cannot make it hold more
+// than one block. The block buffer grows with the bytes that have arrived, never with the length
+// a peer announces, and every growth is granted by the shared memory budget.
 class CEchoSession final {
 public:
     static constexpr Tick kGuardMs = 5000;
     static constexpr std::int32_t kDefaultMaxBlockSize = 64 * 1024 * 1024;
+    static constexpr Tick kDefaultIdleMs = 180'000;
+
+    struct Limits final {
+        std::int32_t maxBlockSize = kDefaultMaxBlockSize;
+        Tick idleMs = kDefaultIdleMs;  // a connection that sends nothing at all is closed after this
+    };
+
+    enum class CloseReason { None, BadLength, OutOfMemory, PayloadStalled, IdleBeforeFirstByte };
 
     // `statusSink` may be null: such a session reports nothing.
-    CEchoSession(IStatusSink* statusSink, std::int32_t maxBlockSize);
+    CEchoSession(IStatusSink* statusSink, CMemoryBudget& budget, const Limits& limits, Tick now);
+    ~CEchoSession();
+    CEchoSession(const CEchoSession&) = delete;
+    CEchoSession& operator=(const CEchoSession&) = delete;
 
-    // Consumes received bytes up to the end of the next complete block and returns how many it
-    // took; the rest must be offered again once AcceptsInput() is true.
-    std::size_t OnReceive(std::span<const std::uint8_t> bytes, Tick now);
+    // Where the next received bytes go: never past the end of the current length or block.
+    // Empty while the echo is under way or once the connection must close.
+    std::span<std::uint8_t> ReceiveSpace();
+    void OnReceived(std::size_t count, Tick now);
 
-    bool AcceptsInput() const { return !m_bEchoing && !m_bRefused; }
-    // The peer announced a length above the maximum or below 0: close the connection.
-    bool Refused() const { return m_bRefused; }
-    bool Echoing() const { return m_bEchoing; }
+    // The part of the echo not yet written; empty when no echo is under way.
+    std::span<const std::uint8_t> PendingEcho() const;
+    void OnEchoWritten(std::size_t count, Tick now);
 
-    // The next part of the echo not yet handed out, at most `maxBytes` long; empty when there is
-    // none. The span stays valid until the next call on this session.
-    std::span<const std::uint8_t> TakeEchoChunk(std::size_t maxBytes);
-    // The socket has handed `bytes` of what it was given to the network.
-    void OnEchoWritten(std::size_t bytes);
-
-    // Gives up a length read or an echo that has not completed kGuardMs after it began.
+    // Applies whichever guard has expired by `now`.
     void OnTimer(Tick now);
-    // Milliseconds until the running guard expires; nothing when no guard runs.
-    std::optional<Tick> GuardRemaining(Tick now) const;
+    // Milliseconds until the next guard expires; nothing when none runs.
+    std::optional<Tick> NextTimeout(Tick now) const;
+
+    bool Echoing() const { return m_state == State::Echoing; }
+    bool ShouldClose() const { return m_closeReason != CloseReason::None; }
+    CloseReason WhyClose() const { return m_closeReason; }
+    std::size_t BufferCapacity() const { return m_nCapacity; }
 
     // The connection has closed; a partly collected block is dropped.
     void OnClose();
 
 private:
-    void StartGuardTimer(Tick now);
-    void StopGuardTimer() { m_bGuardRunning = false; }
+    enum class State { WaitingForLength, CollectingPayload, Echoing, Closed };
+    struct Guard final {
+        Tick start;
+        Tick duration;
+    };
+
+    std::optional<Guard> RunningGuard() const;
+    void OnLengthBytes(std::size_t count, Tick now);
+    void StartBlock(Tick now);
+    bool Grow();
     void StartEcho(Tick now);
-    void FinishEcho();
+    void FinishEcho(Tick now);
+    void FreeBuffer();
+    void Refuse(CloseReason reason);
+    std::size_t BlockBytes() const { return kEchoLengthSize + static_cast<std::size_t>(m_nLength); }
     void Report(std::string_view text);
 
     IStatusSink* m_pStatusWnd;
-    EchoBlockReader m_reader;
-    bool m_bGuardRunning = false;
-    Tick m_nGuardStart = 0;
-    bool m_bRefused = false;
+    CMemoryBudget& m_budget;
+    Limits m_limits;
+    State m_state = State::WaitingForLength;
+    CloseReason m_closeReason = CloseReason::None;
+    bool m_bHeardFrom = false;
+    // When the current wait began: the connection, the length read, the echo or the last arrival.
+    Tick m_nGuardStart;
 
-    bool m_bEchoing = false;
-    std::vector<std::uint8_t> m_echo;
-    std::size_t m_nHandedOut = 0;
-    std::size_t m_nWritten = 0;
-    // Bytes of an echo cut short by the guard that the socket still reports as written.
-    std::size_t m_nAbandoned = 0;
+    std::array<std::uint8_t, kEchoLengthSize> m_lengthBytes{};
+    std::size_t m_nLengthBytes = 0;
+    std::int32_t m_nLength = 0;
+    std::int32_t m_nReceived = 0;
+    std::size_t m_nEchoed = 0;
+    // The whole block, length bytes first; kept between blocks of one connection for a while,
+    // so that a steady stream of blocks does not grow a new buffer every time.
+    std::uint8_t* m_pBuffer = nullptr;
+    std::size_t m_nCapacity = 0;
 };

@@ -1,112 +1,107 @@
 #include "reflector/net/EchoConnection.h"
 
-#include <QTcpSocket>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// Taken only once a peer sends something, so idle connections cost no buffer.
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kWriteChunk = 256 * 1024;
-// Echo bytes queued in the socket beyond what the kernel took; a peer that stops reading
-// leaves at most this much waiting in our memory.
-constexpr qint64 kWriteWindow = 1024 * 1024;
-// Input left in the socket while an echo goes out; beyond it TCP flow control holds the peer.
-constexpr qint64 kReadWindow = 1024 * 1024;
+// Socket calls per wake-up: enough for a few MiB, few enough that a peer flooding tiny blocks
+// lets the others in between.
+constexpr int kCallsPerWakeup = 64;
+// A peer that vanishes without a word is found within about two minutes.
+constexpr int kKeepIdleSeconds = 60;
+constexpr int kKeepIntervalSeconds = 10;
+constexpr int kKeepProbes = 6;
+
+void SetIntOption(int fd, int level, int name, int value)
+{
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
+bool WouldBlock()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
 
 }  // namespace
 
-CEchoConnection::CEchoConnection(QTcpSocket* socket, IStatusSink* statusSink, std::int32_t maxBlockSize,
-                                 QObject* parent)
-    : QObject(parent), m_socket(socket), m_session(statusSink, maxBlockSize)
+void ConfigureEchoSocket(int fd)
 {
-    m_socket->setParent(this);
-    m_socket->setReadBufferSize(kReadWindow);
-    m_guardTimer.setSingleShot(true);
-    connect(m_socket, &QTcpSocket::readyRead, this, &CEchoConnection::Pump);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &CEchoConnection::OnBytesWritten);
-    connect(m_socket, &QTcpSocket::disconnected, this, &CEchoConnection::OnDisconnected);
-    connect(&m_guardTimer, &QTimer::timeout, this, &CEchoConnection::OnGuardTimeout);
-    Pump();
+    SetIntOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+    SetIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, kKeepIdleSeconds);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, kKeepIntervalSeconds);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepProbes);
 }
 
-void CEchoConnection::Pump()
+CEchoConnection::CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink, CMemoryBudget& budget,
+                                 const CEchoSession::Limits& limits, Tick now)
+    : m_fd(fd), m_nSerial(serial), m_session(statusSink, budget, limits, now)
 {
-    if (m_bClosed)
-        return;
-    ReadInput();
-    if (m_session.Refused()) {
-        Close();
-        return;
-    }
-    WriteEcho();
-    ArmGuard();
 }
 
-void CEchoConnection::ReadInput()
+CEchoConnection::~CEchoConnection()
 {
-    while (m_session.AcceptsInput()) {
-        if (m_inputBegin == m_inputEnd) {
-            if (m_socket->bytesAvailable() == 0)
-                return;
-            m_input.resize(kReadChunk);
-            const qint64 got = m_socket->read(reinterpret_cast<char*>(m_input.data()), qint64(m_input.size()));
-            if (got <= 0)
-                return;
-            m_inputBegin = 0;
-            m_inputEnd = static_cast<std::size_t>(got);
+    ::close(m_fd);
+}
+
+std::uint32_t CEchoConnection::WantedEvents() const
+{
+    return m_session.Echoing() ? EPOLLOUT : EPOLLIN;
+}
+
+bool CEchoConnection::Pump(bool readable)
+{
+    for (int call = 0; call < kCallsPerWakeup; ++call) {
+        Io io = Io::Wait;
+        if (m_session.Echoing()) {
+            io = WriteEcho();
+            // Most peers wait for the echo before they send again; epoll says when more has come.
+            if (!m_session.Echoing())
+                readable = false;
+        } else if (readable)
+            io = ReadInput();
+        else
+            break;
+        if (io == Io::Closed)
+            return false;
+        if (io == Io::Wait) {
+            // Level-triggered epoll reports the socket again once it is ready.
+            if (m_session.Echoing())
+                break;
+            readable = false;
         }
-        const auto pending = std::span(m_input).subspan(m_inputBegin, m_inputEnd - m_inputBegin);
-        m_inputBegin += m_session.OnReceive(pending, SteadyTick());
     }
+    return !m_session.ShouldClose();
 }
 
-void CEchoConnection::WriteEcho()
+CEchoConnection::Io CEchoConnection::WriteEcho()
 {
-    while (m_socket->bytesToWrite() < kWriteWindow) {
-        const auto chunk = m_session.TakeEchoChunk(kWriteChunk);
-        if (chunk.empty())
-            return;
-        m_socket->write(reinterpret_cast<const char*>(chunk.data()), qint64(chunk.size()));
-    }
+    const auto echo = m_session.PendingEcho();
+    const ssize_t sent = ::send(m_fd, echo.data(), echo.size(), MSG_NOSIGNAL);
+    if (sent < 0)
+        return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
+    m_session.OnEchoWritten(static_cast<std::size_t>(sent), SteadyTick());
+    return static_cast<std::size_t>(sent) < echo.size() ? Io::Wait : Io::Progress;
 }
 
-void CEchoConnection::ArmGuard()
+CEchoConnection::Io CEchoConnection::ReadInput()
 {
-    const auto remaining = m_session.GuardRemaining(SteadyTick());
-    if (!remaining)
-        m_guardTimer.stop();
-    else if (!m_guardTimer.isActive())
-        m_guardTimer.start(int(*remaining));
-    // A timer left running from an earlier guard may fire early; OnGuardTimeout re-arms it.
-}
-
-void CEchoConnection::OnBytesWritten(qint64 bytes)
-{
-    m_session.OnEchoWritten(static_cast<std::size_t>(bytes));
-    Pump();
-}
-
-void CEchoConnection::OnGuardTimeout()
-{
-    m_session.OnTimer(SteadyTick());
-    Pump();
-}
-
-void CEchoConnection::OnDisconnected()
-{
-    if (m_bClosed)
-        return;
-    m_bClosed = true;
-    m_guardTimer.stop();
-    m_session.OnClose();
-    deleteLater();
-}
-
-void CEchoConnection::Close()
-{
-    m_bClosed = true;
-    m_guardTimer.stop();
-    m_session.OnClose();
-    m_socket->abort();
-    deleteLater();
+    const auto space = m_session.ReceiveSpace();
+    if (space.empty())
+        return m_session.ShouldClose() ? Io::Closed : Io::Wait;
+    const ssize_t got = ::recv(m_fd, space.data(), space.size(), 0);
+    if (got == 0)
+        return Io::Closed;
+    if (got < 0)
+        return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
+    m_session.OnReceived(static_cast<std::size_t>(got), SteadyTick());
+    if (m_session.ShouldClose())
+        return Io::Closed;
+    // A short read has emptied the socket; asking again would only return EAGAIN.
+    return static_cast<std::size_t>(got) < space.size() && !m_session.Echoing() ? Io::Wait : Io::Progress;
 }

@@ -1,39 +1,45 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <vector>
-
-#include <QObject>
-#include <QTimer>
+#include <optional>
 
 #include "reflector/core/EchoSession.h"
 
-class QTcpSocket;
-
-// Moves bytes between one accepted socket and its CEchoSession. It owns itself: it is destroyed
-// when the connection closes. Reads and writes never block, so a slow peer holds up nobody.
-class CEchoConnection final : public QObject {
-    Q_OBJECT
-
+// One accepted, non-blocking socket and its CEchoSession: received bytes land in the session's
+// block buffer and the echo leaves straight from it.
+class CEchoConnection final {
 public:
-    // Takes ownership of `socket`.
-    CEchoConnection(QTcpSocket* socket, IStatusSink* statusSink, std::int32_t maxBlockSize, QObject* parent);
+    CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink, CMemoryBudget& budget,
+                    const CEchoSession::Limits& limits, Tick now);
+    ~CEchoConnection();
+    CEchoConnection(const CEchoConnection&) = delete;
+    CEchoConnection& operator=(const CEchoConnection&) = delete;
+
+    int Fd() const { return m_fd; }
+    std::uint32_t Serial() const { return m_nSerial; }
+    CEchoSession& Session() { return m_session; }
+
+    // Moves bytes both ways as far as the socket allows without waiting, a bounded amount per
+    // call so that one busy peer cannot starve the others; false once the connection must close.
+    // Guards start at the moment of each transfer, not when the wake-up began.
+    bool Pump(bool readable);
+    // The epoll events this connection waits for now.
+    std::uint32_t WantedEvents() const;
+
+    // Bookkeeping of the service's event loop.
+    std::uint32_t registeredEvents = 0;
+    std::optional<std::chrono::steady_clock::time_point> queuedTimeout;
 
 private:
-    void Pump();
-    void ReadInput();
-    void WriteEcho();
-    void ArmGuard();
-    void OnBytesWritten(qint64 bytes);
-    void OnGuardTimeout();
-    void OnDisconnected();
-    void Close();
+    enum class Io { Progress, Wait, Closed };
+    Io WriteEcho();
+    Io ReadInput();
 
-    QTcpSocket* m_socket;
+    int m_fd;
+    std::uint32_t m_nSerial;
     CEchoSession m_session;
-    QTimer m_guardTimer;
-    std::vector<std::uint8_t> m_input;
-    std::size_t m_inputBegin = 0;
-    std::size_t m_inputEnd = 0;
-    bool m_bClosed = false;
 };
+
+// Sets the options every accepted echo socket gets: no Nagle delay and TCP keepalive.
+void ConfigureEchoSocket(int fd);

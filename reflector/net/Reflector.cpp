@@ -15,7 +15,7 @@ CReflector::CReflector(const ReflectorSetup& setup, QObject* parent)
     : QObject(parent),
       m_strAddress(setup.address),
       m_strBeaconTarget(setup.beaconTarget),
-      m_listener(setup.maxBlockSize),
+      m_service(setup.limits, m_relay),
       m_bWireless(setup.wireless)
 {
 }
@@ -27,7 +27,7 @@ CReflector::~CReflector()
 
 bool CReflector::Listen()
 {
-    return m_listener.Listen();
+    return m_service.Start(m_strListenError);
 }
 
 void CReflector::StartBeacon()

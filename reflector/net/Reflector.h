@@ -5,15 +5,15 @@
 
 #include <QObject>
 
-#include "reflector/core/EchoSession.h"
-#include "reflector/net/EchoListener.h"
+#include "reflector/net/EchoService.h"
+#include "reflector/net/StatusRelay.h"
 
 // What the reflector knows about its host before it starts.
 struct ReflectorSetup final {
     std::string address;       // announced in the Beacon; empty: no beacons
     std::string beaconTarget;  // where beacons go
     bool wireless = false;
-    std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
+    EchoServiceLimits limits;
 };
 
 // The echo service and the Beacon, the same with or without a window.
@@ -26,9 +26,14 @@ public:
 
     // Starts the echo service; on failure it stays off and ListenError() says why.
     bool Listen();
-    QString ListenError() const { return m_listener.ErrorString(); }
+    QString ListenError() const { return QString::fromStdString(m_strListenError); }
 
-    void SetStatusWnd(IStatusSink* window) { m_listener.SetStatusWnd(window); }
+    // Where the status lines go: the window shows the latest, the headless output a throttled
+    // sequence. Null stops them.
+    void SetStatusWnd(IStatusSink* window, CStatusRelay::Mode mode = CStatusRelay::Mode::Latest)
+    {
+        m_relay.SetTarget(window, mode);
+    }
 
     // One Beacon a second from now on; nothing when the host's address is unknown.
     void StartBeacon();
@@ -51,7 +56,10 @@ private:
 
     std::string m_strAddress;
     std::string m_strBeaconTarget;
-    CEchoListener m_listener;
+    std::string m_strListenError;
+    CStatusRelay m_relay;
+    // After the relay, so that it stops before the relay goes.
+    CEchoService m_service;
     int m_nBeaconTimer = 0;
     bool m_bWireless;
 };

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include "tests/support/EchomatProcess.h"
 #include "LoopbackClient.h"
@@ -131,7 +135,96 @@ TEST_F(EchomatLoopback, OversizedOrNegativeLengthClosesOnlyThatConnection)
 
     LoopbackClient newcomer;
     ASSERT_TRUE(newcomer.Connect(ECHO_PORT));
-    ExpectEchoed(newcomer, RandomBlock(999, 8));
+    ExpectEchoed(newcomer, RandomBlock(1000, 8));  // exactly --max-block
+}
+
+TEST_F(EchomatLoopback, ABlockSplitAnywhereAcrossReadsIsEchoedWhole)
+{
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(ECHO_PORT));
+    const Bytes block = RandomBlock(200'000, 12);
+    // Inside the length, at its end, just into the payload, and where the buffer outgrows its first size.
+    for (const std::size_t split : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5},
+                                    std::size_t{65'539}, std::size_t{65'540}, std::size_t{131'077}, block.size() - 1}) {
+        ASSERT_TRUE(client.Send(std::span(block).first(split)));
+        EXPECT_TRUE(client.Quiet(30)) << "answered before the block was whole, split " << split;
+        ASSERT_TRUE(client.Send(std::span(block).subspan(split)));
+        const auto echo = client.Read(block.size());
+        ASSERT_TRUE(echo.has_value()) << "split " << split;
+        EXPECT_TRUE(*echo == block) << "split " << split;
+    }
+}
+
+TEST_F(EchomatLoopback, PeerClosingMidEchoLeavesTheServiceServing)
+{
+    {
+        LoopbackClient quitter;
+        ASSERT_TRUE(quitter.Connect(ECHO_PORT));
+        ASSERT_TRUE(quitter.Send(RandomBlock(16 << 20, 13)));
+        ASSERT_TRUE(quitter.Read(1 << 20).has_value()) << "the echo never began";
+    }
+    EXPECT_TRUE(echomat->WaitForLine("Waiting on port 0x1234...."));
+    LoopbackClient next;
+    ASSERT_TRUE(next.Connect(ECHO_PORT));
+    ExpectEchoed(next, RandomBlock(100'000, 14));
+}
+
+TEST_F(EchomatLoopback, ConnectionsComingAndGoingDoNotDisturbALargeEcho)
+{
+    const Bytes large = RandomBlock(32 << 20, 15);
+    LoopbackClient big;
+    ASSERT_TRUE(big.Connect(ECHO_PORT));
+    std::optional<Bytes> largeEcho;
+    std::thread bigClient([&] {
+        if (big.Send(large))
+            largeEcho = big.Read(large.size(), 30'000);
+    });
+    for (int i = 0; i < 300; ++i) {
+        LoopbackClient passer;
+        ASSERT_TRUE(passer.Connect(ECHO_PORT)) << "connection " << i;
+        const Bytes block = RandomBlock(1000 + i, unsigned(100 + i));
+        if (i % 3 == 0) {
+            ASSERT_TRUE(passer.Send(std::span(block).first(500)));  // leaves mid-block
+        } else if (i % 3 == 1) {
+            ASSERT_TRUE(passer.Send(block));
+            const auto echo = passer.Read(block.size());
+            ASSERT_TRUE(echo.has_value() && *echo == block) << "connection " << i;
+        }
+    }
+    bigClient.join();
+    ASSERT_TRUE(largeEcho.has_value()) << "the large echo did not complete";
+    EXPECT_TRUE(*largeEcho == large);
+}
+
+TEST_F(EchomatLoopback, MemoryBudgetClosesTheConnectionThatWouldExceedItAndServesTheRest)
+{
+    // Room for one 1 MiB block while it grows, not for a second one beside it.
+    StartEchomat({QStringLiteral("--max-block"), QStringLiteral("1048576"), QStringLiteral("--max-memory"),
+                  QStringLiteral("2097160")});
+    const Bytes block = RandomBlock(1 << 20, 16);
+    LoopbackClient holder;
+    ASSERT_TRUE(holder.Connect(ECHO_PORT));
+    ASSERT_TRUE(holder.Send(std::span(block).first(block.size() - 1)));
+    EXPECT_TRUE(holder.Quiet(200));
+
+    LoopbackClient greedy;
+    ASSERT_TRUE(greedy.Connect(ECHO_PORT));
+    ASSERT_TRUE(greedy.Send(std::span(block).first(600'000)));
+    EXPECT_TRUE(greedy.ClosedByPeer()) << "a block beyond the budget was taken";
+
+    ASSERT_TRUE(holder.Send(std::span(block).last(1)));
+    const auto echo = holder.Read(block.size());
+    ASSERT_TRUE(echo.has_value());
+    EXPECT_TRUE(*echo == block);
+    EXPECT_TRUE(echomat->WaitForStderr("memory budget")) << echomat->Stderr();
+}
+
+TEST_F(EchomatLoopback, AConnectionThatNeverSpeaksIsClosedAfterTheIdleTime)
+{
+    StartEchomat({QStringLiteral("--idle-timeout"), QStringLiteral("1")});
+    LoopbackClient silent;
+    ASSERT_TRUE(silent.Connect(ECHO_PORT));
+    EXPECT_TRUE(silent.ClosedByPeer(5000));
 }
 
 TEST_F(EchomatLoopback, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
@@ -166,6 +259,82 @@ TEST_F(EchomatLoopback, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
 TEST_F(EchomatLoopback, EndsCleanlyOnSigterm)
 {
     EXPECT_TRUE(echomat->Terminate());
+}
+
+// Connections beyond the descriptor ceiling wait in the backlog; the Beacon keeps its descriptors.
+TEST(EchomatDescriptorLimit, AtTheCeilingItStopsAcceptingLogsOnceKeepsTheBeaconAndResumes)
+{
+    LoopbackClient listener;
+    ASSERT_TRUE(listener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
+    EchomatProcess echomat({}, [] {
+        const rlimit limit{128, 128};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
+
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (int i = 0; i < 150; ++i) {
+        idle.push_back(std::make_unique<LoopbackClient>());
+        ASSERT_TRUE(idle.back()->Connect(ECHO_PORT)) << "connection " << i;
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(listener.ReceiveDatagram(3000).has_value()) << "beacon " << i << " missing at the ceiling";
+    ASSERT_TRUE(echomat.WaitForStderr("not accepting connections")) << echomat.Stderr();
+    const std::string& log = echomat.Stderr();
+    EXPECT_EQ(log.find("not accepting connections", log.find("not accepting connections") + 1), std::string::npos)
+        << "logged more than once:\n" << log;
+
+    idle.clear();
+    LoopbackClient newcomer;
+    ASSERT_TRUE(newcomer.Connect(ECHO_PORT));
+    const Bytes block = RandomBlock(1000, 17);
+    ASSERT_TRUE(newcomer.Send(block));
+    const auto echo = newcomer.Read(block.size());
+    ASSERT_TRUE(echo.has_value()) << "no echo after the idle connections left";
+    EXPECT_TRUE(*echo == block);
+}
+
+TEST(EchomatStdout, AStalledReaderNeitherHoldsUpTheServiceNorStopsSigterm)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    const int capacity = ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(capacity, 0);
+    const std::string filler(std::size_t(capacity), 'x');
+    ASSERT_EQ(::write(pipeFds[1], filler.data(), filler.size()), capacity) << "the pipe is not full";
+
+    QProcess process;
+    process.setChildProcessModifier([fd = pipeFds[1]] { ::dup2(fd, STDOUT_FILENO); });
+    process.start(QStringLiteral(ECHOMAT_PATH), {QStringLiteral("--headless"), QStringLiteral("--target"),
+                                                 QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    LoopbackClient client;
+    for (int i = 0; i < 100 && !client.Connect(ECHO_PORT); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Bytes block = RandomBlock(100'000, 18);
+    ASSERT_TRUE(client.Send(block));
+    const auto echo = client.Read(block.size());
+    ASSERT_TRUE(echo.has_value()) << "a full stdout held up the echo";
+    EXPECT_TRUE(*echo == block);
+
+    // The reader returns: the lines that waited follow.
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    std::string output;
+    for (int i = 0; i < 50 && output.find("Data reflected...") == std::string::npos; ++i) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, std::size_t(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(output.find("Pinging port 0x4444.  Listening on port 0x1234.\nConnected."), std::string::npos)
+        << output.substr(std::size_t(capacity));
+    EXPECT_NE(output.find("Data reflected..."), std::string::npos) << output.substr(std::size_t(capacity));
+
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(5000)) << "SIGTERM did not end echomat";
+    EXPECT_EQ(process.exitCode(), 0);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
 
 TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)

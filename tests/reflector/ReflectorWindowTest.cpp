@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "LoopbackClient.h"
+#include "protocol/EchoBlock.h"
+#include "protocol/Ports.h"
 #include "reflector/net/Reflector.h"
 #include "reflector/window/DirectPingDlg.h"
 #include "reflector/window/ReflectorDlg.h"
@@ -37,7 +40,7 @@ public:
 
 ReflectorSetup LoopbackSetup(bool wireless)
 {
-    return {"127.0.0.1", "127.0.0.255", wireless, 1000};
+    return {"127.0.0.1", "127.0.0.255", wireless, {}};
 }
 
 QString LabelText(const QWidget& parent, const char* name)
@@ -135,14 +138,27 @@ private Q_SLOTS:
         QVERIFY2(!reflector.BeaconRunning(), "the beacon outlived the window");
     }
 
+    // Real echo traffic from a client on loopback; each step waits where the service rests.
     void statusLineFollowsTheEchoService()
     {
         CReflector reflector(LoopbackSetup(false));
+        QVERIFY2(reflector.Listen(), qPrintable(reflector.ListenError()));
         FakeChoices choices;
         CReflectorDlg dialog(reflector, choices);
         dialog.OnInitDialog();
-        dialog.SetStatus("Reflecting data.... 64 KB data block");
-        QCOMPARE(LabelText(dialog, "status"), QStringLiteral("Reflecting data.... 64 KB data block"));
+
+        LoopbackClient client;
+        QVERIFY(client.Connect(ECHO_PORT));
+        QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Connected."));
+        const std::vector<std::uint8_t> block = MakeEchoBlock(0x10000);
+        QVERIFY(client.Send(std::span(block).first(1000)));
+        QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Receiving data...."));
+        QVERIFY(client.Send(std::span(block).subspan(1000)));
+        const auto echo = client.Read(block.size());
+        QVERIFY(echo.has_value() && *echo == block);
+        QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Data reflected..."));
+        client.Close();
+        QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Waiting on port 0x1234...."));
     }
 
     void everyWayOutEndsTheDialog_data()

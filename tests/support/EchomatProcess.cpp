@@ -6,10 +6,12 @@
 
 #include "reflector/core/EchoStatus.h"
 
-EchomatProcess::EchomatProcess(const QStringList& extraArguments)
+EchomatProcess::EchomatProcess(const QStringList& extraArguments, const std::function<void()>& inChild)
 {
     QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--target"), QStringLiteral("127.0.0.1")};
     arguments += extraArguments;
+    if (inChild)
+        m_process.setChildProcessModifier(inChild);
     m_process.start(QStringLiteral(ECHOMAT_PATH), arguments);
     m_bStarted = m_process.waitForStarted(5000) && WaitForLine(ListeningStatus(), 10000);
     // The status line reads the same without the service; stderr tells.
@@ -53,6 +55,20 @@ const std::vector<std::string>& EchomatProcess::Lines()
 {
     Collect();
     return m_lines;
+}
+
+bool EchomatProcess::WaitForStderr(const std::string& text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        m_stderr += m_process.readAllStandardError().toStdString();
+        if (m_stderr.find(text) != std::string::npos)
+            return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        // Waiting for stdout reads whatever arrives on stderr meanwhile as well.
+        m_process.waitForReadyRead(int(std::max<qint64>(1, std::min<qint64>(100, deadline.remainingTime()))));
+    }
 }
 
 bool EchomatProcess::Terminate()

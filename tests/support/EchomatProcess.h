@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ class EchomatProcess final {
 public:
     // Starts echomat with --headless --target 127.0.0.1 and `extraArguments`, and waits until
     // its echo service listens. Started() says whether that worked; Diagnostics() says why not.
-    explicit EchomatProcess(const QStringList& extraArguments = {});
+    // `inChild` runs in the child before echomat starts (descriptor limits, redirections).
+    explicit EchomatProcess(const QStringList& extraArguments = {}, const std::function<void()>& inChild = {});
     ~EchomatProcess();
 
     bool Started() const { return m_bStarted; }
@@ -21,6 +23,9 @@ public:
     bool WaitForLine(const std::string& line, int timeoutMs = 5000);
     // Every status line printed so far.
     const std::vector<std::string>& Lines();
+    // Waits until echomat has written `text` to stderr; everything written there so far.
+    bool WaitForStderr(const std::string& text, int timeoutMs = 5000);
+    const std::string& Stderr() const { return m_stderr; }
 
     // Sends SIGTERM and waits; true when the program ended by itself with code 0.
     bool Terminate();

@@ -1,0 +1,3 @@
+#include "reflector/net/NetLog.h"
+
+Q_LOGGING_CATEGORY(lcEchomatNet, "echomat.net")
