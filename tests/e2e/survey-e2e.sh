@@ -47,6 +47,10 @@ export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The tip of the day and the start-up wizard are switched off, as a returning user has them.
+mkdir -p "$XDG_CONFIG_HOME/Corvane Lumo Applications"
+printf '[Settings]\nShowStartupDlg=0\n\n[Tip]\nStartUp=1\n' \
+  >"$XDG_CONFIG_HOME/Corvane Lumo Applications/Wavemap.conf"
 
 # Waits for a visible window whose title matches and gives it the keyboard.
 focus_window() {
