@@ -19,7 +19,8 @@ MeasureSettings MakeBuiltIn(std::string name, std::int32_t rangeMin, std::int32_
     return m;
 }
 
-std::int32_t ReadNumber(const ISettingsStore& store, std::string_view section, std::string_view name)
+std::int32_t ReadNumber(const ISettingsStore& store, std::string_view section,
+                        std::string_view name)
 {
     return store.ReadInt(section, name).value_or(0);
 }

@@ -94,6 +94,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
 
 CMainFrame::~CMainFrame()
 {
+    delete m_dlgTutorial;
     // Tearing down the children commits a name still being edited; by then this frame is gone.
     disconnect(m_pSurveyBar, nullptr, this, nullptr);
     m_recentFiles.WriteList(m_store, kRecentFilesSection);
@@ -261,10 +262,11 @@ void CMainFrame::OnTutorial()
         return;
     }
     if (!m_dlgTutorial) {
+        // A window of its own, as on the desktop: a modal dialog of the frame leaves it usable.
         m_dlgTutorial =
             new CTutorialDlg([this](TutorialTarget target,
                                     int control) { return LocateTutorialTarget(target, control); },
-                             LocateDataFile(QStringLiteral("scan.bmp")), this);
+                             LocateDataFile(QStringLiteral("scan.bmp")));
         connect(m_dlgTutorial, &CTutorialDlg::NewRequested, m_pMapView, &CMapView::OnNew);
         connect(m_dlgTutorial, &CTutorialDlg::OpenDemonstrationRequested, this, [this] {
             m_pMapView->LoadSurveyFile(LocateDataFile(QStringLiteral("TestData.dat")));

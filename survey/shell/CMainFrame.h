@@ -98,5 +98,6 @@ private:
     CGaugeBar* m_pStabilityBar = nullptr;
     CSurveyBar* m_pSurveyBar = nullptr;
     CMapView* m_pMapView = nullptr;
+    // Owned here; a window without parent, so that the frame's modal dialogs leave it usable.
     CTutorialDlg* m_dlgTutorial = nullptr;
 };

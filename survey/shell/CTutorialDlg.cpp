@@ -1,5 +1,7 @@
 #include "survey/shell/CTutorialDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -361,7 +364,14 @@ void CTutorialDlg::KeepTargetClear()
     if (overlap.isEmpty()) {
         return;
     }
-    m_hTarget->move(overlap.left() - target.width(), target.top());
+    // Never past the screen's left edge, where the window could no longer be used.
+    int left = overlap.left() - target.width();
+    if (const QScreen* screen = m_hTarget->screen()) {
+        left = std::max(left, screen->availableGeometry().left());
+    }
+    if (left != target.left()) {
+        m_hTarget->move(left, target.top());
+    }
 }
 
 void CTutorialDlg::Stop()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -133,9 +134,17 @@ TEST_F(TutorialTest, SurveyDetailsIsAwaitedCircledFilledAndKeptClear)
         const QString plan = details.findChild<QLineEdit*>("1019")->text();
         EXPECT_TRUE(plan.endsWith("scan.bmp"));
 
-        details.move(tutorial.frameGeometry().left() - 50, tutorial.y());
+        // Moved left out from under the tutorial, but never past the screen's left edge.
+        tutorial.move(1000, 100);
+        details.move(950, 120);
         tutorial.OnTimer();
-        EXPECT_LE(details.frameGeometry().right(), tutorial.frameGeometry().left());
+        EXPECT_EQ(details.frameGeometry().right() + 1, tutorial.frameGeometry().left());
+        EXPECT_EQ(details.y(), 120);
+        const int screenLeft = details.screen()->availableGeometry().left();
+        tutorial.move(screenLeft + 100, 100);
+        details.move(screenLeft + 50, 120);
+        tutorial.OnTimer();
+        EXPECT_EQ(details.frameGeometry().left(), screenLeft);
 
         tutorial.PreviousButton().click();
         QCoreApplication::processEvents();
