@@ -40,6 +40,12 @@ QWidget* FindTopLevel(const QString& caption)
     return nullptr;
 }
 
+// The texts name buttons as their labels are written ("'&Close'"); a label shows no mnemonic.
+QString WithoutMnemonics(QString text)
+{
+    return text.remove(u'&');
+}
+
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -166,9 +172,10 @@ QWidget* CTutorialDlg::BuildIntroPage()
     grid->setContentsMargins(16, 8, 0, 8);
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addWidget(WrappedLabel(tr("Now sit back, relax and press the '&Next ->' button at the "
-                                      "top of this window when you're ready to continue."),
-                                   page));
+    layout->addWidget(
+        WrappedLabel(WithoutMnemonics(tr("Now sit back, relax and press the '&Next ->' button at "
+                                         "the top of this window when you're ready to continue.")),
+                     page));
     return page;
 }
 
@@ -285,7 +292,7 @@ void CTutorialDlg::SetUpPage()
         break;
     }
     DrawHighlight();
-    m_pText->setText(QString::fromLatin1(page.text));
+    m_pText->setText(WithoutMnemonics(QString::fromLatin1(page.text)));
 }
 
 void CTutorialDlg::StartWaiting(int control)

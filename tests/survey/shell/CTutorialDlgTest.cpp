@@ -69,7 +69,9 @@ TEST_F(TutorialTest, TheButtonsFollowThePagesBothWays)
     GoTo(tutorial, 9);
     EXPECT_EQ(tutorial.ShownPageKind(), 2);
     EXPECT_FALSE(tutorial.NextButton().isEnabled());
-    EXPECT_TRUE(tutorial.PageText().text().startsWith("This is the end of the tutorial."));
+    EXPECT_EQ(tutorial.PageText().text(), "This is the end of the tutorial.\nWe hope you found it "
+                                          "useful.\n\nNow click on 'Close' to continue working "
+                                          "with the Wavemap Tool.");
     tutorial.PreviousButton().click();
     EXPECT_TRUE(tutorial.NextButton().isEnabled());
     while (tutorial.m_nPage > 0) {
