@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 #include "survey/mapview/EditCursors.h"
@@ -234,8 +235,8 @@ void CMapView::SetEditMode(EditMode mode)
     Q_EMIT EditModeChanged(mode);
 }
 
-void CMapView::OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin,
-                                   std::int16_t thresholdMax)
+void CMapView::OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
+                                   std::int32_t thresholdMax)
 {
     MeasureSettings& measure = m_settings.Measure(kind);
     measure.ThresholdMin = thresholdMin;
@@ -245,8 +246,11 @@ void CMapView::OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin,
 
 bool CMapView::LoadSurveyFile(const QString& path)
 {
-    const bool loaded = m_document.LoadSurveyFile(
-        QFile::encodeName(CanonicalSurveyPath(path)).toStdString(), false, *this);
+    const QString canonical = CanonicalSurveyPath(path);
+    m_strOpeningFolder = QFileInfo(canonical).absolutePath();
+    const bool loaded =
+        m_document.LoadSurveyFile(QFile::encodeName(canonical).toStdString(), false, *this);
+    m_strOpeningFolder.clear();
     NoteModified();
     return loaded;
 }

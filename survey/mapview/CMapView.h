@@ -95,7 +95,7 @@ public Q_SLOTS:
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
     // The user moved a gauge's colour range.
-    void OnThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin, std::int16_t thresholdMax);
+    void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin, std::int32_t thresholdMax);
     void ResetMeasurement();
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
@@ -196,4 +196,6 @@ private:
     // The latest position of a dragged point, applied once per painted frame.
     std::optional<QPoint> m_pendingDrag;
     std::function<QPoint()> m_cursorPosition;
+    // The folder of the survey file being opened: its floor plan is also looked for there.
+    QString m_strOpeningFolder;
 };

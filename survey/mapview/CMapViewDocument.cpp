@@ -69,9 +69,12 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
         m_document.m_strOverlayPath.clear();
     } else if (overlayPath != m_document.m_strOverlayPath) {
         m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
-        // Failing the stored path, the plan is looked for in the current directory.
+        // Failing the stored path, the plan is looked for in the current directory, then beside
+        // the survey file being opened (a demonstration survey installed with its plan).
         const bool loaded =
-            LoadFloorPlan(m_dib, m_document.m_strOverlayPath, QDir::currentPath());
+            LoadFloorPlan(m_dib, m_document.m_strOverlayPath, QDir::currentPath()) ||
+            (!m_strOpeningFolder.isEmpty() &&
+             LoadFloorPlan(m_dib, m_document.m_strOverlayPath, m_strOpeningFolder));
         m_document.m_nWidth = loaded ? m_dib.Width() : width;
         m_document.m_nHeight = loaded ? m_dib.Height() : height;
         if (!loaded) {

@@ -40,8 +40,12 @@ QString QtViewPrompts::ChooseFile(QWidget* parent, const FileDialogRequest& requ
     return dialog.selectedFiles().constFirst();
 }
 
+// Modal to its window only, so that the tutorial, a window of its own, stays usable meanwhile.
 bool QtViewPrompts::RunDialog(QDialog& dialog)
 {
+    if (dialog.parentWidget() != nullptr) {
+        dialog.setWindowModality(Qt::WindowModal);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -40,8 +40,8 @@ ColourScale MakeColourScale(ColourMode mode, const GaugeRange& throughput,
         scale.nHigh = stability.ThresholdMax;
         break;
     case ColourMode::Both:
-        scale.nLow = throughput.ThresholdMin + stability.ThresholdMin;
-        scale.nHigh = throughput.ThresholdMax + stability.ThresholdMax;
+        scale.nLow = ClampToInt32(double(throughput.ThresholdMin) + stability.ThresholdMin);
+        scale.nHigh = ClampToInt32(double(throughput.ThresholdMax) + stability.ThresholdMax);
         break;
     case ColourMode::None:
         break;

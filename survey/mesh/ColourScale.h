@@ -13,12 +13,12 @@ enum class ColourMode : std::int32_t {
     Both = 3,
 };
 
-// A gauge's scale and colour range, signed 16-bit as the gauges hold them.
+// A gauge's scale and colour range, signed 32-bit as the settings hold them.
 struct GaugeRange {
-    std::int16_t RangeMin = 0;
-    std::int16_t RangeMax = 0;
-    std::int16_t ThresholdMin = 0;
-    std::int16_t ThresholdMax = 0;
+    std::int32_t RangeMin = 0;
+    std::int32_t RangeMax = 0;
+    std::int32_t ThresholdMin = 0;
+    std::int32_t ThresholdMax = 0;
 };
 
 struct ColourScale {

@@ -6,8 +6,8 @@
 
 namespace {
 
-MeasureSettings MakeBuiltIn(std::string name, std::int16_t rangeMin, std::int16_t rangeMax,
-                            std::int16_t thresholdMin, std::int16_t thresholdMax)
+MeasureSettings MakeBuiltIn(std::string name, std::int32_t rangeMin, std::int32_t rangeMax,
+                            std::int32_t thresholdMin, std::int32_t thresholdMax)
 {
     MeasureSettings m;
     m.Name = std::move(name);
@@ -19,9 +19,10 @@ MeasureSettings MakeBuiltIn(std::string name, std::int16_t rangeMin, std::int16_
     return m;
 }
 
-std::int16_t ReadInt16(const ISettingsStore& store, std::string_view section, std::string_view name)
+std::int32_t ReadNumber(const ISettingsStore& store, std::string_view section,
+                        std::string_view name)
 {
-    return static_cast<std::int16_t>(store.ReadInt(section, name).value_or(0));
+    return store.ReadInt(section, name).value_or(0);
 }
 
 } // namespace
@@ -45,10 +46,10 @@ void MeasureSettings::LoadMeasure(const ISettingsStore& store, std::string_view 
     }
     // A value missing here reads as 0 or empty, not as the built-in value.
     Name = store.ReadString(section, "Name").value_or(std::string());
-    RangeMin = ReadInt16(store, section, "RangeMin");
-    RangeMax = ReadInt16(store, section, "RangeMax");
-    ThresholdMin = ReadInt16(store, section, "ThresholdMin");
-    ThresholdMax = ReadInt16(store, section, "ThresholdMax");
+    RangeMin = ReadNumber(store, section, "RangeMin");
+    RangeMax = ReadNumber(store, section, "RangeMax");
+    ThresholdMin = ReadNumber(store, section, "ThresholdMin");
+    ThresholdMax = ReadNumber(store, section, "ThresholdMax");
     AllowInteract = store.ReadInt(section, "AllowInteract").value_or(0) != 0;
 }
 

@@ -7,20 +7,21 @@
 class ISettingsStore;
 
 // Range and colour thresholds of one measure. The fields carry the names of their stored values.
+// The numbers are 32-bit: a fast link's thresholds (tens of thousands of KB/s) must not wrap.
 class MeasureSettings final {
 public:
     std::string Name;
-    std::int16_t RangeMin = 0;
-    std::int16_t RangeMax = 0;
-    std::int16_t ThresholdMin = 0;
-    std::int16_t ThresholdMax = 0;
+    std::int32_t RangeMin = 0;
+    std::int32_t RangeMax = 0;
+    std::int32_t ThresholdMin = 0;
+    std::int32_t ThresholdMax = 0;
     bool AllowInteract = false;
     bool LeftDefaults = false;
 
-    std::int16_t DefaultRangeMin = 0;
-    std::int16_t DefaultRangeMax = 0;
-    std::int16_t DefaultThresholdMin = 0;
-    std::int16_t DefaultThresholdMax = 0;
+    std::int32_t DefaultRangeMin = 0;
+    std::int32_t DefaultRangeMax = 0;
+    std::int32_t DefaultThresholdMin = 0;
+    std::int32_t DefaultThresholdMax = 0;
     bool DefaultAllowInteract = false;
 
     static MeasureSettings BuiltInThroughput();

@@ -7,3 +7,4 @@ inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kThroughputSection = "Settings/Throughput";
 inline constexpr std::string_view kStabilitySection = "Settings/Stability";
 inline constexpr std::string_view kRecentFilesSection = "Settings/MRU";
+inline constexpr std::string_view kTipSection = "Tip";

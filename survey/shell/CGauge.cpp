@@ -22,17 +22,17 @@ constexpr int kMargin = 6;
 constexpr int kTick = 5;
 
 // The smallest 1, 2 or 5 times a power of ten that keeps labels `minGap` pixels apart.
-int LabelStep(int span, int pixels, int minGap)
+std::int64_t LabelStep(double span, int pixels, int minGap)
 {
-    const double wanted = span * static_cast<double>(minGap) / std::max(pixels, 1);
-    for (int power = 1; power <= 100000; power *= 10) {
-        for (int factor : {1, 2, 5}) {
-            if (factor * power >= wanted) {
+    const double wanted = span * minGap / std::max(pixels, 1);
+    for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
+        for (std::int64_t factor : {1, 2, 5}) {
+            if (double(factor * power) >= wanted) {
                 return factor * power;
             }
         }
     }
-    return std::max(span, 1);
+    return static_cast<std::int64_t>(std::max(span, 1.0));
 }
 
 QFont ScaledFont(const QFont& base, double factor, bool bold)
@@ -57,25 +57,25 @@ void CGauge::SetValue(std::int32_t value)
     update();
 }
 
-void CGauge::SetThresholdMax(std::int16_t value)
+void CGauge::SetThresholdMax(std::int32_t value)
 {
     m_nThresholdMax = value;
     update();
 }
 
-void CGauge::SetThresholdMin(std::int16_t value)
+void CGauge::SetThresholdMin(std::int32_t value)
 {
     m_nThresholdMin = value;
     update();
 }
 
-void CGauge::SetRangeMin(std::int16_t value)
+void CGauge::SetRangeMin(std::int32_t value)
 {
     m_nRangeMin = value;
     update();
 }
 
-void CGauge::SetRangeMax(std::int16_t value)
+void CGauge::SetRangeMax(std::int32_t value)
 {
     m_nRangeMax = value;
     update();
@@ -134,19 +134,20 @@ CGauge::Layout CGauge::ComputeLayout() const
     return layout;
 }
 
-int CGauge::ValueToY(const QRect& column, int value) const
+// Spans are worked out in double: a 32-bit range's ends can lie further apart than an int holds.
+int CGauge::ValueToY(const QRect& column, double value) const
 {
-    const int span = std::max(m_nRangeMax - m_nRangeMin, 1);
-    const double share = std::clamp((value - m_nRangeMin) / static_cast<double>(span), 0.0, 1.0);
+    const double span = std::max(double(m_nRangeMax) - m_nRangeMin, 1.0);
+    const double share = std::clamp((value - m_nRangeMin) / span, 0.0, 1.0);
     return column.bottom() - static_cast<int>(std::lround(share * column.height()));
 }
 
-int CGauge::YToValue(const QRect& column, int y) const
+std::int32_t CGauge::YToValue(const QRect& column, int y) const
 {
     const double share =
         std::clamp((column.bottom() - y) / static_cast<double>(column.height()), 0.0, 1.0);
-    const int span = m_nRangeMax - m_nRangeMin;
-    return m_nRangeMin + static_cast<int>(std::lround(share * span));
+    const double span = double(m_nRangeMax) - m_nRangeMin;
+    return static_cast<std::int32_t>(std::llround(m_nRangeMin + share * span));
 }
 
 void CGauge::paintEvent(QPaintEvent*)
@@ -200,14 +201,15 @@ void CGauge::PaintColumn(QPainter& painter, const QRect& column) const
 void CGauge::PaintScale(QPainter& painter, const Layout& layout) const
 {
     const QFontMetrics fm(font());
-    const int span = std::max(m_nRangeMax - m_nRangeMin, 1);
-    const int step = LabelStep(span, layout.column.height(), fm.height() * 2);
+    const double span = std::max(double(m_nRangeMax) - m_nRangeMin, 1.0);
+    const std::int64_t step = LabelStep(span, layout.column.height(), fm.height() * 2);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setFont(font());
 
-    const int first = static_cast<int>(std::ceil(m_nRangeMin / static_cast<double>(step))) * step;
-    for (int value = first; value <= m_nRangeMax; value += step) {
-        const int y = ValueToY(layout.column, value);
+    const auto first =
+        static_cast<std::int64_t>(std::ceil(m_nRangeMin / static_cast<double>(step))) * step;
+    for (std::int64_t value = first; value <= m_nRangeMax; value += step) {
+        const int y = ValueToY(layout.column, static_cast<double>(value));
         const int tickRight = layout.column.left() - 2;
         painter.drawLine(tickRight - kTick, y, tickRight, y);
         const QRect text(layout.labels.left() - 4, y - fm.height() / 2, layout.labels.width(),
@@ -219,7 +221,10 @@ void CGauge::PaintScale(QPainter& painter, const Layout& layout) const
 // The bow-tie: two triangles meeting at the column's centre, at the current value.
 void CGauge::PaintMarker(QPainter& painter, const QRect& column) const
 {
-    const int y = ValueToY(column, std::clamp<std::int32_t>(m_nValue, m_nRangeMin, m_nRangeMax));
+    // A range typed with its minimum above its maximum is accepted, so order the ends first.
+    const std::int32_t low = std::min(m_nRangeMin, m_nRangeMax);
+    const std::int32_t high = std::max(m_nRangeMin, m_nRangeMax);
+    const int y = ValueToY(column, std::clamp(m_nValue, low, high));
     const int half = column.width() / 2 + 3;
     const int cx = column.center().x();
     const int h = std::max(column.width() / 3, 4);
@@ -261,9 +266,9 @@ void CGauge::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QRect column = ComputeLayout().column;
-    const auto value = static_cast<std::int16_t>(YToValue(column, event->position().toPoint().y()));
-    const std::int16_t oldMin = m_nThresholdMin;
-    const std::int16_t oldMax = m_nThresholdMax;
+    const std::int32_t value = YToValue(column, event->position().toPoint().y());
+    const std::int32_t oldMin = m_nThresholdMin;
+    const std::int32_t oldMax = m_nThresholdMax;
     // The range never turns inside out: each end stops at the other.
     if (event->position().x() < width() / 2.0) {
         m_nThresholdMin = std::min(value, m_nThresholdMax);

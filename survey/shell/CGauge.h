@@ -17,14 +17,14 @@ public:
 
     std::int32_t GetValue() const { return m_nValue; }
     void SetValue(std::int32_t value);
-    std::int16_t GetThresholdMax() const { return m_nThresholdMax; }
-    void SetThresholdMax(std::int16_t value);
-    std::int16_t GetThresholdMin() const { return m_nThresholdMin; }
-    void SetThresholdMin(std::int16_t value);
-    std::int16_t GetRangeMin() const { return m_nRangeMin; }
-    void SetRangeMin(std::int16_t value);
-    std::int16_t GetRangeMax() const { return m_nRangeMax; }
-    void SetRangeMax(std::int16_t value);
+    std::int32_t GetThresholdMax() const { return m_nThresholdMax; }
+    void SetThresholdMax(std::int32_t value);
+    std::int32_t GetThresholdMin() const { return m_nThresholdMin; }
+    void SetThresholdMin(std::int32_t value);
+    std::int32_t GetRangeMin() const { return m_nRangeMin; }
+    void SetRangeMin(std::int32_t value);
+    std::int32_t GetRangeMax() const { return m_nRangeMax; }
+    void SetRangeMax(std::int32_t value);
     bool GetInteractionLocked() const { return m_bInteractionLocked; }
     void SetInteractionLocked(bool locked);
     bool GetLeftDefaults() const { return m_bLeftDefaults; }
@@ -49,8 +49,8 @@ private:
     };
 
     Layout ComputeLayout() const;
-    int ValueToY(const QRect& column, int value) const;
-    int YToValue(const QRect& column, int y) const;
+    int ValueToY(const QRect& column, double value) const;
+    std::int32_t YToValue(const QRect& column, int y) const;
     void PaintColumn(QPainter& painter, const QRect& column) const;
     void PaintScale(QPainter& painter, const Layout& layout) const;
     void PaintMarker(QPainter& painter, const QRect& column) const;
@@ -58,10 +58,10 @@ private:
     void UpdateToolTip();
 
     std::int32_t m_nValue = 0;
-    std::int16_t m_nThresholdMax = 150;
-    std::int16_t m_nThresholdMin = 115;
-    std::int16_t m_nRangeMin = 0;
-    std::int16_t m_nRangeMax = 200;
+    std::int32_t m_nThresholdMax = 150;
+    std::int32_t m_nThresholdMin = 115;
+    std::int32_t m_nRangeMin = 0;
+    std::int32_t m_nRangeMax = 200;
     bool m_bInteractionLocked = false;
     bool m_bLeftDefaults = false;
 };

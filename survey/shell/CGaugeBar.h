@@ -28,7 +28,7 @@ public Q_SLOTS:
     void SetValue(std::int32_t value);
 
 Q_SIGNALS:
-    void ThresholdsChanged(MeasureKind kind, std::int16_t thresholdMin, std::int16_t thresholdMax);
+    void ThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin, std::int32_t thresholdMax);
 
 private:
     CGauge* m_gauge = nullptr;

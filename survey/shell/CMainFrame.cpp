@@ -15,17 +15,23 @@
 #include <QToolBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
-#include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/MenuMarks.h"
+#include "survey/mapview/SurveyListModel.h"
 #include "survey/resources/WavemapResources.h"
-#include "survey/shell/CFilterBar.h"
-#include "survey/shell/CGaugeBar.h"
-#include "survey/shell/CSurveyBar.h"
-#include "survey/shell/LockKeyLeds.h"
-#include "survey/shell/MainFrameCommands.h"
 #include "survey/settings/ISettingsStore.h"
 #include "survey/settings/SettingsSections.h"
+#include "survey/shell/CAboutDlg.h"
+#include "survey/shell/CFilterBar.h"
+#include "survey/shell/CGaugeBar.h"
+#include "survey/shell/CSettingsDlg.h"
+#include "survey/shell/CSurveyBar.h"
+#include "survey/shell/CTipDlg.h"
+#include "survey/shell/CTutorialDlg.h"
+#include "survey/shell/DataFiles.h"
+#include "survey/shell/LockKeyLeds.h"
+#include "survey/shell/MainFrameCommands.h"
 
 namespace {
 
@@ -89,6 +95,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
 
 CMainFrame::~CMainFrame()
 {
+    delete m_dlgTutorial;
     // Tearing down the children commits a name still being edited; by then this frame is gone.
     disconnect(m_pSurveyBar, nullptr, this, nullptr);
     m_recentFiles.WriteList(m_store, kRecentFilesSection);
@@ -136,6 +143,7 @@ void CMainFrame::CreateBars(bool macModeAvailable)
 void CMainFrame::CreateActions()
 {
     CreateBarActions();
+    CreateDialogActions();
     for (const CommandInfo& command : FrameCommands()) {
         QAction* action = Action(command.id);
         if (action == nullptr) {
@@ -177,12 +185,14 @@ void CMainFrame::CreateBarActions()
         bool AppSettings::*shown;
     };
     const std::array bars = {
-        RememberedBar{ID_VIEW_FILTER_BAR, m_pFilterBar->toggleViewAction(), &AppSettings::ShowFilter},
+        RememberedBar{ID_VIEW_FILTER_BAR, m_pFilterBar->toggleViewAction(),
+                      &AppSettings::ShowFilter},
         RememberedBar{ID_VIEW_THROUGHPUT_GAUGE, m_pThroughputBar->toggleViewAction(),
                       &AppSettings::ShowThroughput},
         RememberedBar{ID_VIEW_STABILITY_GAUGE, m_pStabilityBar->toggleViewAction(),
                       &AppSettings::ShowStability},
-        RememberedBar{ID_VIEW_SURVEY_BAR, m_pSurveyBar->toggleViewAction(), &AppSettings::ShowSurvey},
+        RememberedBar{ID_VIEW_SURVEY_BAR, m_pSurveyBar->toggleViewAction(),
+                      &AppSettings::ShowSurvey},
     };
     for (const RememberedBar& bar : bars) {
         connect(bar.action, &QAction::triggered, this,
@@ -193,6 +203,97 @@ void CMainFrame::CreateBarActions()
     statusBarAction->setCheckable(true);
     connect(statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);
     m_actions[ID_VIEW_STATUS_BAR] = statusBarAction;
+}
+
+// The commands whose dialogs the frame runs.
+void CMainFrame::CreateDialogActions()
+{
+    const std::array dialogs = {
+        std::pair{ID_VIEW_SETTINGS, &CMainFrame::OnSettings},
+        std::pair{ID_HELP_TIP_OF_THE_DAY, &CMainFrame::OnTipOfTheDay},
+        std::pair{ID_APP_ABOUT, &CMainFrame::OnAppAbout},
+        std::pair{ID_HELP_TUTORIAL, &CMainFrame::OnTutorial},
+    };
+    for (const auto& [id, slot] : dialogs) {
+        auto* action = new QAction(this);
+        connect(action, &QAction::triggered, this, slot);
+        m_actions[id] = action;
+    }
+}
+
+// The measures are edited as copies; after OK they replace the frame's and reach the gauges.
+// The General page's flags are written in place, so the map is redrawn either way.
+void CMainFrame::OnSettings()
+{
+    CSettingsDlg dialog(m_settings, m_store, m_prompts, this);
+    dialog.AddMeasure(m_settings.m_throughput);
+    dialog.AddMeasure(m_settings.m_stability);
+    dialog.OnInitDialog();
+    if (m_prompts.RunDialog(dialog)) {
+        dialog.FindMeasure("Throughput", m_settings.m_throughput);
+        m_pThroughputBar->ApplySettings(m_settings.m_throughput);
+        dialog.FindMeasure("Stability", m_settings.m_stability);
+        m_pStabilityBar->ApplySettings(m_settings.m_stability);
+    }
+    m_pMapView->RenderMap();
+}
+
+// Shown whatever the start-up setting says.
+void CMainFrame::OnTipOfTheDay()
+{
+    CTipDlg dialog(m_store, m_prompts, LocateDataFile(QStringLiteral("tips.txt")), this);
+    m_prompts.RunDialog(dialog);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg dialog(this);
+    m_prompts.RunDialog(dialog);
+}
+
+// A second Tutorial command while it is open brings the open one to the front.
+void CMainFrame::OnTutorial()
+{
+    if (m_dlgTutorial && m_dlgTutorial->isVisible()) {
+        m_dlgTutorial->raise();
+        m_dlgTutorial->activateWindow();
+        return;
+    }
+    if (!m_dlgTutorial) {
+        // A window of its own, as on the desktop: a modal dialog of the frame leaves it usable.
+        m_dlgTutorial =
+            new CTutorialDlg([this](TutorialTarget target,
+                                    int control) { return LocateTutorialTarget(target, control); },
+                             LocateDataFile(QStringLiteral("scan.bmp")));
+        connect(m_dlgTutorial, &CTutorialDlg::NewRequested, m_pMapView, &CMapView::OnNew);
+        connect(m_dlgTutorial, &CTutorialDlg::OpenDemonstrationRequested, this, [this] {
+            m_pMapView->LoadSurveyFile(LocateDataFile(QStringLiteral("TestData.dat")));
+        });
+    }
+    showMaximized();
+    m_dlgTutorial->OnInitDialog();
+    // Its right edge 32 pixels in from the map's, its top 32 pixels below the map's top.
+    const QRect map(m_pMapView->mapToGlobal(QPoint(0, 0)), m_pMapView->size());
+    m_dlgTutorial->move(map.right() - 32 - m_dlgTutorial->width(), map.top() + 32);
+    m_dlgTutorial->show();
+    m_dlgTutorial->raise();
+    m_dlgTutorial->activateWindow();
+}
+
+TutorialHighlight CMainFrame::LocateTutorialTarget(TutorialTarget target, int control) const
+{
+    switch (target) {
+    case TutorialTarget::FilterBar:
+        return {m_pFilterBar, m_pFilterBar->Control(control)};
+    case TutorialTarget::ToolBar:
+        return {m_pToolBar, m_pToolBar};
+    case TutorialTarget::ThroughputBar:
+        return {m_pThroughputBar, m_pThroughputBar};
+    case TutorialTarget::SurveyDetails:
+    case TutorialTarget::None:
+        break;
+    }
+    return {};
 }
 
 void CMainFrame::CreateMenus()

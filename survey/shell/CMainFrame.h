@@ -8,6 +8,7 @@
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/settings/AppSettings.h"
 #include "survey/settings/RecentFileList.h"
+#include "survey/shell/CTutorialDlg.h"
 
 class CFilterBar;
 class CGaugeBar;
@@ -41,6 +42,8 @@ public:
     QToolBar& ToolBar() { return *m_pToolBar; }
     QMenu& ViewMenu() { return *m_pViewMenu; }
     QAction* Action(int id) const;
+    // The tutorial window, once the Tutorial command has opened it.
+    CTutorialDlg* Tutorial() const { return m_dlgTutorial; }
 
     void AddToRecentFileList(const std::string& path);
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
@@ -52,11 +55,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+private Q_SLOTS:
+    void OnSettings();
+    void OnTipOfTheDay();
+    void OnAppAbout();
+    void OnTutorial();
+
 private:
     void CreateMapView(MeasurementFactory measurement);
     void CreateBars(bool macModeAvailable);
     void CreateActions();
     void CreateBarActions();
+    void CreateDialogActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -71,6 +81,7 @@ private:
     void ConnectSurveyBar();
     void ShowSurveyMenu(const QPoint& globalPos);
     void RunPostedCommand(int id);
+    TutorialHighlight LocateTutorialTarget(TutorialTarget target, int control) const;
 
     ISettingsStore& m_store;
     IViewPrompts& m_prompts;
@@ -88,4 +99,6 @@ private:
     CGaugeBar* m_pStabilityBar = nullptr;
     CSurveyBar* m_pSurveyBar = nullptr;
     CMapView* m_pMapView = nullptr;
+    // Owned here; a window without parent, so that the frame's modal dialogs leave it usable.
+    CTutorialDlg* m_dlgTutorial = nullptr;
 };

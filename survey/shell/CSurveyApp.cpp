@@ -1,23 +1,34 @@
 #include "survey/shell/CSurveyApp.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CMainFrame.h"
+#include "survey/shell/CSplashDlg.h"
+#include "survey/shell/CTipDlg.h"
+#include "survey/shell/CWelcomeDlg.h"
+#include "survey/shell/DataFiles.h"
 #include "survey/shell/MacModeAvailability.h"
 #include "survey/shell/QtSettingsStore.h"
 
-CSurveyApp::CSurveyApp(MeasurementFactory measurement, std::unique_ptr<ISettingsStore> store)
-    : m_makeMeasurement(std::move(measurement)), m_store(std::move(store))
+CSurveyApp::CSurveyApp(MeasurementFactory measurement, std::unique_ptr<ISettingsStore> store,
+                       IViewPrompts* prompts)
+    : m_makeMeasurement(std::move(measurement)), m_store(std::move(store)),
+      m_prompts(prompts ? *prompts : m_modalPrompts)
 {
 }
 
 CSurveyApp::~CSurveyApp() = default;
 
-// Sockets, control hosting and 3-D drawing need no start-up step here; the rest runs in order.
+// Sockets, control hosting and 3-D drawing need no start-up step here; the rest runs in order:
+// splash, frame, the command-line file, the tip of the day, then the wizard.
 bool CSurveyApp::InitInstance(const CommandLine& commandLine)
 {
+    // It closes and frees itself two seconds on, in whatever event loop runs then.
+    m_pSplash = new CSplashDlg;
+    m_pSplash->show();
     m_bProxyDriverPresent = IsMacModeAvailable();
 
     QCoreApplication::setOrganizationName(QString::fromLatin1(QtSettingsStore::kOrganization));
@@ -26,19 +37,50 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
         m_store = std::make_unique<QtSettingsStore>();
     }
 
-    m_pMainWnd = std::make_unique<CMainFrame>(*m_store, m_prompts, m_makeMeasurement,
-                                              m_bProxyDriverPresent);
+    m_pMainWnd =
+        std::make_unique<CMainFrame>(*m_store, m_prompts, m_makeMeasurement, m_bProxyDriverPresent);
     if (commandLine.surveyFile) {
         // A file that cannot be read is reported by the view itself, as any open is.
         m_pMainWnd->MapView()->LoadSurveyFile(QFile::decodeName(commandLine.surveyFile->c_str()));
     }
     m_pMainWnd->show();
+    ShowTipAtStartup();
+    if (m_pMainWnd->m_settings.ShowStartupDlg) {
+        RunStartupWizard();
+    }
     return true;
+}
+
+// Constructed even when tips are off, so that the stored position moves past one tip each start.
+void CSurveyApp::ShowTipAtStartup()
+{
+    CTipDlg tip(*m_store, m_prompts, LocateDataFile(QStringLiteral("tips.txt")), m_pMainWnd.get());
+    if (tip.m_bStartup) {
+        m_prompts.RunDialog(tip);
+    }
+}
+
+// The wizard sends its command to the frame as it closes, before its modal run ends.
+void CSurveyApp::RunStartupWizard()
+{
+    AppSettings& settings = m_pMainWnd->m_settings;
+    CWelcomeDlg wizard(m_pMainWnd.get());
+    wizard.m_nChoice = settings.StartupRadio;
+    wizard.OnInitDialog();
+    QObject::connect(&wizard, &CWelcomeDlg::CommandChosen, m_pMainWnd.get(), [this](int id) {
+        if (QAction* action = m_pMainWnd->Action(id)) {
+            action->trigger();
+        }
+    });
+    m_prompts.RunDialog(wizard);
+    settings.ShowStartupDlg = !wizard.m_bNeverAsk;
+    settings.StartupRadio = wizard.m_nChoice;
 }
 
 int CSurveyApp::ExitInstance(int exitCode)
 {
     // Destroying the frame saves the settings and the recent-file list.
     m_pMainWnd.reset();
+    delete m_pSplash;
     return exitCode;
 }

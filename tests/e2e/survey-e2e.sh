@@ -47,8 +47,13 @@ export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The tip of the day and the start-up wizard are switched off, as a returning user has them.
+mkdir -p "$XDG_CONFIG_HOME/Corvane Lumo Applications"
+printf '[Settings]\nShowStartupDlg=0\n\n[Tip]\nStartUp=1\n' \
+  >"$XDG_CONFIG_HOME/Corvane Lumo Applications/Wavemap.conf"
 
-# Waits for a visible window whose title matches and gives it the keyboard.
+# Waits for a visible window whose title matches and gives it the keyboard. The main window's
+# title ends in "*" while the survey has unsaved changes.
 focus_window() {
   local id
   id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
@@ -99,7 +104,7 @@ xdotool key ctrl+n
 focus_window "^Survey Details$" >/dev/null
 xdotool type --delay 20 "E2E plan"
 accept_dialog "^Survey Details$"
-focus_window "^Wavemap - E2E plan$" >/dev/null
+focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
 
 # The Beacon is heard and blocks come back; the gauges show figures a moment later.
 for _ in $(seq 300); do grep -q "Data reflected" "$work/echomat.log" && break; sleep 0.1; done
@@ -109,7 +114,7 @@ sleep 3
 # Double-clicks on empty map in the starting edit mode, Add Sample Point.
 points=("150 200" "400 250" "250 450")
 for i in 0 1 2; do
-  focus_window "^Wavemap - E2E plan$" >/dev/null
+  focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
   read -r x y <<<"${points[$i]}"
   xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
   focus_window "^Sample Details$" >/dev/null
@@ -118,7 +123,7 @@ for i in 0 1 2; do
   sleep 1
 done
 
-focus_window "^Wavemap - E2E plan$" >/dev/null
+focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
 xdotool key ctrl+s
 focus_window "^Save As$" >/dev/null
 xdotool type --delay 20 "$work/e2e-survey"
@@ -128,7 +133,7 @@ survey="$work/e2e-survey.dat"
 exit_wavemap
 
 start_wavemap
-focus_window "^Wavemap - E2E plan$" >/dev/null
+focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
 exit_wavemap
 
 dump=$("$survey_tool" dump --json "$survey") || fail "survey-tool could not read $survey"

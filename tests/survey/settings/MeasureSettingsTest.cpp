@@ -73,7 +73,7 @@ TEST(MeasureSettings, AMissingValueReadsZeroNotTheBuiltIn)
     EXPECT_EQ(m.RangeMin, 10);
 }
 
-TEST(MeasureSettings, NegativeValuesRoundTripAndWideValuesAreCutTo16Bits)
+TEST(MeasureSettings, NegativeValuesRoundTripAndWideValuesAreKeptWhole)
 {
     MeasureSettings m = MeasureSettings::BuiltInStability();
     m.LeftDefaults = true;
@@ -91,8 +91,10 @@ TEST(MeasureSettings, NegativeValuesRoundTripAndWideValuesAreCutTo16Bits)
     EXPECT_EQ(loaded.Name, "Stability");
 
     store.WriteInt(kStabilitySection, "RangeMax", 70000);
+    store.WriteInt(kStabilitySection, "ThresholdMin", -2'000'000'000);
     loaded.LoadMeasure(store, kStabilitySection);
-    EXPECT_EQ(loaded.RangeMax, 70000 - 65536);
+    EXPECT_EQ(loaded.RangeMax, 70000);
+    EXPECT_EQ(loaded.ThresholdMin, -2'000'000'000);
 }
 
 TEST(MeasureSettings, SavingWithoutLeftDefaultsWritesOnlyTheFlag)

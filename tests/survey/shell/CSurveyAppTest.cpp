@@ -10,6 +10,18 @@
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CMainFrame.h"
 #include "tests/support/FakeMeasurement.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace {
+
+// The tip of the day and the start-up wizard are closed as soon as they show.
+bool CloseAtOnce(QDialog& dialog)
+{
+    dialog.reject();
+    return false;
+}
+
+} // namespace
 
 TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
 {
@@ -19,7 +31,9 @@ TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
     store.WriteString(kRecentFilesSection, "File1", "/srv/site.dat");
 
     FakeMeasurementLog measurement;
-    CSurveyApp app(FakeMeasurementFactory(measurement), std::move(owned));
+    ScriptedPrompts prompts;
+    prompts.onDialog = CloseAtOnce;
+    CSurveyApp app(FakeMeasurementFactory(measurement), std::move(owned), &prompts);
     ASSERT_TRUE(app.InitInstance(CommandLine{}));
     ASSERT_NE(app.MainFrame(), nullptr);
     EXPECT_TRUE(app.MainFrame()->isVisible());
@@ -40,7 +54,10 @@ TEST(CSurveyApp, StartsTheMainWindowAndSavesTheSettingsAtExit)
 TEST(CSurveyApp, OpensTheSurveyFileNamedOnTheCommandLine)
 {
     FakeMeasurementLog measurement;
-    CSurveyApp app(FakeMeasurementFactory(measurement), std::make_unique<InMemorySettingsStore>());
+    ScriptedPrompts prompts;
+    prompts.onDialog = CloseAtOnce;
+    CSurveyApp app(FakeMeasurementFactory(measurement), std::make_unique<InMemorySettingsStore>(),
+                   &prompts);
     CommandLine commandLine;
     commandLine.surveyFile = std::string(SURVEY_DATA_DIR) + "/square.dat";
     ASSERT_TRUE(app.InitInstance(commandLine));

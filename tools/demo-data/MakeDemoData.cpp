@@ -1,0 +1,247 @@
+// Writes the demonstration floor plan "scan.bmp" and its survey "TestData.dat" into a folder:
+//   make-demo-data survey/resources/data
+// The survey is written by the program's own writer, so it is always in the current layout.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/SurveyDocument.h"
+#include "survey/document/SurveyFile.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 560;
+constexpr int kWall = 4;
+
+struct Room {
+    QRect rect;
+    const char* name;
+};
+
+// Two rows of rooms either side of a corridor; y 230..300 is the corridor.
+constexpr std::array kRooms = {
+    Room{{20, 20, 180, 210}, "Office 1"},    Room{{200, 20, 180, 210}, "Office 2"},
+    Room{{380, 20, 180, 210}, "Office 3"},   Room{{560, 20, 220, 210}, "Meeting Room"},
+    Room{{20, 300, 160, 240}, "Reception"},  Room{{180, 300, 110, 240}, "Kitchen"},
+    Room{{290, 300, 370, 240}, "Open Plan"}, Room{{660, 300, 120, 240}, "Server Room"},
+};
+
+// Door gaps: x positions along the corridor walls (top wall y 230, bottom wall y 300).
+constexpr std::array kTopDoors = {90, 270, 450, 640};
+constexpr std::array kBottomDoors = {120, 230, 420, 700};
+
+QImage DrawFloorPlan()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, kWall, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (const Room& room : kRooms) {
+        painter.drawRect(room.rect);
+    }
+    // The corridor's end walls, with the entrance on the left.
+    painter.drawLine(20, 230, 20, 250);
+    painter.drawLine(780, 230, 780, 300);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int x : kTopDoors) {
+        painter.fillRect(QRect(x - 16, 226, 32, 9), Qt::white);
+    }
+    for (int x : kBottomDoors) {
+        painter.fillRect(QRect(x - 16, 296, 32, 9), Qt::white);
+    }
+    painter.fillRect(QRect(16, 252, 9, 46), Qt::white);
+
+    // Furniture in light grey, so that the plan reads as an office.
+    painter.setPen(QPen(QColor(150, 150, 150), 2));
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i) {
+        const int left = 40 + 180 * i;
+        painter.drawRect(left, 40, 70, 40);
+        painter.drawRect(left + 90, 150, 60, 40);
+    }
+    painter.drawEllipse(600, 70, 140, 90);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            painter.drawRect(310 + column * 88, 330 + row * 110, 70, 45);
+        }
+    }
+    painter.drawRect(190, 320, 90, 30);
+    painter.drawRect(40, 330, 110, 35);
+    for (int rack = 0; rack < 3; ++rack) {
+        painter.drawRect(675 + rack * 32, 330, 26, 80);
+    }
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(60, 60, 60));
+    for (const Room& room : kRooms) {
+        painter.drawText(room.rect.adjusted(0, 0, 0, -12), Qt::AlignHCenter | Qt::AlignBottom,
+                         QString::fromLatin1(room.name));
+    }
+    painter.drawText(QRect(20, 230, 760, 70), Qt::AlignCenter, QStringLiteral("Corridor"));
+    font.setPixelSize(12);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QRect(24, 254, 80, 40), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Entrance"));
+    painter.drawText(QRect(600, 540, 200, 20), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Ground floor  1 px = 2.5 cm"));
+    painter.end();
+    // An 8-bit plan with its palette, as scanners usually deliver them.
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+}
+
+// A repeatable scatter, so the file comes out the same every time.
+class Jitter {
+public:
+    int Next(int span)
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return static_cast<int>((m_state >> 16) % static_cast<std::uint32_t>(2 * span + 1)) - span;
+    }
+
+private:
+    std::uint32_t m_state = 20260310u;
+};
+
+int WallsBetween(QPoint a, QPoint b)
+{
+    int walls = 0;
+    for (const Room& room : kRooms) {
+        if (room.rect.contains(a) != room.rect.contains(b)) {
+            ++walls;
+        }
+    }
+    return walls;
+}
+
+struct Spot {
+    int x;
+    int y;
+    const char* location;
+};
+
+// Throughput falls with distance and with each wall crossed; stability (stored negated, so
+// higher is better) worsens with it.
+MapPoint Sample(const Spot& spot, QPoint ap, int index, std::int32_t startTime, Jitter& jitter)
+{
+    const QPoint at(spot.x, spot.y);
+    const double distance = std::hypot(double(at.x() - ap.x()), double(at.y() - ap.y()));
+    const int walls = WallsBetween(at, ap);
+    const int throughput =
+        std::max(12, static_cast<int>(195.0 - distance * 0.16 - walls * 18.0) + jitter.Next(6));
+    const int spread =
+        std::clamp(3 + static_cast<int>(distance * 0.035) + walls * 4 + jitter.Next(2), 1, 38);
+    return MakeSamplePoint("Sample " + std::to_string(index + 1), spot.location,
+                           startTime + index * 75, throughput, -spread, spot.x, spot.y);
+}
+
+constexpr std::array kFirstWalk = {
+    Spot{60, 420, "Reception desk"},
+    Spot{140, 480, "Reception, waiting area"},
+    Spot{60, 265, "Entrance"},
+    Spot{200, 265, "Corridor by Office 1"},
+    Spot{380, 265, "Corridor middle"},
+    Spot{560, 265, "Corridor by Office 3"},
+    Spot{740, 265, "Corridor east end"},
+    Spot{100, 120, "Office 1, centre"},
+    Spot{290, 120, "Office 2, centre"},
+    Spot{470, 120, "Office 3, centre"},
+    Spot{670, 190, "Meeting Room, door"},
+    Spot{740, 60, "Meeting Room, far corner"},
+    Spot{235, 420, "Kitchen"},
+    Spot{330, 360, "Open Plan, west desks"},
+    Spot{470, 400, "Open Plan, centre"},
+    Spot{620, 500, "Open Plan, south-east"},
+    Spot{720, 470, "Server Room"},
+    Spot{40, 60, "Office 1, window"},
+    Spot{520, 500, "Open Plan, south"},
+    Spot{620, 60, "Meeting Room, window"},
+};
+
+constexpr std::array kSecondWalk = {
+    Spot{60, 420, "Reception desk"},           Spot{60, 265, "Entrance"},
+    Spot{200, 265, "Corridor by Office 1"},    Spot{380, 265, "Corridor middle"},
+    Spot{560, 265, "Corridor by Office 3"},    Spot{740, 265, "Corridor east end"},
+    Spot{100, 120, "Office 1, centre"},        Spot{290, 120, "Office 2, centre"},
+    Spot{470, 120, "Office 3, centre"},        Spot{670, 190, "Meeting Room, door"},
+    Spot{740, 60, "Meeting Room, far corner"}, Spot{235, 420, "Kitchen"},
+    Spot{330, 360, "Open Plan, west desks"},   Spot{470, 400, "Open Plan, centre"},
+    Spot{620, 500, "Open Plan, south-east"},   Spot{720, 470, "Server Room"},
+    Spot{140, 480, "Reception, waiting area"}, Spot{40, 60, "Office 1, window"},
+};
+
+void FillSurvey(SurveyDocument& document)
+{
+    document.m_strTitle = "Demonstration Office";
+    document.m_nWidth = kWidth;
+    document.m_nHeight = kHeight;
+    document.m_strOverlayPath = "scan.bmp";
+
+    const QPoint reception(110, 380);
+    const QPoint corridor(420, 250);
+    document.AppendAccessPoint(
+        MakeAccessPoint("AP Reception", {192, 168, 10, 21}, reception.x(), reception.y()));
+    document.AppendAccessPoint(
+        MakeAccessPoint("AP Corridor", {192, 168, 10, 22}, corridor.x(), corridor.y()));
+
+    Jitter jitter;
+    Survey first("Access point in Reception");
+    for (std::size_t i = 0; i < kFirstWalk.size(); ++i) {
+        first.AppendSample(
+            Sample(kFirstWalk[i], reception, static_cast<int>(i), 1773136800, jitter));
+    }
+    Survey second("Access point in Corridor");
+    for (std::size_t i = 0; i < kSecondWalk.size(); ++i) {
+        second.AppendSample(
+            Sample(kSecondWalk[i], corridor, static_cast<int>(i), 1773223200, jitter));
+    }
+    document.AppendSurvey(first);
+    document.AppendSurvey(second);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-demo-data FOLDER\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!DrawFloorPlan().save(folder.filePath(QStringLiteral("scan.bmp")), "BMP")) {
+        std::fprintf(stderr, "make-demo-data: cannot write scan.bmp\n");
+        return 1;
+    }
+    SurveyDocument document;
+    FillSurvey(document);
+    const std::vector<std::uint8_t> bytes = WriteSurveyFile(document);
+    std::ofstream out(folder.filePath(QStringLiteral("TestData.dat")).toStdString(),
+                      std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "make-demo-data: cannot write TestData.dat\n");
+        return 1;
+    }
+    return 0;
+}
