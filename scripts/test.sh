@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 presets=("${@:-default asan}")
 for preset in ${presets[*]}; do
   echo "== $preset =="
-  bash scripts/build.sh "$preset"
+  bash scripts/build.sh "$preset" -DWAVEMAP_WARNINGS_AS_ERRORS=ON
   ctest --preset "$preset" --timeout 300
 done

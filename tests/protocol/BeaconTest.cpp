@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Empty", "", false, "", false},
         ParseCase{"EndsAtNul", std::string("Reflector:1.2.3.4\0 W", 20), false, "", false},
         ParseCase{"NulAfterLetter", std::string("Reflector:1.2.3.4 W\0junk", 24), true, "1.2.3.4", true}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ParseCase>& test) { return std::string(test.param.name); });
 
 TEST(ParseBeacon, NeverReadsPastTheDatagram)
 {

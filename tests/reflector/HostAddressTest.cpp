@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"OnlyLoopbackKeepsLookup", {{127, 0, 1, 1}}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 1, 1}},
         ChoiceCase{"NoLookupTakesInterface", {}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 0, 1}},
         ChoiceCase{"Nothing", {}, {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HostAddressText, BytesAreUnsignedAndTheTargetIsAlwaysABC255)
 {

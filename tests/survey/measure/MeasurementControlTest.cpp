@@ -168,8 +168,8 @@ TEST_P(DivisorTable, ProbeGetsTheDivisorAndTheIndicatorBothLinks)
 INSTANTIATE_TEST_SUITE_P(Links, DivisorTable,
                          testing::Values(DivisorCase{false, false, 1}, DivisorCase{true, false, 2},
                                          DivisorCase{false, true, 2}, DivisorCase{true, true, 4}),
-                         [](const testing::TestParamInfo<DivisorCase>& info) {
-                             return std::string(info.param.localWireless ? "Wireless" : "Wired") + "To" +
+                         [](const testing::TestParamInfo<DivisorCase>& test) {
+                             return std::string(test.param.localWireless ? "Wireless" : "Wired") + "To" +
                                     (info.param.reflectorWireless ? "Wireless" : "Wired");
                          });
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A rate of 0 would ask for an empty block, which is never answered.
         RoundTripCase{"RateZeroKeepsMinimumBlock", 1, {70000}, {0}, ProbeEngine::kMinBlockSize},
         RoundTripCase{"RateOneGivesOneSecond", 1, {65536}, {1}, 1000}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(ProbeEngine, FirstBlockIs0x10000AndEveryRestartGoesBackToIt)
 {

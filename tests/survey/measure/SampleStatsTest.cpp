@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StatsCase{"ZeroIsAnOrdinarySample", {300, 300, 0}, {8, 300, 100}},
                     // Sorted as unsigned (0xFFFFFFFF is the largest); its deviation 0xFFFFFFF8 counts as -8.
                     StatsCase{"UnsignedOrder", {0xFFFFFFFFu, 5, 7}, {8, 7, 3}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(SampleStats, EmptyWindowHasZeroFigures)
 {

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         AbbreviateCase{"/srv/a-file-name-that-is-far-too-long.dat",
                        "a-file-name-that-is-far-too..."},
         AbbreviateCase{"relative/folders/deep/inside/floor.dat", "relative/.../inside/floor.dat"}),
-    [](const testing::TestParamInfo<AbbreviateCase>& info) {
-        return "Case" + std::to_string(info.index);
+    [](const testing::TestParamInfo<AbbreviateCase>& test) {
+        return "Case" + std::to_string(test.index);
     });
 
 // An entry written by an older version as a relative path, or reached through a link, is the same
