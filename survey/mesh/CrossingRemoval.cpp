@@ -102,13 +102,29 @@ std::vector<bool> RemoveCrossings(std::span<const MeshPoint> points,
     return alive;
 }
 
+// No two edges between points of one line cross, so such a set needs no counting at all.
+bool OnOneLine(std::span<const MeshPoint> points)
+{
+    const auto apart = std::find_if(points.begin(), points.end(),
+                                    [&](MeshPoint p) { return p != points.front(); });
+    if (apart == points.end()) {
+        return true;
+    }
+    const MeshPoint a = points.front();
+    const MeshPoint b = *apart;
+    return std::all_of(points.begin(), points.end(), [&](MeshPoint q) {
+        using Wide = __int128;
+        return (Wide{b.x} - a.x) * (Wide{q.y} - a.y) == (Wide{b.y} - a.y) * (Wide{q.x} - a.x);
+    });
+}
+
 } // namespace
 
 std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points)
 {
-    const std::vector<PointPair> pairs = CandidatePairs(points.size());
-    if (pairs.empty()) {
-        return {};
+    std::vector<PointPair> pairs = CandidatePairs(points.size());
+    if (pairs.empty() || OnOneLine(points)) {
+        return pairs;
     }
     const std::vector<bool> alive = FitsNarrowArithmetic(points)
                                         ? RemoveCrossings<std::int64_t>(points, pairs)

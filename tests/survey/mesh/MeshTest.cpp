@@ -44,15 +44,23 @@ TEST(TriangulateTest, CasesOfTheRule)
          {{10, 10}, {200, 20}, {120, 150}, {30, 160}, {250, 170}},
          {{3, 4, 2}, {3, 4, 0}, {2, 4, 0}, {2, 3, 0}, {1, 4, 0}},
          {{3, 4}, {2, 4}, {2, 3}, {1, 4}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
-        {"collinear points give flat triangles",
+        {"collinear points leave their flat triangles out",
          {{0, 0}, {10, 0}, {20, 0}},
-         {{1, 2, 1}, {1, 2, 0}},
+         {},
+         {{1, 2}, {0, 2}, {0, 1}}},
+        {"a triangle over a line keeps only what has area",
+         {{0, 0}, {10, 0}, {20, 0}, {10, 10}},
+         {{2, 3, 1}, {2, 3, 0}, {1, 3, 0}},
+         {}},
+        {"points at one position: each triangle once, at its last place",
+         {{0, 0}, {100, 0}, {0, 0}, {50, 80}, {100, 0}},
+         {{3, 4, 2}, {2, 4, 3}, {2, 3, 4}, {4, 3, 2}},
          {}},
     };
     for (const TriangulationCase& c : cases) {
         const std::vector<TriVertex> vertices = VerticesAt(c.points);
         EXPECT_EQ(TriangulateVertices(vertices), c.triangles) << c.name;
-        EXPECT_EQ(ReferenceTriangulate(vertices), c.triangles) << c.name;
+        EXPECT_EQ(DrawnTriangles(vertices, ReferenceTriangulate(vertices)), c.triangles) << c.name;
         if (!c.remaining.empty()) {
             EXPECT_EQ(EdgeIndices(RemainingEdges(c.points), vertices), c.remaining) << c.name;
             EXPECT_EQ(EdgeIndices(ReferenceRemainingEdges(vertices), vertices), c.remaining)
