@@ -9,17 +9,37 @@ constexpr std::uint16_t kOpaque = 0xFF00;
 
 } // namespace
 
-std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> vertices)
+std::optional<std::vector<GradientTriangle>> TriangulateVertices(
+    std::span<const TriVertex> vertices, std::stop_token stop)
 {
     if (vertices.size() > kMaxMeshVertices) {
-        return {};
+        return std::vector<GradientTriangle>();
     }
     std::vector<MeshPoint> points;
     points.reserve(vertices.size());
     for (const TriVertex& v : vertices) {
         points.push_back({v.x, v.y});
     }
-    return FindTriangles(points, RemainingPairs(points));
+    const std::optional<std::vector<PointPair>> edges = RemainingPairs(points, stop);
+    if (!edges) {
+        return std::nullopt;
+    }
+    return FindTriangles(points, *edges);
+}
+
+std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> vertices)
+{
+    return *TriangulateVertices(vertices, {});
+}
+
+std::vector<TriVertex> VerticesOf(const Survey& survey)
+{
+    std::vector<TriVertex> vertices;
+    vertices.reserve(survey.m_points.size());
+    for (const MapPoint& point : survey.m_points) {
+        vertices.push_back({point.m_x, point.m_y, 0, 0, 0, kOpaque});
+    }
+    return vertices;
 }
 
 void Triangulate(Survey& survey)
@@ -29,10 +49,6 @@ void Triangulate(Survey& survey)
 
 void BuildColourMesh(Survey& survey)
 {
-    survey.m_pVertices.clear();
-    survey.m_pVertices.reserve(survey.m_points.size());
-    for (const MapPoint& point : survey.m_points) {
-        survey.m_pVertices.push_back({point.m_x, point.m_y, 0, 0, 0, kOpaque});
-    }
+    survey.m_pVertices = VerticesOf(survey);
     Triangulate(survey);
 }

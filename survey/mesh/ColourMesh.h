@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "survey/document/Survey.h"
@@ -13,6 +15,12 @@ constexpr std::size_t kMaxMeshVertices = 4000;
 // them: candidate edges between all points, crossings removed, then every joined triple of
 // non-zero area.
 std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> vertices);
+// The same, given up (nothing) as soon as a stop is requested.
+std::optional<std::vector<GradientTriangle>> TriangulateVertices(
+    std::span<const TriVertex> vertices, std::stop_token stop);
+
+// A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
+std::vector<TriVertex> VerticesOf(const Survey& survey);
 
 // Rebuilds the survey's triangles from its vertex positions.
 void Triangulate(Survey& survey);

@@ -62,10 +62,11 @@ private:
 
 template <typename Wide>
 std::vector<std::int64_t> FirstCounts(std::span<const MeshPoint> points,
-                                      const AngularOrder& order, std::span<const PointPair> pairs)
+                                      const AngularOrder& order, std::span<const PointPair> pairs,
+                                      std::stop_token stop)
 {
     std::vector<std::int64_t> counts(pairs.size());
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
+    for (std::size_t k = 0; k < pairs.size() && !stop.stop_requested(); ++k) {
         counts[k] = CrossingsAmongAll<Wide>(points, order, pairs[k].first, pairs[k].second);
     }
     return counts;
@@ -74,16 +75,20 @@ std::vector<std::int64_t> FirstCounts(std::span<const MeshPoint> points,
 // A count falls only by the removed segments that cross its edge, so every count in the heap
 // stays a bound; the exact count of the edge on top is its first count less those crossings.
 template <typename Wide>
-std::vector<bool> RemoveCrossings(std::span<const MeshPoint> points,
-                                  std::span<const PointPair> pairs)
+std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> points,
+                                                 std::span<const PointPair> pairs,
+                                                 std::stop_token stop)
 {
     const AngularOrder order(points);
     const MidpointGroups groups(points, pairs);
-    std::vector<std::int64_t> firstCounts = FirstCounts<Wide>(points, order, pairs);
+    std::vector<std::int64_t> firstCounts = FirstCounts<Wide>(points, order, pairs, stop);
     EdgeHeap heap(firstCounts);
     RemovedSegments<Wide> removed(points, order);
     std::vector<bool> alive(pairs.size(), true);
     while (!heap.Empty() && heap.Count(heap.Top()) > 0) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
         const std::uint32_t top = heap.Top();
         const std::int64_t exact =
             firstCounts[top] - removed.CrossingsOf(pairs[top].first, pairs[top].second);
@@ -120,22 +125,31 @@ bool OnOneLine(std::span<const MeshPoint> points)
 
 } // namespace
 
-std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points)
+std::optional<std::vector<PointPair>> RemainingPairs(std::span<const MeshPoint> points,
+                                                     std::stop_token stop)
 {
     std::vector<PointPair> pairs = CandidatePairs(points.size());
     if (pairs.empty() || OnOneLine(points)) {
         return pairs;
     }
-    const std::vector<bool> alive = FitsNarrowArithmetic(points)
-                                        ? RemoveCrossings<std::int64_t>(points, pairs)
-                                        : RemoveCrossings<__int128>(points, pairs);
+    const std::optional<std::vector<bool>> alive =
+        FitsNarrowArithmetic(points) ? RemoveCrossings<std::int64_t>(points, pairs, stop)
+                                     : RemoveCrossings<__int128>(points, pairs, stop);
+    if (!alive) {
+        return std::nullopt;
+    }
     std::vector<PointPair> remaining;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (alive[k]) {
+        if ((*alive)[k]) {
             remaining.push_back(pairs[k]);
         }
     }
     return remaining;
+}
+
+std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points)
+{
+    return *RemainingPairs(points, {});
 }
 
 std::vector<MeshEdge> RemainingEdges(std::span<const MeshPoint> points)

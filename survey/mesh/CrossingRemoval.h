@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "survey/mesh/MeshGeometry.h"
@@ -23,6 +25,9 @@ struct PointPair {
 // date, and it goes when its exact count still reaches its bound, since no other can be higher.
 // Memory grows as the square of the number of points.
 std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points);
+// The same, given up (nothing) as soon as a stop is requested.
+std::optional<std::vector<PointPair>> RemainingPairs(std::span<const MeshPoint> points,
+                                                     std::stop_token stop);
 
 // The same edges by their end points.
 std::vector<MeshEdge> RemainingEdges(std::span<const MeshPoint> points);

@@ -88,6 +88,22 @@ TEST(TriangulateTest, BuildColourMeshUsesThePointsInListOrder)
     EXPECT_TRUE(survey.m_pTriangles.empty());
 }
 
+TEST(TriangulateTest, AStopRequestedGivesNothingAndNoStopTheFullMesh)
+{
+    std::vector<MeshPoint> points;
+    for (int i = 0; i < 60; ++i) {
+        points.push_back({i * 37 % 101, i * 53 % 97});
+    }
+    const std::vector<TriVertex> vertices = VerticesAt(points);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(TriangulateVertices(vertices, stop.get_token()).has_value());
+    const auto unstopped = TriangulateVertices(vertices, std::stop_source().get_token());
+    ASSERT_TRUE(unstopped.has_value());
+    EXPECT_FALSE(unstopped->empty());
+    EXPECT_EQ(*unstopped, TriangulateVertices(vertices));
+}
+
 TEST(GeometryTest, OrientationAndCrossing)
 {
     const struct {
