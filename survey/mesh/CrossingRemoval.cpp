@@ -82,6 +82,9 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
     const AngularOrder order(points);
     const MidpointGroups groups(points, pairs);
     std::vector<std::int64_t> firstCounts = FirstCounts<Wide>(points, order, pairs, stop);
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     EdgeHeap heap(firstCounts);
     RemovedSegments<Wide> removed(points, order);
     std::vector<bool> alive(pairs.size(), true);

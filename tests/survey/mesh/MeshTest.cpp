@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "ReferenceTriangulation.h"
 #include "survey/mesh/ColourMesh.h"
@@ -90,9 +91,11 @@ TEST(TriangulateTest, BuildColourMeshUsesThePointsInListOrder)
 
 TEST(TriangulateTest, AStopRequestedGivesNothingAndNoStopTheFullMesh)
 {
+    std::mt19937 random(60);
+    std::uniform_int_distribution<int> coordinate(0, 500);
     std::vector<MeshPoint> points;
     for (int i = 0; i < 60; ++i) {
-        points.push_back({i * 37 % 101, i * 53 % 97});
+        points.push_back({coordinate(random), coordinate(random)});
     }
     const std::vector<TriVertex> vertices = VerticesAt(points);
     std::stop_source stop;
