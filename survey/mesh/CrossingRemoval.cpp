@@ -8,22 +8,6 @@
 
 namespace {
 
-// Every pair of points, newest pair first.
-std::vector<PointPair> CandidatePairs(std::size_t pointCount)
-{
-    std::vector<PointPair> pairs;
-    if (pointCount < 2) {
-        return pairs;
-    }
-    pairs.reserve(pointCount * (pointCount - 1) / 2);
-    for (std::size_t i = pointCount - 1; i-- > 0;) {
-        for (std::size_t j = pointCount - 1; j > i; --j) {
-            pairs.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
-        }
-    }
-    return pairs;
-}
-
 // The edges grouped by midpoint: the members of one group are removed together.
 class MidpointGroups final {
 public:
@@ -127,6 +111,21 @@ bool OnOneLine(std::span<const MeshPoint> points)
 }
 
 } // namespace
+
+std::vector<PointPair> CandidatePairs(std::size_t pointCount)
+{
+    std::vector<PointPair> pairs;
+    if (pointCount < 2) {
+        return pairs;
+    }
+    pairs.reserve(pointCount * (pointCount - 1) / 2);
+    for (std::size_t i = pointCount - 1; i-- > 0;) {
+        for (std::size_t j = pointCount - 1; j > i; --j) {
+            pairs.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+        }
+    }
+    return pairs;
+}
 
 std::optional<std::vector<PointPair>> RemainingPairs(std::span<const MeshPoint> points,
                                                      std::stop_token stop)

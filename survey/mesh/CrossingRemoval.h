@@ -16,6 +16,10 @@ struct PointPair {
     bool operator==(const PointPair&) const = default;
 };
 
+// Every pair of points, newest pair first: by the earlier point's index descending, then the
+// later one's.
+std::vector<PointPair> CandidatePairs(std::size_t pointCount);
+
 // The candidate edges between every pair of points, newest pair first (by the earlier point's
 // index descending, then the later one's), less those removed for crossings: repeatedly the edge
 // crossed by the most others (the earliest on a tie) goes, together with every edge of the same

@@ -267,22 +267,6 @@ private:
     std::vector<std::size_t> m_members;
 };
 
-// Every pair of points, newest pair first.
-std::vector<PointPair> CandidatePairs(std::size_t pointCount)
-{
-    std::vector<PointPair> pairs;
-    if (pointCount < 2) {
-        return pairs;
-    }
-    pairs.reserve(pointCount * (pointCount - 1) / 2);
-    for (std::size_t i = pointCount - 1; i-- > 0;) {
-        for (std::size_t j = pointCount - 1; j > i; --j) {
-            pairs.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
-        }
-    }
-    return pairs;
-}
-
 } // namespace
 
 std::vector<MeshEdge> BitsetRemainingEdges(std::span<const MeshPoint> points)
