@@ -1,6 +1,8 @@
 #include "survey/mapview/MeshBuilder.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QThread>
 

@@ -22,21 +22,12 @@ public:
     // Number of points with a direction from `centre`.
     Position Size(std::size_t centre) const { return m_size[centre]; }
 
-    // Where q lies around `centre`, and the bounds of its direction and of the opposite one.
+    // Where q lies around `centre`.
     Position At(std::size_t q, std::size_t centre) const { return m_at[q * m_n + centre]; }
-    Position First(std::size_t q, std::size_t centre) const { return m_first[q * m_n + centre]; }
-    Position End(std::size_t q, std::size_t centre) const { return m_end[q * m_n + centre]; }
-    Position OppositeFirst(std::size_t q, std::size_t centre) const
-    {
-        return m_oppositeFirst[q * m_n + centre];
-    }
-    Position OppositeEnd(std::size_t q, std::size_t centre) const
-    {
-        return m_oppositeEnd[q * m_n + centre];
-    }
 
-    // The rows run over the centres, so one point's row is read front to back when every centre
-    // looks at it.
+    // For q, by centre: where q's direction begins and ends around the centre, and where the
+    // opposite direction does. The rows run over the centres, so one point's row is read front
+    // to back when every centre looks at it.
     std::span<const Position> FirstRow(std::size_t q) const { return Row(m_first, q); }
     std::span<const Position> EndRow(std::size_t q) const { return Row(m_end, q); }
     std::span<const Position> OppositeFirstRow(std::size_t q) const
