@@ -37,7 +37,8 @@ bool Before(Direction d, Direction e)
 
 } // namespace
 
-AngularOrder::AngularOrder(std::span<const MeshPoint> points) : m_n(points.size())
+AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token stop)
+    : m_n(points.size())
 {
     if (m_n > kMaxPoints) {
         throw std::length_error("too many points for an angular order");
@@ -47,7 +48,7 @@ AngularOrder::AngularOrder(std::span<const MeshPoint> points) : m_n(points.size(
          {&m_at, &m_first, &m_end, &m_oppositeFirst, &m_oppositeEnd}) {
         table->assign(m_n * m_n, 0);
     }
-    for (std::size_t centre = 0; centre < m_n; ++centre) {
+    for (std::size_t centre = 0; centre < m_n && !stop.stop_requested(); ++centre) {
         SortAround(points, centre);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "survey/mesh/MeshGeometry.h"
@@ -16,7 +17,8 @@ public:
     using Position = std::uint16_t;
     static constexpr std::size_t kMaxPoints = 65535;
 
-    explicit AngularOrder(std::span<const MeshPoint> points);
+    // Left unfinished once a stop is requested.
+    AngularOrder(std::span<const MeshPoint> points, std::stop_token stop);
 
     std::size_t PointCount() const { return m_n; }
     // Number of points with a direction from `centre`.

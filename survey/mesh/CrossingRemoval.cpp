@@ -63,12 +63,12 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
                                                  std::span<const PointPair> pairs,
                                                  std::stop_token stop)
 {
-    const AngularOrder order(points);
-    const MidpointGroups groups(points, pairs);
+    const AngularOrder order(points, stop);
     std::vector<std::int64_t> firstCounts = FirstCounts<Wide>(points, order, pairs, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
+    const MidpointGroups groups(points, pairs);
     EdgeHeap heap(firstCounts);
     RemovedSegments<Wide> removed(points, order);
     std::vector<bool> alive(pairs.size(), true);
