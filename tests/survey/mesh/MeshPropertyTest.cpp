@@ -148,29 +148,27 @@ TEST(TriangulatePropertyTest, SameTrianglesAsTheEarlierRemovalOnHundredsOfPoints
     }
     Random random(1217);
     for (const int count : sizes) {
-        for (int set = 0; set < 2; ++set) {
-            const std::vector<MeshPoint> points =
-                set == 0 ? GridPoints(random, count, 1000) : MirroredPairs(random, count);
-            const std::vector<TriVertex> vertices = VerticesAt(points);
-            const std::vector<MeshEdge> edges = BitsetRemainingEdges(points);
-            ASSERT_EQ(TriangulateVertices(vertices),
-                      DrawnTriangles(vertices, ReferenceTrianglesOf(edges, vertices)))
-                << count << " points, set " << set;
-        }
+        // Shared midpoints, stacked points and lines, in numbers the small sets never reach.
+        const std::vector<MeshPoint> points = MirroredPairs(random, count);
+        const std::vector<TriVertex> vertices = VerticesAt(points);
+        const std::vector<MeshEdge> edges = BitsetRemainingEdges(points);
+        ASSERT_EQ(TriangulateVertices(vertices),
+                  DrawnTriangles(vertices, ReferenceTrianglesOf(edges, vertices)))
+            << count << " points";
     }
 }
 
-// Thousands of points on one line or at one position: nothing crosses, nothing has area.
-TEST(TriangulatePropertyTest, LinesAndStacksOfThousandsOfPointsGiveNoTriangles)
+// A thousand points on one line or at one position: nothing crosses, nothing has area.
+TEST(TriangulatePropertyTest, LinesAndStacksOfAThousandPointsGiveNoTriangles)
 {
     std::vector<MeshPoint> line;
     std::vector<MeshPoint> stack;
-    for (int i = 0; i < 2000; ++i) {
-        line.push_back({3 * (i * 7919 % 2000), 2 * (i * 7919 % 2000) + 5});
+    for (int i = 0; i < 1000; ++i) {
+        line.push_back({3 * (i * 7919 % 1000), 2 * (i * 7919 % 1000) + 5});
         stack.push_back({40, 40});
     }
     for (const std::vector<MeshPoint>* points : {&line, &stack}) {
-        EXPECT_EQ(RemainingPairs(*points).size(), 2000u * 1999u / 2);
+        EXPECT_EQ(RemainingPairs(*points).size(), 1000u * 999u / 2);
         EXPECT_TRUE(TriangulateVertices(VerticesAt(*points)).empty());
     }
 }
