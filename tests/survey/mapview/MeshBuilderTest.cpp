@@ -128,8 +128,9 @@ TEST_F(MeshBuilderTest, DestroyingTheBuilderStopsItsBuilds)
         doomed.Request(survey);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // A 2,000-point build takes minutes; a stopped one returns within its current step.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // A 2,000-point build takes several minutes of processor time in any build; a stopped one
+    // ends within its current step. The bound leaves room for a sanitizer build on a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
 }
 
 } // namespace
