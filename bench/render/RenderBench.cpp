@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "survey/mapview/MeshBuilder.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
 #include "survey/render/MapRenderer.h"
@@ -121,12 +122,13 @@ void RenderLarge(benchmark::State& state)
     });
 }
 
-// One survey of 50 points on a screen-sized plan, its mesh rebuilt each time as while dragging.
+// One survey on a screen-sized plan, its mesh rebuilt on this thread before each render, as
+// while dragging before the mesh moved off the window thread.
 void RenderDragging(benchmark::State& state)
 {
     const CDib plan = FloorPlan({1600, 1200});
     std::vector<Survey> surveys;
-    surveys.push_back(RandomSurvey({1600, 1200}, 50, 5));
+    surveys.push_back(RandomSurvey({1600, 1200}, static_cast<int>(state.range(0)), 5));
     const std::list<MapPoint> aps;
     const MapScene scene = SceneOf(plan, surveys, aps);
     TimeRenders(state, scene, [&](MapRenderer& renderer, QImage& backBuffer) {
@@ -135,8 +137,45 @@ void RenderDragging(benchmark::State& state)
     });
 }
 
+// The same drag with the mesh built off this thread: each frame moves the point, asks for a
+// mesh, takes whatever mesh has finished and renders. The builds share the processor with the
+// renders, so a busy machine shows here too.
+void RenderDraggingOffThread(benchmark::State& state)
+{
+    const CDib plan = FloorPlan({1600, 1200});
+    std::vector<Survey> surveys;
+    surveys.push_back(RandomSurvey({1600, 1200}, static_cast<int>(state.range(0)), 5));
+    Survey& survey = surveys.back();
+    const std::list<MapPoint> aps;
+    const MapScene scene = SceneOf(plan, surveys, aps);
+    MeshBuilder builder;
+    int meshes = 0;
+    QObject::connect(&builder, &MeshBuilder::MeshBuilt,
+                     [&](const Survey*, quint64, const std::vector<TriVertex>& vertices,
+                         const std::vector<GradientTriangle>& triangles) {
+                         survey.m_pVertices = vertices;
+                         survey.m_pTriangles = triangles;
+                         ++meshes;
+                     });
+    MapPoint& dragged = survey.m_points.front();
+    int frame = 0;
+    TimeRenders(state, scene, [&](MapRenderer& renderer, QImage& backBuffer) {
+        dragged.m_x = 100 + (frame++ * 7) % 1400;
+        builder.Request(survey, MeshBuilder::Supersede::AfterRunning);
+        QCoreApplication::processEvents();
+        renderer.RenderMap(scene, backBuffer);
+    });
+    state.counters["meshes_drawn"] = meshes;
+}
+
 BENCHMARK(RenderLarge)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(RenderDragging)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(RenderDragging)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(RenderDraggingOffThread)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 } // namespace
 

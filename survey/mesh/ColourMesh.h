@@ -1,13 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "survey/document/Survey.h"
 
+// Above this many vertices the mesh is left empty: its memory grows as the square of the count
+// and its time faster still, and a survey file could name any number of points.
+constexpr std::size_t kMaxMeshVertices = 4000;
+
 // The triangles of the colour map for these vertex positions, in the order the search meets
-// them: candidate edges between all points, crossings removed, then every joined triple.
+// them: candidate edges between all points, crossings removed, then every joined triple of
+// non-zero area.
 std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> vertices);
+// The same, given up (nothing) as soon as a stop is requested.
+std::optional<std::vector<GradientTriangle>> TriangulateVertices(
+    std::span<const TriVertex> vertices, std::stop_token stop);
+
+// A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
+std::vector<TriVertex> VerticesOf(const Survey& survey);
 
 // Rebuilds the survey's triangles from its vertex positions.
 void Triangulate(Survey& survey);

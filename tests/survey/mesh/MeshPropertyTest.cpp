@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "BitsetCrossingRemoval.h"
 #include "ReferenceTriangulation.h"
 #include "survey/mesh/ColourMesh.h"
 
@@ -109,7 +110,8 @@ TEST(TriangulatePropertyTest, SameTrianglesAsTheReferenceOnRandomSets)
     for (int set = 0; set < sets; ++set) {
         const std::vector<MeshPoint> points = RandomSet(random);
         const std::vector<TriVertex> vertices = VerticesAt(points);
-        const std::vector<GradientTriangle> expected = ReferenceTriangulate(vertices);
+        const std::vector<GradientTriangle> expected =
+            DrawnTriangles(vertices, ReferenceTriangulate(vertices));
         ASSERT_EQ(TriangulateVertices(vertices), expected)
             << "set " << set << ": " << Describe(points);
         withTriangles += expected.empty() ? 0 : 1;
@@ -130,8 +132,44 @@ TEST(TriangulatePropertyTest, SameTrianglesOnLargerSets)
         const std::vector<MeshPoint> points =
             set % 2 == 0 ? GridPoints(random, count, 12) : MirroredPairs(random, count);
         const std::vector<TriVertex> vertices = VerticesAt(points);
-        ASSERT_EQ(TriangulateVertices(vertices), ReferenceTriangulate(vertices))
+        ASSERT_EQ(TriangulateVertices(vertices),
+                  DrawnTriangles(vertices, ReferenceTriangulate(vertices)))
             << "set " << set << ": " << Describe(points);
+    }
+}
+
+// Too large for the reference's crossing removal: the earlier bit-set removal stands in for it,
+// the reference's triangle step follows. WAVEMAP_MESH_LARGE=1 adds 500-point sets.
+TEST(TriangulatePropertyTest, SameTrianglesAsTheEarlierRemovalOnHundredsOfPoints)
+{
+    std::vector<int> sizes = {300};
+    if (std::getenv("WAVEMAP_MESH_LARGE") != nullptr) {
+        sizes.push_back(500);
+    }
+    Random random(1217);
+    for (const int count : sizes) {
+        // Shared midpoints, stacked points and lines, in numbers the small sets never reach.
+        const std::vector<MeshPoint> points = MirroredPairs(random, count);
+        const std::vector<TriVertex> vertices = VerticesAt(points);
+        const std::vector<MeshEdge> edges = BitsetRemainingEdges(points);
+        ASSERT_EQ(TriangulateVertices(vertices),
+                  DrawnTriangles(vertices, ReferenceTrianglesOf(edges, vertices)))
+            << count << " points";
+    }
+}
+
+// A thousand points on one line or at one position: nothing crosses, nothing has area.
+TEST(TriangulatePropertyTest, LinesAndStacksOfAThousandPointsGiveNoTriangles)
+{
+    std::vector<MeshPoint> line;
+    std::vector<MeshPoint> stack;
+    for (int i = 0; i < 1000; ++i) {
+        line.push_back({3 * (i * 7919 % 1000), 2 * (i * 7919 % 1000) + 5});
+        stack.push_back({40, 40});
+    }
+    for (const std::vector<MeshPoint>* points : {&line, &stack}) {
+        EXPECT_EQ(RemainingPairs(*points).size(), 1000u * 999u / 2);
+        EXPECT_TRUE(TriangulateVertices(VerticesAt(*points)).empty());
     }
 }
 

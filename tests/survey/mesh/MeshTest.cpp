@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "ReferenceTriangulation.h"
 #include "survey/mesh/ColourMesh.h"
@@ -44,15 +45,23 @@ TEST(TriangulateTest, CasesOfTheRule)
          {{10, 10}, {200, 20}, {120, 150}, {30, 160}, {250, 170}},
          {{3, 4, 2}, {3, 4, 0}, {2, 4, 0}, {2, 3, 0}, {1, 4, 0}},
          {{3, 4}, {2, 4}, {2, 3}, {1, 4}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
-        {"collinear points give flat triangles",
+        {"collinear points leave their flat triangles out",
          {{0, 0}, {10, 0}, {20, 0}},
-         {{1, 2, 1}, {1, 2, 0}},
+         {},
+         {{1, 2}, {0, 2}, {0, 1}}},
+        {"a triangle over a line keeps only what has area",
+         {{0, 0}, {10, 0}, {20, 0}, {10, 10}},
+         {{2, 3, 1}, {2, 3, 0}, {1, 3, 0}},
+         {}},
+        {"points at one position: each triangle once, at its last place",
+         {{0, 0}, {100, 0}, {0, 0}, {50, 80}, {100, 0}},
+         {{3, 4, 2}, {2, 4, 3}, {2, 3, 4}, {4, 3, 2}},
          {}},
     };
     for (const TriangulationCase& c : cases) {
         const std::vector<TriVertex> vertices = VerticesAt(c.points);
         EXPECT_EQ(TriangulateVertices(vertices), c.triangles) << c.name;
-        EXPECT_EQ(ReferenceTriangulate(vertices), c.triangles) << c.name;
+        EXPECT_EQ(DrawnTriangles(vertices, ReferenceTriangulate(vertices)), c.triangles) << c.name;
         if (!c.remaining.empty()) {
             EXPECT_EQ(EdgeIndices(RemainingEdges(c.points), vertices), c.remaining) << c.name;
             EXPECT_EQ(EdgeIndices(ReferenceRemainingEdges(vertices), vertices), c.remaining)
@@ -78,6 +87,24 @@ TEST(TriangulateTest, BuildColourMeshUsesThePointsInListOrder)
     BuildColourMesh(survey);
     EXPECT_TRUE(survey.m_pVertices.empty());
     EXPECT_TRUE(survey.m_pTriangles.empty());
+}
+
+TEST(TriangulateTest, AStopRequestedGivesNothingAndNoStopTheFullMesh)
+{
+    std::mt19937 random(60);
+    std::uniform_int_distribution<int> coordinate(0, 500);
+    std::vector<MeshPoint> points;
+    for (int i = 0; i < 60; ++i) {
+        points.push_back({coordinate(random), coordinate(random)});
+    }
+    const std::vector<TriVertex> vertices = VerticesAt(points);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(TriangulateVertices(vertices, stop.get_token()).has_value());
+    const auto unstopped = TriangulateVertices(vertices, std::stop_source().get_token());
+    ASSERT_TRUE(unstopped.has_value());
+    EXPECT_FALSE(unstopped->empty());
+    EXPECT_EQ(*unstopped, TriangulateVertices(vertices));
 }
 
 TEST(GeometryTest, OrientationAndCrossing)

@@ -1,6 +1,8 @@
 #include "ReferenceTriangulation.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -55,7 +57,12 @@ std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertice
 
 std::vector<GradientTriangle> ReferenceTriangulate(std::span<const TriVertex> vertices)
 {
-    const std::vector<MeshEdge> edges = ReferenceRemainingEdges(vertices);
+    return ReferenceTrianglesOf(ReferenceRemainingEdges(vertices), vertices);
+}
+
+std::vector<GradientTriangle> ReferenceTrianglesOf(std::span<const MeshEdge> edges,
+                                                   std::span<const TriVertex> vertices)
+{
     std::vector<GradientTriangle> triangles;
     for (std::size_t e1 = 0; e1 < edges.size(); ++e1) {
         const MeshPoint a = edges[e1].First();
@@ -77,6 +84,27 @@ std::vector<GradientTriangle> ReferenceTriangulate(std::span<const TriVertex> ve
         }
     }
     return triangles;
+}
+
+std::vector<GradientTriangle> DrawnTriangles(std::span<const TriVertex> vertices,
+                                             std::span<const GradientTriangle> triangles)
+{
+    const auto zeroArea = [&](const GradientTriangle& t) {
+        const TriVertex& a = vertices[t.Vertex1];
+        const TriVertex& b = vertices[t.Vertex2];
+        const TriVertex& c = vertices[t.Vertex3];
+        using Wide = __int128;
+        return (Wide{b.x} - a.x) * (Wide{c.y} - a.y) == (Wide{b.y} - a.y) * (Wide{c.x} - a.x);
+    };
+    std::vector<GradientTriangle> drawn;
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> seen;
+    for (auto t = triangles.rbegin(); t != triangles.rend(); ++t) {
+        if (!zeroArea(*t) && seen.insert({t->Vertex1, t->Vertex2, t->Vertex3}).second) {
+            drawn.push_back(*t);
+        }
+    }
+    std::reverse(drawn.begin(), drawn.end());
+    return drawn;
 }
 
 std::vector<TriVertex> VerticesAt(std::span<const MeshPoint> points)

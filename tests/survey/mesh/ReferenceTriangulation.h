@@ -14,5 +14,13 @@ std::pair<std::size_t, int> ReferenceMostCrossed(std::span<const MeshEdge> edges
 std::vector<MeshEdge> ReferenceCandidateEdges(std::span<const TriVertex> vertices);
 std::vector<MeshEdge> ReferenceRemainingEdges(std::span<const TriVertex> vertices);
 std::vector<GradientTriangle> ReferenceTriangulate(std::span<const TriVertex> vertices);
+// The triangle step of the rule alone, over edges already left.
+std::vector<GradientTriangle> ReferenceTrianglesOf(std::span<const MeshEdge> edges,
+                                                   std::span<const TriVertex> vertices);
+
+// The rule's triangles as the mesh keeps them: those of zero area left out, and of a repeated
+// triangle only its last occurrence.
+std::vector<GradientTriangle> DrawnTriangles(std::span<const TriVertex> vertices,
+                                             std::span<const GradientTriangle> triangles);
 
 std::vector<TriVertex> VerticesAt(std::span<const MeshPoint> points);

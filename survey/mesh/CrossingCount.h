@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "survey/mesh/AngularOrder.h"
+
+// Crossings counted through the angular orders.
+//
+// Seen from a point p off the line of a segment ab, an edge (p, q) whose line separates a and b
+// heads either into the angle apb or away from it. A crossing edge heads into the angle from both
+// of its ends; an edge that stops short heads in from its far end and away from its near one; any
+// other edge does neither. So half the sum over both ends of (into the angle - away from it)
+// tells whether an edge crosses ab, and a point inside ab takes back what its edges add at their
+// other ends. Around p, "into the angle" and "away from it" are each one circular range of
+// positions.
+
+// True when every coordinate lies within 2^30 of zero: products of differences then fit 64 bits.
+bool FitsNarrowArithmetic(std::span<const MeshPoint> points);
+
+// How many edges between the points properly cross the segment between points a and b.
+template <typename Wide>
+std::int64_t CrossingsAmongAll(std::span<const MeshPoint> points, const AngularOrder& order,
+                               std::size_t a, std::size_t b);
+
+// The segments removed so far, kept as per-point marks over the angular orders, so that how many
+// of them cross an edge is read off at its two ends.
+template <typename Wide> class RemovedSegments final {
+public:
+    RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order);
+
+    void Add(std::size_t a, std::size_t b);
+    // How many of the removed segments properly cross the edge between p and q, at distinct
+    // positions.
+    std::int64_t CrossingsOf(std::size_t p, std::size_t q) const;
+
+private:
+    static constexpr std::size_t kBlock = 32;
+
+    void AddRange(std::size_t centre, std::size_t first, std::size_t end, std::int32_t value);
+    void AddCircular(std::size_t centre, std::size_t first, std::size_t end, std::int32_t value);
+    std::int64_t MarkAt(std::size_t centre, std::size_t position) const;
+
+    std::span<const MeshPoint> m_points;
+    const AngularOrder& m_order;
+    std::size_t m_stride;
+    std::size_t m_blockStride;
+    // Differences of the marks along each order, and their sums per block of positions.
+    std::vector<std::int32_t> m_steps;
+    std::vector<std::int32_t> m_blockSteps;
+};
