@@ -264,10 +264,10 @@ TEST_F(SurveyFileCommandsTest, DamagedFilesAreRefusedWholeAndChangeNothing)
         {"ends inside a record", "ends inside the point position",
          [](auto& b) { b.resize(b.size() - 3); }},
         {"ends inside a block header", "ends inside the block header",
-         [](auto& b) { b.resize(78); }},
-        {"stray bytes after the last block", "ends inside the block header",
+         [](auto& b) { b.resize(30); }},
+        {"four stray bytes after the last block", "ends inside the point name",
          [](auto& b) {
-             b.insert(b.end(), {1, 2});
+             b.insert(b.end(), {1, 0, 0, 0});
          }},
         {"negative title count", "negative byte count -1 for the title",
          [](auto& b) { SetLe32(b, 4, -1); }},
