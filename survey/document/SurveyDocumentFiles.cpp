@@ -12,6 +12,17 @@ std::string LoadFailedMessage(const std::string& path)
     return "Unable to load file " + path + ".";
 }
 
+// A file of the wrong kind or size is named as such, so the user does not look for damage.
+std::string RefusedMessage(const std::string& path, FileRefusal refusal)
+{
+    if (refusal == FileRefusal::NotAFile || refusal == FileRefusal::TooLarge) {
+        std::string reason = DescribeRefusal(refusal, kMaxSurveyFileBytes);
+        reason[0] = 'I';
+        return LoadFailedMessage(path) + "\n\n" + reason + ".";
+    }
+    return LoadFailedMessage(path);
+}
+
 } // namespace
 
 bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window)
@@ -23,12 +34,12 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
 
     // Read and check the whole file before touching the document, so a damaged file changes
     // nothing and a later Save cannot write the old contents over the file that failed.
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        window.ShowError(LoadFailedMessage(path));
+    const auto bytes = ReadWholeFile(path, kMaxSurveyFileBytes);
+    if (const auto* refusal = std::get_if<FileRefusal>(&bytes)) {
+        window.ShowError(RefusedMessage(path, *refusal));
         return false;
     }
-    SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
+    SurveyFileResult result = ReadSurveyFile(std::get<std::vector<std::uint8_t>>(bytes), SurveyBaseName(path));
     auto* contents = std::get_if<SurveyFileContents>(&result);
     if (contents == nullptr) {
         window.ShowError(LoadFailedMessage(path));
