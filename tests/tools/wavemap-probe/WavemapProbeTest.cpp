@@ -84,7 +84,9 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 {
     for (const QStringList& arguments : {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
-                                         QStringList{"--timeout", "soon"}, QStringList{"stray"},
+                                         QStringList{"--timeout", "soon"}, QStringList{"--timeout", "2147484"},
+                                         QStringList{"--timeout", "86401"}, QStringList{"--count", "2147483648"},
+                                         QStringList{"stray"},
                                          QStringList{"--bogus"}, QStringList{"--count"}}) {
         const ProbeResult run = RunProbe(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
