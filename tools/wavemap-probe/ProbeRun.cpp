@@ -22,15 +22,19 @@ ProbeRun::ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& e
     connect(&m_watchdog, &QTimer::timeout, this, &ProbeRun::OnSilence);
 }
 
-void ProbeRun::Start()
+bool ProbeRun::Start()
 {
-    if (m_options.timeoutSeconds > 0)
-        m_watchdog.start();
-    if (m_options.reflector)
+    if (m_options.reflector) {
         // A named reflector sends no Beacon to tell its link; it is taken as wired.
         m_measurement.Control().MeasureReflector(*m_options.reflector, false);
-    else
-        m_measurement.Control().ListenForBeacons();
+    } else if (const auto failure = m_measurement.Control().ListenForBeacons()) {
+        m_err << "wavemap-probe: cannot hear Beacons: " << QString::fromStdString(*failure)
+              << ". Stop the other listener, or name the reflector with --reflector HOST." << Qt::endl;
+        return false;
+    }
+    if (m_options.timeoutSeconds > 0)
+        m_watchdog.start();
+    return true;
 }
 
 void ProbeRun::OnSample()

@@ -25,7 +25,8 @@ public:
     ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& err);
 
     // Starts measuring; the application's event loop does the rest and exits with the result.
-    void Start();
+    // False, with the reason on the error stream, when no Beacon could ever be heard.
+    bool Start();
 
 private:
     void OnSample();

@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include "ProbeRun.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 const QCommandLineOption kJson("json", "Print one JSON object per line instead of text.");
@@ -67,6 +69,8 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The probe tells of every failure in its own words; the measurement's log would repeat them.
+    QLoggingCategory::setFilterRules(QStringLiteral("wavemap.measure.warning=false"));
     QCoreApplication::setApplicationName("wavemap-probe");
     QCoreApplication::setApplicationVersion(WAVEMAP_VERSION);
 
@@ -96,6 +100,7 @@ int main(int argc, char* argv[])
     }
 
     ProbeRun run(options, out, err);
-    run.Start();
+    if (!run.Start())
+        return kExitFailure;
     return QCoreApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "survey/measure/core/Clock.h"
@@ -20,7 +21,8 @@ public:
     MeasurementControl(const MeasurementControl&) = delete;
     MeasurementControl& operator=(const MeasurementControl&) = delete;
 
-    void ListenForBeacons();
+    // Returns why the Beacon port could not be bound, for the user to be told; nothing when it was.
+    std::optional<std::string> ListenForBeacons();
     // Measures a reflector named by the user rather than by a Beacon: no Beacon watch applies.
     void MeasureReflector(const std::string& address, bool reflectorWireless);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "survey/measure/core/IStatsSink.h"
@@ -21,6 +22,8 @@ public:
 class IBeaconListener {
 public:
     virtual ~IBeaconListener() = default;
+    // Why the Beacon port could not be bound; then no Beacon will ever be heard.
+    virtual std::optional<std::string> BindFailure() const { return std::nullopt; }
 };
 
 // What the measurement needs from the platform: sockets, the Beacon watch timer, link detection.

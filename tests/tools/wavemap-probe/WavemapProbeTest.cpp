@@ -98,10 +98,26 @@ TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 TEST(WavemapProbe, NothingHeardFailsAfterTheTimeout)
 {
     EnsureApplication();
-    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));  // no other reflector announcing itself
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     const ProbeResult run = RunProbe({"--timeout", "1"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no reflector heard within 1 s")) << run.err.toStdString();
+}
+
+TEST(WavemapProbe, ABeaconPortHeldElsewhereIsAFailureUnlessTheReflectorIsNamed)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, BEACON_PORT, QAbstractSocket::DontShareAddress));
+    const ProbeResult listening = RunProbe({"--timeout", "3"});
+    EXPECT_EQ(listening.exitCode, 1);
+    EXPECT_TRUE(listening.err.contains("cannot hear Beacons: UDP port 17476 cannot be bound"))
+        << listening.err.toStdString();
+    EXPECT_FALSE(listening.err.contains("no reflector heard")) << listening.err.toStdString();
+
+    const ProbeResult named = RunProbe({"--reflector", "127.0.0.1", "--timeout", "1"});
+    EXPECT_FALSE(named.err.contains("cannot hear Beacons")) << named.err.toStdString();
 }
 
 // No reflector answers on the echo port here: the Beacons start a probe that gets nowhere, and
@@ -110,6 +126,7 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
 {
     EnsureApplication();
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     WavemapProbe probe({"--json", "--count", "1", "--local-link", "wireless", "--timeout", "15"});
     QTest::qWait(500);
     QUdpSocket sender;
