@@ -16,6 +16,7 @@ public:
     explicit LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless = std::nullopt);
 
     MeasurementControl& Control() { return m_control; }
+    const MeasurementControl& Control() const { return m_control; }
 
     // Listens for Beacons and measures the reflector they name.
     void Start() override { m_control.ListenForBeacons(); }

@@ -31,6 +31,7 @@ public:
 private:
     void OnSample();
     void OnSilence();
+    QString Reflector() const;
 
     ProbeOptions m_options;
     QTextStream& m_err;

@@ -32,6 +32,8 @@ public:
     void ResetMeasurement();
 
     bool Measuring() const { return m_pProbe != nullptr; }
+    // Why the running probe stopped measuring a reflector it had reached, for the user to be told.
+    std::optional<std::string> ProbeFailure() const { return m_pProbe ? m_pProbe->Failure() : std::nullopt; }
     const std::string& Reflector() const { return m_strReflector; }
     const SampleStats& Stats() const { return m_stats; }
 

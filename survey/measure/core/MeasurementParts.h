@@ -16,6 +16,8 @@ public:
     virtual ~IProbe() = default;
     virtual void SetDivisor(std::uint32_t divisor) = 0;
     virtual void Start(const std::string& address) = 0;
+    // What ended the exchange with a reflector that was reached: an invalid reply or a close.
+    virtual std::optional<std::string> Failure() const { return std::nullopt; }
 };
 
 // Hears Beacons while it exists.
