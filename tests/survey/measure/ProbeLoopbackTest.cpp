@@ -43,7 +43,15 @@ TEST_F(ProbeLoopback, EchomatOnLoopbackYieldsFigures)
         const auto [remaining, throughput, stability] = m_display.figures[i];
         EXPECT_EQ(remaining, static_cast<std::int32_t>(10 - i));
         EXPECT_GT(throughput, 0);
-        EXPECT_GE(stability, 0);
+    }
+    // One sample deviates from nothing; two deviate by half their difference from the lower one,
+    // their median, which is the second sample when it is the lower.
+    const auto [first, firstThroughput, firstStability] = m_display.figures[0];
+    const auto [second, secondThroughput, secondStability] = m_display.figures[1];
+    EXPECT_EQ(firstStability, 0);
+    EXPECT_LE(secondThroughput, firstThroughput);
+    if (secondThroughput < firstThroughput) {
+        EXPECT_EQ(secondStability, (firstThroughput - secondThroughput) / 2);
     }
     // Loopback is far faster than 1 byte/ms per block byte: the blocks grew to the largest size,
     // whose echoes arrive in many pieces yet count once each.
