@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     // The probe tells of every failure in its own words; the measurement's log would repeat them.
-    QLoggingCategory::setFilterRules(QStringLiteral("wavemap.measure.warning=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("wavemap.measure=false"));
     QCoreApplication::setApplicationName("wavemap-probe");
     QCoreApplication::setApplicationVersion(WAVEMAP_VERSION);
 
