@@ -106,8 +106,10 @@ TEST(BeaconDiscovery, TheBeaconPortIsHeldByOneListenerAndASecondSaysItCannotBind
     ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     RecordingDisplay firstDisplay, secondDisplay;
     LiveMeasurement first(firstDisplay, false), second(secondDisplay, false);
-    EXPECT_EQ(first.Control().ListenForBeacons(), std::nullopt);
-    const auto failure = second.Control().ListenForBeacons();
+    first.Start();
+    EXPECT_EQ(first.BeaconPortFailure(), std::nullopt);
+    second.Start();
+    const auto failure = second.BeaconPortFailure();
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(*failure, testing::HasSubstr("UDP port 17476 cannot be bound"));
 
