@@ -88,7 +88,11 @@ void EchoConnector::ConnectTo(const QHostAddress& address)
 
 void EchoConnector::OnWritable()
 {
-    m_pWritable.reset();
+    // Not deleted inside its own signal.
+    if (m_pWritable) {
+        m_pWritable->setEnabled(false);
+        m_pWritable.release()->deleteLater();
+    }
     // The outcome of the attempt is read, never found out by connecting again.
     int error = 0;
     socklen_t size = sizeof error;

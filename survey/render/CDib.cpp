@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <unistd.h>
+
 #include "survey/document/FileIo.h"
 
 namespace {
@@ -116,8 +118,10 @@ PlanLoad CDib::LoadFromFile(const QString& path)
     if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
         return FromRefusal(*refusal);
     }
+    const int fd = std::get<int>(opened);
     QFile file;
-    if (!file.open(std::get<int>(opened), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return PlanLoad::Unreadable;
     }
     if (TooManyPixels(file)) {
