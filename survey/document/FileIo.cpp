@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -59,23 +59,78 @@ void SyncDirectory(const fs::path& directory)
     }
 }
 
+// The bound holds even for a file that grows while it is read.
+std::variant<std::vector<std::uint8_t>, FileRefusal> ReadUpTo(int fd, std::uint64_t maxBytes)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            return bytes;
+        }
+        if (count < 0 && errno != EINTR) {
+            return FileRefusal::Unreadable;
+        }
+        if (count > 0) {
+            if (bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+                return FileRefusal::TooLarge;
+            }
+            bytes.insert(bytes.end(), buffer, buffer + count);
+        }
+    }
+}
+
 } // namespace
 
-FileResult<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
+std::string DescribeRefusal(FileRefusal refusal, std::uint64_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return FileError{std::string("cannot open it: ") + std::strerror(errno)};
+    switch (refusal) {
+    case FileRefusal::NotFound:
+        return "it does not exist";
+    case FileRefusal::NotAFile:
+        return "it is not a regular file (a folder, device or pipe)";
+    case FileRefusal::TooLarge:
+        return "it is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    case FileRefusal::Unreadable:
+        break;
     }
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    return "it cannot be read (check its access rights)";
+}
+
+std::variant<int, FileRefusal> OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
+{
+    // Non-blocking, so that opening a FIFO with no writer returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileRefusal::NotFound : FileRefusal::Unreadable;
     }
-    if (in.bad()) {
-        return FileError{std::string("cannot read it: ") + std::strerror(errno)};
+    struct stat status {};
+    FileRefusal refusal = FileRefusal::Unreadable;
+    if (::fstat(fd, &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            refusal = FileRefusal::NotAFile;
+        } else if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+            refusal = FileRefusal::TooLarge;
+        } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+            return fd;
+        }
     }
-    return bytes;
+    ::close(fd);
+    return refusal;
+}
+
+std::variant<std::vector<std::uint8_t>, FileRefusal> ReadWholeFile(const std::string& path,
+                                                                   std::uint64_t maxBytes)
+{
+    const auto opened = OpenRegularFile(path, maxBytes);
+    if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
+        return *refusal;
+    }
+    const int fd = std::get<int>(opened);
+    const auto result = ReadUpTo(fd, maxBytes);
+    ::close(fd);
+    return result;
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,

@@ -14,24 +14,23 @@ struct FileError {
     std::string message;
 };
 
-// A value, or the error that kept it from being had; tested and dereferenced as std::optional is.
-template <typename T> class [[nodiscard]] FileResult final {
-public:
-    // Implicit, so a function returns either a value or an error as it stands.
-    FileResult(T value) : m_result(std::move(value)) {}
-    FileResult(FileError error) : m_result(std::move(error)) {}
+// Why a file was not read. Only regular files are read, so a device or pipe named by mistake
+// can neither hang the reader nor fill memory, and every kind of file has a size bound.
+enum class FileRefusal { NotFound, NotAFile, TooLarge, Unreadable };
 
-    explicit operator bool() const { return std::holds_alternative<T>(m_result); }
-    T& operator*() { return std::get<T>(m_result); }
-    const T& operator*() const { return std::get<T>(m_result); }
-    const FileError& error() const { return std::get<FileError>(m_result); }
+// Survey files hold a few dozen bytes per point: 64 MiB is far beyond any real survey.
+inline constexpr std::uint64_t kMaxSurveyFileBytes = std::uint64_t{64} << 20;
 
-private:
-    std::variant<T, FileError> m_result;
-};
+// What was wrong, as the end of a sentence: "it is not a regular file (...)".
+std::string DescribeRefusal(FileRefusal refusal, std::uint64_t maxBytes);
 
-// The whole file, or why it cannot be opened or read.
-FileResult<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+// Opens `path` for reading when it is a regular file of at most `maxBytes`; the descriptor is the
+// caller's to close. Opening never blocks, not even on a FIFO.
+std::variant<int, FileRefusal> OpenRegularFile(const std::string& path, std::uint64_t maxBytes);
+
+// The whole file, read by the rule of OpenRegularFile.
+std::variant<std::vector<std::uint8_t>, FileRefusal> ReadWholeFile(const std::string& path,
+                                                                   std::uint64_t maxBytes);
 
 // Writes to a fresh temporary file beside `path` and renames it over `path` only once every byte
 // is on disk, so the previous file survives any failure. Nothing on success.

@@ -32,12 +32,15 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
 
     // Read and check the whole file before touching the document, so a damaged file changes
     // nothing and a later Save cannot write the old contents over the file that failed.
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        window.ShowLoadError(LoadFailedMessage(path), {bytes.error().message, std::nullopt});
+    const auto bytes = ReadWholeFile(path, kMaxSurveyFileBytes);
+    if (const auto* refusal = std::get_if<FileRefusal>(&bytes)) {
+        // A file of the wrong kind or size is named as such, so the user does not look for damage.
+        window.ShowLoadError(LoadFailedMessage(path),
+                             {DescribeRefusal(*refusal, kMaxSurveyFileBytes), std::nullopt});
         return false;
     }
-    SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
+    SurveyFileResult result =
+        ReadSurveyFile(std::get<std::vector<std::uint8_t>>(bytes), SurveyBaseName(path));
     if (const auto* damage = std::get_if<SurveyFileError>(&result)) {
         window.ShowLoadError(LoadFailedMessage(path), {damage->m_strReason, damage->m_nOffset});
         return false;

@@ -193,7 +193,8 @@ SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string
     try {
         ReadHeader(in, contents);
         int unnamedCounter = 0;
-        while (in.Remaining() > 0) {
+        // Fewer than 4 bytes cannot start a block: the format stops reading there.
+        while (in.Remaining() >= 4) {
             ReadBlock(in, contents, baseName, unnamedCounter);
         }
     } catch (const FileDamaged& damage) {

@@ -37,7 +37,8 @@ struct SurveyFileError {
 using SurveyFileResult = std::variant<SurveyFileContents, SurveyFileError>;
 
 // A damaged file (one that ends inside a block or record, or holds a negative or oversized count,
-// an address count above 11 or an unknown kind) is refused whole. `baseName` names unnamed surveys.
+// an address count above 11 or an unknown kind) is refused whole; 1 to 3 bytes after the last block
+// are not a block and are ignored. `baseName` names unnamed surveys.
 SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName);
 
 // The current layout: header, one named block per survey, then one unnamed access point block.

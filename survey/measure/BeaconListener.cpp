@@ -5,12 +5,20 @@
 
 #include "protocol/Beacon.h"
 #include "protocol/Ports.h"
+#include "survey/measure/MeasureLog.h"
 #include "survey/measure/core/IBeaconSink.h"
 
 BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
 {
-    m_socket.bind(QHostAddress::AnyIPv4, BEACON_PORT,
-                  QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    if (!m_socket.bind(QHostAddress::AnyIPv4, BEACON_PORT, QAbstractSocket::DontShareAddress)) {
+        m_bindFailure = QStringLiteral("UDP port %1 cannot be bound (%2); another wavemap or wavemap-probe "
+                                       "may be listening for Beacons")
+                            .arg(BEACON_PORT)
+                            .arg(m_socket.errorString())
+                            .toStdString();
+        qCWarning(lcMeasure).noquote() << QString::fromStdString(*m_bindFailure);
+        return;
+    }
     connect(&m_socket, &QUdpSocket::readyRead, this, &BeaconListener::OnReceive);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QObject>
 #include <QUdpSocket>
 
@@ -8,14 +11,18 @@
 class IBeaconSink;
 
 // Hears Beacons on the Beacon port of every local address and passes each valid one on;
-// datagrams that are not Beacons are dropped. A port that cannot be bound is not reported.
+// datagrams that are not Beacons are dropped. The port is bound exclusively: a unicast Beacon
+// reaches only one socket, so a second listener sharing the port would leave one deaf.
 class BeaconListener final : public QObject, public IBeaconListener {
 public:
     explicit BeaconListener(IBeaconSink& sink);
+
+    std::optional<std::string> BindFailure() const override { return m_bindFailure; }
 
 private:
     void OnReceive();
 
     IBeaconSink& m_sink;
     QUdpSocket m_socket;
+    std::optional<std::string> m_bindFailure;
 };

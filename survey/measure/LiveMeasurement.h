@@ -16,10 +16,12 @@ public:
     explicit LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless = std::nullopt);
 
     MeasurementControl& Control() { return m_control; }
+    const MeasurementControl& Control() const { return m_control; }
 
     // Listens for Beacons and measures the reflector they name.
-    void Start() override { m_control.ListenForBeacons(); }
+    void Start() override { m_beaconPortFailure = m_control.ListenForBeacons(); }
     void Reset() override { m_control.ResetMeasurement(); }
+    std::optional<std::string> BeaconPortFailure() const override { return m_beaconPortFailure; }
 
     std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) override;
     std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) override;
@@ -32,6 +34,7 @@ private:
     std::optional<bool> m_localWireless;
     QTimer m_beaconWatch;
     MeasurementControl m_control;
+    std::optional<std::string> m_beaconPortFailure;
 };
 
 // Makes live measurements for the map view: real sockets, link detection, the Beacon watch.

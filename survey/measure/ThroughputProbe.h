@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QObject>
+#include <QString>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "survey/measure/EchoConnector.h"
 #include "survey/measure/core/MeasurementParts.h"
 #include "survey/measure/core/ProbeEngine.h"
 
-// The echo client: connects to the reflector's echo port, retrying once a second without a
-// word until it is accepted, then keeps exactly one block in flight and lets the engine time it.
-// A connection the reflector closes is not reopened; a new probe measures again.
+// The echo client: connects to the reflector's echo port, one attempt a second until it is
+// accepted, then keeps exactly one block in flight and lets the engine time it. A connection
+// the reflector closes, or one it answers with something other than the echo, is not reopened;
+// a new probe measures again.
 class ThroughputProbe final : public QObject, public IProbe {
     Q_OBJECT
 
@@ -24,6 +28,7 @@ public:
 
     void SetDivisor(std::uint32_t divisor) override { m_engine.SetDivisor(divisor); }
     void Start(const std::string& address) override;
+    std::optional<std::string> Failure() const override { return m_failure; }
 
     const ProbeEngine& Engine() const { return m_engine; }
 
@@ -32,16 +37,20 @@ Q_SIGNALS:
 
 private:
     void TryConnect();
+    void OnConnectFailed(const QString& reason);
+    void OnConnected(qintptr descriptor);
     void SendBlock(std::uint32_t length);
-    void OnConnected();
     void OnReceive();
-    void OnSocketError();
+    void OnDisconnected();
     void Close();
 
     std::string m_strHost;
     ProbeEngine m_engine;
+    EchoConnector m_connector;
     QTcpSocket m_socket;
     QTimer m_retryTimer;
-    QByteArray m_block;  // the last block sent, reused while the size stays the same
+    QByteArray m_block;  // the last block sent, reused: its payload means nothing
+    QString m_lastFailure;
+    std::optional<std::string> m_failure;
     bool m_bConnected = false;
 };

@@ -1,13 +1,76 @@
 #include "survey/render/CDib.h"
 
 #include <algorithm>
+#include <variant>
 
+#include <QFile>
 #include <QImageReader>
+
+#include <unistd.h>
+
+#include "survey/document/FileIo.h"
 
 namespace {
 
 constexpr int kCubeSteps = 6;
 constexpr int kCubeSize = kCubeSteps * kCubeSteps * kCubeSteps;
+
+// Qt refuses images over its allocation limit (128 MB by default, a 5800 x 5800 plan); plans get
+// the room of the largest plan allowed, and other images keep the default.
+class PlanAllocationLimit final {
+public:
+    PlanAllocationLimit() : m_previous(QImageReader::allocationLimit())
+    {
+        constexpr std::int64_t megabytes = (CDib::kMaxPlanPixels * 4 >> 20) + 1;
+        QImageReader::setAllocationLimit(static_cast<int>(megabytes));
+    }
+    ~PlanAllocationLimit() { QImageReader::setAllocationLimit(m_previous); }
+    PlanAllocationLimit(const PlanAllocationLimit&) = delete;
+    PlanAllocationLimit& operator=(const PlanAllocationLimit&) = delete;
+
+private:
+    int m_previous;
+};
+
+PlanLoad FromRefusal(FileRefusal refusal)
+{
+    switch (refusal) {
+    case FileRefusal::NotFound:
+        return PlanLoad::NotFound;
+    case FileRefusal::NotAFile:
+        return PlanLoad::NotAFile;
+    case FileRefusal::TooLarge:
+        return PlanLoad::TooLarge;
+    case FileRefusal::Unreadable:
+        break;
+    }
+    return PlanLoad::Unreadable;
+}
+
+std::int32_t Int32At(const QByteArray& bytes, int offset)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// Read from the header, since Qt's reader gives no size for bitmaps beyond its own limit.
+bool TooManyPixels(QFile& file)
+{
+    constexpr int kWidthOffset = 18;
+    constexpr int kInfoHeaderSizeOffset = 14;
+    constexpr int kSmallestSizedHeader = 40;
+    const QByteArray header = file.peek(kWidthOffset + 8);
+    if (header.size() < kWidthOffset + 8 || !header.startsWith("BM") ||
+        Int32At(header, kInfoHeaderSizeOffset) < kSmallestSizedHeader) {
+        return false;
+    }
+    const std::int64_t width = Int32At(header, kWidthOffset);
+    const std::int64_t height = Int32At(header, kWidthOffset + 4);
+    return width * (height < 0 ? -height : height) > CDib::kMaxPlanPixels;
+}
 
 } // namespace
 
@@ -31,17 +94,48 @@ std::vector<QRgb> HalftonePalette()
     return palette;
 }
 
-bool CDib::LoadFromFile(const QString& path)
+QString DescribePlanLoad(PlanLoad result)
+{
+    switch (result) {
+    case PlanLoad::Loaded:
+        return QStringLiteral("was loaded");
+    case PlanLoad::NotFound:
+        return QStringLiteral("was not found");
+    case PlanLoad::NotAFile:
+        return QStringLiteral("is not a regular file (a folder, device or pipe)");
+    case PlanLoad::TooLarge:
+        return QStringLiteral("is too large: plans of up to 16384 x 16384 pixels load");
+    case PlanLoad::Unreadable:
+        break;
+    }
+    return QStringLiteral("cannot be read as a .bmp image");
+}
+
+PlanLoad CDib::LoadFromFile(const QString& path)
 {
     Clear();
-    // Floor plans are bitmaps only: content in another format is refused, not guessed at.
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return false;
+    const auto opened = OpenRegularFile(QFile::encodeName(path).toStdString(), kMaxPlanFileBytes);
+    if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
+        return FromRefusal(*refusal);
     }
-    return AttachBitmap(image);
+    const int fd = std::get<int>(opened);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return PlanLoad::Unreadable;
+    }
+    if (TooManyPixels(file)) {
+        return PlanLoad::TooLarge;
+    }
+    // Floor plans are bitmaps only: content in another format is refused, not guessed at.
+    QImageReader reader(&file, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const PlanAllocationLimit limit;
+    const QImage image = reader.read();
+    if (image.isNull() || !AttachBitmap(image)) {
+        return PlanLoad::Unreadable;
+    }
+    return PlanLoad::Loaded;
 }
 
 bool CDib::AttachBitmap(const QImage& image)

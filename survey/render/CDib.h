@@ -1,21 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <QImage>
 #include <QRgb>
 #include <QString>
 
+// How loading a floor plan ended; anything but Loaded leaves the CDib empty.
+enum class PlanLoad { Loaded, NotFound, NotAFile, TooLarge, Unreadable };
+
 // The floor plan: a .bmp file held as 32-bit pixels ready for copying, with the palette taken
 // from the file's colour table, or a halftone palette when the file has none.
 class CDib final {
 public:
     static constexpr int kMaxPaletteEntries = 256;
+    // Qt's bitmap reader reads up to 16384 x 16384 pixels, 1 GiB as RGB32. Larger plans are
+    // refused from their header, before any pixel is read.
+    static constexpr std::int64_t kMaxPlanPixels = std::int64_t{16384} * 16384;
+    // The largest file such a plan takes (32 bits a pixel), with room for headers and tables.
+    static constexpr std::uint64_t kMaxPlanFileBytes = kMaxPlanPixels * 4 + (std::uint64_t{1} << 20);
 
     CDib() = default;
 
     // Clears first, so a failed load leaves the object empty rather than holding the old image.
-    bool LoadFromFile(const QString& path);
+    // Only regular files are read (see OpenRegularFile).
+    PlanLoad LoadFromFile(const QString& path);
     // Takes the image as it was read; its colour table (indexed images only) gives the palette.
     bool AttachBitmap(const QImage& image);
     bool Clear();
@@ -39,6 +49,9 @@ private:
     std::vector<QRgb> m_pal;
     int m_nSourceDepth = 0;
 };
+
+// Why a plan did not load, as the end of a sentence: "... is too large (...)".
+QString DescribePlanLoad(PlanLoad result);
 
 // 216 colours of a 6 x 6 x 6 cube, then 40 greys between them: 256 entries in all.
 std::vector<QRgb> HalftonePalette();

@@ -6,17 +6,23 @@
 #include "survey/render/CDib.h"
 #include "survey/render/SurveyText.h"
 
-bool LoadFloorPlan(CDib& dib, const std::string& overlayPath, const QString& fallbackFolder)
+PlanLoad LoadFloorPlanFile(CDib& dib, const std::string& overlayPath, const QString& fallbackFolder)
 {
     dib.Clear();
     if (overlayPath.empty()) {
-        return false;
+        return PlanLoad::NotFound;
     }
     const QString stored = FromCp1252(overlayPath);
-    if (dib.LoadFromFile(stored)) {
-        return true;
-    }
+    const PlanLoad atStoredPath = dib.LoadFromFile(stored);
     const QString name = stored.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
-    return !fallbackFolder.isEmpty() && !name.isEmpty() &&
-           dib.LoadFromFile(QDir(fallbackFolder).filePath(name));
+    if (atStoredPath == PlanLoad::Loaded || fallbackFolder.isEmpty() || name.isEmpty()) {
+        return atStoredPath;
+    }
+    const PlanLoad beside = dib.LoadFromFile(QDir(fallbackFolder).filePath(name));
+    return beside == PlanLoad::NotFound ? atStoredPath : beside;
+}
+
+bool LoadFloorPlan(CDib& dib, const std::string& overlayPath, const QString& fallbackFolder)
+{
+    return LoadFloorPlanFile(dib, overlayPath, fallbackFolder) == PlanLoad::Loaded;
 }

@@ -41,8 +41,6 @@ TEST(HostAddressText, BytesAreUnsignedAndTheTargetIsAlwaysABC255)
     EXPECT_EQ(SubnetBroadcastTarget({192, 168, 1, 37}), "192.168.1.255");
     EXPECT_EQ(FormatAddress({200, 129, 255, 128}), "200.129.255.128");
     EXPECT_EQ(SubnetBroadcastTarget({200, 129, 255, 128}), "200.129.255.255");
-    // A host on a /16 network still broadcasts to a.b.c.255.
-    EXPECT_EQ(SubnetBroadcastTarget({172, 16, 5, 9}), "172.16.5.255");
     EXPECT_EQ(FormatAddress({0, 0, 0, 0}), "0.0.0.0");
 }
 

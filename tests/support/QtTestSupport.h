@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 
 // Socket tests need an application object for their event loop; one serves the whole run.
 inline void EnsureApplication()
@@ -22,6 +23,17 @@ inline bool WaitForFreeEchoPort(quint16 port, int timeoutMs = 30000)
         [port] {
             QTcpServer probe;
             return probe.listen(QHostAddress::Any, port);
+        },
+        timeoutMs);
+}
+
+// The Beacon port is bound exclusively; it is free once no other listener holds it.
+inline bool WaitForFreeBeaconPort(quint16 port, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor(
+        [port] {
+            QUdpSocket probe;
+            return probe.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress);
         },
         timeoutMs);
 }

@@ -71,10 +71,14 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
 
     SurveyFileContents copy = contents;
     CDib plan;
-    if (!contents.m_strOverlayPath.empty() &&
-        !LoadFloorPlan(plan, contents.m_strOverlayPath, SurveyFolder(options.surveyPath))) {
-        std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
-                  << " cannot be read; drawing on white. Put it beside the survey file.\n";
+    if (!contents.m_strOverlayPath.empty()) {
+        const PlanLoad result =
+            LoadFloorPlanFile(plan, contents.m_strOverlayPath, SurveyFolder(options.surveyPath));
+        if (result != PlanLoad::Loaded) {
+            std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
+                      << " " << DescribePlanLoad(result).toStdString()
+                      << "; drawing on white. Put a .bmp plan beside the survey file.\n";
+        }
     }
     const int width = copy.m_nWidth;
     const int height = copy.m_nHeight;

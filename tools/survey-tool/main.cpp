@@ -138,13 +138,14 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
 
 std::optional<SurveyFileContents> Load(const std::string& path)
 {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        std::cerr << "survey-tool: Unable to load file " << path
-                  << ": it cannot be opened. Check the path and its access rights.\n";
+    const auto bytes = ReadWholeFile(path, kMaxSurveyFileBytes);
+    if (const auto* refusal = std::get_if<FileRefusal>(&bytes)) {
+        std::cerr << "survey-tool: Unable to load file " << path << ": "
+                  << DescribeRefusal(*refusal, kMaxSurveyFileBytes) << ". Name a survey file (.dat).\n";
         return std::nullopt;
     }
-    SurveyFileResult result = ReadSurveyFile(*bytes, SurveyBaseName(path));
+    SurveyFileResult result =
+        ReadSurveyFile(std::get<std::vector<std::uint8_t>>(bytes), SurveyBaseName(path));
     if (const auto* error = std::get_if<SurveyFileError>(&result)) {
         std::cerr << "survey-tool: Unable to load file " << path << ": it is damaged ("
                   << error->m_strReason << ", at byte " << error->m_nOffset << ").\n";
@@ -153,13 +154,27 @@ std::optional<SurveyFileContents> Load(const std::string& path)
     return std::get<SurveyFileContents>(std::move(result));
 }
 
-int Run(const CommandLine& line)
+// What the command is doing, so that running out of memory can be reported where it happened.
+std::string WorkOf(const CommandLine& line)
+{
+    if (line.command == "mesh") {
+        return line.survey ? "building the colour mesh of survey " + std::to_string(*line.survey)
+                           : "building the colour meshes of every survey";
+    }
+    if (line.command == "render") {
+        return "drawing the map (the colour meshes of every survey and the floor plan)";
+    }
+    return "writing the report";
+}
+
+int Run(const CommandLine& line, std::string& doing)
 {
     const bool known = line.command == "info" || line.command == "dump" || line.command == "mesh" ||
                        line.command == "csv" || line.command == "render";
     if (!known) {
         return UsageError("unknown command '" + line.command + "'.");
     }
+    doing = "reading the file";
     const std::optional<SurveyFileContents> contents = Load(line.file);
     if (!contents) {
         return kExitFileError;
@@ -168,6 +183,7 @@ int Run(const CommandLine& line)
         return UsageError("--survey " + std::to_string(*line.survey) + ": the file has " +
                           std::to_string(contents->m_surveys.size()) + " survey(s).");
     }
+    doing = WorkOf(line);
     if (line.command == "render") {
         return WriteMapPicture(*contents, {line.file, line.out, line.mode.value_or(1), line.width});
     }
@@ -209,11 +225,15 @@ int main(int argc, char** argv)
     if (const std::string problem = Parse(args, line); !problem.empty()) {
         return UsageError(problem);
     }
+    std::string doing;
     try {
-        return Run(line);
+        return Run(line, doing);
     } catch (const std::bad_alloc&) {
-        std::cerr << "survey-tool: not enough memory for " << line.file
-                  << ". Its surveys hold too many points; choose one with --survey.\n";
+        std::cerr << "survey-tool: ran out of memory on " << line.file << " while " << doing << ".";
+        if (line.command == "mesh" && !line.survey) {
+            std::cerr << " Choose one survey with --survey.";
+        }
+        std::cerr << '\n';
         return kExitFileError;
     }
 }

@@ -3,20 +3,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "protocol/PrintableText.h"
+
 namespace {
 
 QString Json(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-// The name comes off the network: control characters must not reach the terminal.
-QString Printable(const std::string& text)
-{
-    QString shown;
-    for (const unsigned char c : text)
-        shown += (c < 0x20 || c >= 0x7F) ? QChar('?') : QChar(c);
-    return shown;
 }
 
 QString LinkWord(bool wireless)
@@ -43,7 +36,7 @@ QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int3
         .arg(remaining)
         .arg(throughput)
         .arg(stability)
-        .arg(Printable(reflector));
+        .arg(QString::fromStdString(PrintableText(reflector)));
 }
 
 QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "protocol/Ports.h"
+#include "protocol/PrintableText.h"
 
 namespace {
 
@@ -22,15 +23,19 @@ ProbeRun::ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& e
     connect(&m_watchdog, &QTimer::timeout, this, &ProbeRun::OnSilence);
 }
 
-void ProbeRun::Start()
+bool ProbeRun::Start()
 {
-    if (m_options.timeoutSeconds > 0)
-        m_watchdog.start();
-    if (m_options.reflector)
+    if (m_options.reflector) {
         // A named reflector sends no Beacon to tell its link; it is taken as wired.
         m_measurement.Control().MeasureReflector(*m_options.reflector, false);
-    else
-        m_measurement.Control().ListenForBeacons();
+    } else if (const auto failure = m_measurement.Control().ListenForBeacons()) {
+        m_err << "wavemap-probe: cannot hear Beacons: " << QString::fromStdString(*failure)
+              << ". Stop the other listener, or name the reflector with --reflector HOST." << Qt::endl;
+        return false;
+    }
+    if (m_options.timeoutSeconds > 0)
+        m_watchdog.start();
+    return true;
 }
 
 void ProbeRun::OnSample()
@@ -44,6 +49,11 @@ void ProbeRun::OnSample()
     }
 }
 
+QString ProbeRun::Reflector() const
+{
+    return QString::fromStdString(PrintableText(m_measurement.Control().Reflector()));
+}
+
 void ProbeRun::OnSilence()
 {
     const QString seconds = QString::number(m_options.timeoutSeconds);
@@ -53,10 +63,14 @@ void ProbeRun::OnSilence()
                      .arg(seconds)
                      .arg(BEACON_PORT)
               << Qt::endl;
+    else if (const auto failure = m_measurement.Control().ProbeFailure())
+        m_err << QStringLiteral("wavemap-probe: no sample within %1 s: the reflector at %2 %3.")
+                     .arg(seconds, Reflector(), QString::fromStdString(*failure))
+              << Qt::endl;
     else
         m_err << QStringLiteral("wavemap-probe: no sample from reflector %1 within %2 s. Check that echomat "
                                 "runs there and that TCP port %3 is reachable.")
-                     .arg(QString::fromStdString(m_measurement.Control().Reflector()), seconds)
+                     .arg(Reflector(), seconds)
                      .arg(ECHO_PORT)
               << Qt::endl;
     QCoreApplication::exit(kExitSilence);

@@ -25,11 +25,13 @@ public:
     ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& err);
 
     // Starts measuring; the application's event loop does the rest and exits with the result.
-    void Start();
+    // False, with the reason on the error stream, when no Beacon could ever be heard.
+    bool Start();
 
 private:
     void OnSample();
     void OnSilence();
+    QString Reflector() const;
 
     ProbeOptions m_options;
     QTextStream& m_err;

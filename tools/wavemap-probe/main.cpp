@@ -1,7 +1,9 @@
+#include <limits>
 #include <optional>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include "ProbeRun.h"
@@ -9,19 +11,23 @@
 
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 const QCommandLineOption kJson("json", "Print one JSON object per line instead of text.");
 const QCommandLineOption kReflector("reflector", "Measure HOST directly instead of waiting for a Beacon; its link is taken as wired.", "HOST");
 const QCommandLineOption kCount("count", "Stop after N samples (default: run until stopped).", "N");
 const QCommandLineOption kLocalLink("local-link", "Take this computer's link as wired or wireless instead of detecting it.", "wired|wireless");
-const QCommandLineOption kTimeout("timeout", "Fail when no sample arrives for SECONDS (default 10; 0 waits for ever).", "SECONDS");
+const QCommandLineOption kTimeout("timeout", "Fail when no sample arrives for SECONDS, at most 86400 (default 10; 0 waits for ever).", "SECONDS");
 
-std::optional<int> NonNegative(const QString& text)
+// A day: long enough for any unattended run, and far inside what a timer can count in milliseconds.
+constexpr int kMaxTimeoutSeconds = 86400;
+
+std::optional<int> InRange(const QString& text, int highest)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+    return ok && value >= 0 && value <= highest ? std::optional<int>(value) : std::nullopt;
 }
 
 // Reads the options into `options`; returns an error text, empty when all is well.
@@ -36,12 +42,21 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
         if (!options.localWireless)
             return "--local-link takes wired or wireless, not \"" + parser.value(kLocalLink) + "\"";
     }
-    for (const auto& [option, target] : {std::pair{&kCount, &options.count}, std::pair{&kTimeout, &options.timeoutSeconds}}) {
+    struct Number {
+        const QCommandLineOption* option;
+        int* target;
+        int highest;
+    };
+    for (const auto& [option, target, highest] : {Number{&kCount, &options.count, std::numeric_limits<int>::max()},
+                                                  Number{&kTimeout, &options.timeoutSeconds, kMaxTimeoutSeconds}}) {
         if (!parser.isSet(*option))
             continue;
-        const auto value = NonNegative(parser.value(*option));
+        const auto value = InRange(parser.value(*option), highest);
         if (!value)
-            return "--" + option->names().first() + " takes a whole number of 0 or more, not \"" + parser.value(*option) + "\"";
+            return QStringLiteral("--%1 takes a whole number from 0 to %2, not \"%3\"")
+                .arg(option->names().first())
+                .arg(highest)
+                .arg(parser.value(*option));
         *target = *value;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -54,6 +69,8 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The probe tells of every failure in its own words; the measurement's log would repeat them.
+    QLoggingCategory::setFilterRules(QStringLiteral("wavemap.measure=false"));
     QCoreApplication::setApplicationName("wavemap-probe");
     QCoreApplication::setApplicationVersion(WAVEMAP_VERSION);
 
@@ -83,6 +100,7 @@ int main(int argc, char* argv[])
     }
 
     ProbeRun run(options, out, err);
-    run.Start();
+    if (!run.Start())
+        return kExitFailure;
     return QCoreApplication::exec();
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class IMeasurementDisplay;
 
@@ -12,6 +14,8 @@ public:
     virtual ~IMeasurement() = default;
     virtual void Start() = 0;
     virtual void Reset() = 0;
+    // After Start: why no Beacon can be heard (the Beacon port is held elsewhere), for the user.
+    virtual std::optional<std::string> BeaconPortFailure() const { return std::nullopt; }
 };
 
 using MeasurementFactory = std::function<std::unique_ptr<IMeasurement>(IMeasurementDisplay&)>;

@@ -9,9 +9,10 @@ MeasurementControl::MeasurementControl(const IClock& clock, IMeasurementBackend&
     m_stats.SetSink(&m_display);
 }
 
-void MeasurementControl::ListenForBeacons()
+std::optional<std::string> MeasurementControl::ListenForBeacons()
 {
     m_pBeaconListener = m_backend.CreateBeaconListener(*this);
+    return m_pBeaconListener->BindFailure();
 }
 
 std::uint32_t MeasurementControl::Divisor(bool localWireless, bool reflectorWireless)

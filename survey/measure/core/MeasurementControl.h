@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "survey/measure/core/Clock.h"
@@ -20,7 +21,8 @@ public:
     MeasurementControl(const MeasurementControl&) = delete;
     MeasurementControl& operator=(const MeasurementControl&) = delete;
 
-    void ListenForBeacons();
+    // Returns why the Beacon port could not be bound, for the user to be told; nothing when it was.
+    std::optional<std::string> ListenForBeacons();
     // Measures a reflector named by the user rather than by a Beacon: no Beacon watch applies.
     void MeasureReflector(const std::string& address, bool reflectorWireless);
 
@@ -30,6 +32,8 @@ public:
     void ResetMeasurement();
 
     bool Measuring() const { return m_pProbe != nullptr; }
+    // Why the running probe stopped measuring a reflector it had reached, for the user to be told.
+    std::optional<std::string> ProbeFailure() const { return m_pProbe ? m_pProbe->Failure() : std::nullopt; }
     const std::string& Reflector() const { return m_strReflector; }
     const SampleStats& Stats() const { return m_stats; }
 

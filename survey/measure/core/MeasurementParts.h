@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "survey/measure/core/IStatsSink.h"
@@ -15,12 +16,16 @@ public:
     virtual ~IProbe() = default;
     virtual void SetDivisor(std::uint32_t divisor) = 0;
     virtual void Start(const std::string& address) = 0;
+    // What ended the exchange with a reflector that was reached: an invalid reply or a close.
+    virtual std::optional<std::string> Failure() const { return std::nullopt; }
 };
 
 // Hears Beacons while it exists.
 class IBeaconListener {
 public:
     virtual ~IBeaconListener() = default;
+    // Why the Beacon port could not be bound; then no Beacon will ever be heard.
+    virtual std::optional<std::string> BindFailure() const { return std::nullopt; }
 };
 
 // What the measurement needs from the platform: sockets, the Beacon watch timer, link detection.

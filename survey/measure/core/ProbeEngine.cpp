@@ -18,38 +18,52 @@ ProbeEngine::ProbeEngine(const IClock& clock, SampleStats& stats) : m_clock(cloc
 std::uint32_t ProbeEngine::Restart()
 {
     m_reader.Clear();
+    m_bInFlight = false;
     m_nBlockSize = kFirstBlockSize;
-    return SendBlock();
+    return m_nBlockSize;
 }
 
-std::uint32_t ProbeEngine::SendBlock()
+void ProbeEngine::OnBlockSent()
 {
-    // Stamped before the send, so the time includes handing the block to the network.
+    // Stamped before the first byte is written, so the time includes handing the block to the
+    // network but not building it.
     m_dwSentTick = m_clock.Now();
     m_sentMicroseconds = m_clock.NowMicroseconds();
-    return m_nBlockSize;
+    m_bInFlight = true;
 }
 
 ProbeEngine::Step ProbeEngine::Feed(std::span<const std::uint8_t> bytes)
 {
-    const EchoBlockReader::Step step = m_reader.Feed(bytes);
-    switch (step.event) {
-    case EchoBlockReader::Event::BlockComplete:
-        m_reader.Clear();
-        return {step.consumed, OnEchoComplete(), false};
-    case EchoBlockReader::Event::BadLength:
-        return {step.consumed, 0, true};
-    case EchoBlockReader::Event::NeedMore:
-    case EchoBlockReader::Event::EmptyBlock:
-        break;
+    Step result;
+    while (!bytes.empty() && result.error.empty()) {
+        if (!m_bInFlight) {
+            result.error = std::to_string(bytes.size()) + " byte(s) while no block was in flight";
+            break;
+        }
+        const EchoBlockReader::Step step = m_reader.Feed(bytes);
+        bytes = bytes.subspan(step.consumed);
+        if (step.event == EchoBlockReader::Event::BadLength)
+            result.error = "an echo length no block can have (negative or above " +
+                           std::to_string(kMaxBlockSize) + ")";
+        else if (step.event == EchoBlockReader::Event::EmptyBlock || WrongLength())
+            result.error = "an echo of " + std::to_string(m_reader.Length()) + " bytes for a block of " +
+                           std::to_string(m_nBlockSize);
+        else if (step.event == EchoBlockReader::Event::BlockComplete && !bytes.empty())
+            result.error = std::to_string(bytes.size()) + " byte(s) after the echo, before the next block was sent";
+        else if (step.event == EchoBlockReader::Event::BlockComplete)
+            result.sendLength = OnEchoComplete();
     }
-    return {step.consumed, 0, false};
+    return result;
+}
+
+bool ProbeEngine::WrongLength() const
+{
+    return m_reader.Length() != 0 && static_cast<std::uint32_t>(m_reader.Length()) != m_nBlockSize;
 }
 
 std::uint32_t ProbeEngine::OnEchoComplete()
 {
     const std::uint32_t elapsed = (m_clock.Now() - m_dwSentTick) / m_nDivisor;
-    m_dwSentTick = 0;
     if (elapsed > kUntimeableMs)
         TakeSample(m_nBlockSize / elapsed, elapsed);
     else if (m_nBlockSize < kMaxBlockSize)
@@ -57,7 +71,10 @@ std::uint32_t ProbeEngine::OnEchoComplete()
         m_nBlockSize = std::min(m_nBlockSize * 2, kMaxBlockSize);
     else
         MeasureInMicroseconds();
-    return SendBlock();
+    m_reader.Clear();
+    m_dwSentTick = 0;
+    m_bInFlight = false;
+    return m_nBlockSize;
 }
 
 void ProbeEngine::MeasureInMicroseconds()

@@ -3,16 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "protocol/EchoBlock.h"
 #include "survey/measure/core/Clock.h"
 
 class SampleStats;
 
-// The probe's measuring step, free of sockets: it is told when a connection is up and fed the
-// echo's bytes, and it says which block to send next and hands each sample to the statistics.
-// One block is in flight at a time. The block's payload carries no meaning, so every block sent
-// is a fresh one of the length asked for.
+// The probe's measuring step, free of sockets: it is told when a connection is up and when a
+// block has gone out, it is fed the echo's bytes, and it says which block to send next and hands
+// each sample to the statistics. One block is in flight at a time: bytes while none is, or an
+// echo of another length than the block sent, are a protocol error that ends the exchange.
 class ProbeEngine final {
 public:
     static constexpr std::uint32_t kFirstBlockSize = 0x10000;
@@ -24,9 +25,8 @@ public:
     static constexpr std::uint32_t kUntimeableMs = 10;
 
     struct Step {
-        std::size_t consumed = 0;
         std::uint32_t sendLength = 0;  // payload length of the block to send now; 0 for none
-        bool broken = false;           // the peer sent a length no block of ours can have
+        std::string error;             // what the reflector did wrong; the exchange is over
     };
 
     ProbeEngine(const IClock& clock, SampleStats& stats);
@@ -36,16 +36,21 @@ public:
     // A new connection: any partial echo is dropped and measuring starts over with the first
     // block size. Returns the payload length of the block to send.
     std::uint32_t Restart();
+    // The block asked for is built and its first byte about to be written: its round trip starts.
+    void OnBlockSent();
 
-    // Consumes echo bytes up to the end of the current echo; call again with the rest.
+    // Takes every byte that arrived together. Bytes after a complete echo arrived before the
+    // next block could be sent, so they too are a protocol error, and that echo gives no sample.
     Step Feed(std::span<const std::uint8_t> bytes);
 
     std::uint32_t BlockSize() const { return m_nBlockSize; }
+    // Part of the echo of the block in flight has arrived.
+    bool EchoUnderWay() const { return m_bInFlight && !m_reader.WaitingForLength(); }
     std::uint32_t Divisor() const { return m_nDivisor; }
     Tick SentTick() const { return m_dwSentTick; }
 
 private:
-    std::uint32_t SendBlock();
+    bool WrongLength() const;
     std::uint32_t OnEchoComplete();
     void MeasureInMicroseconds();
     void TakeSample(std::uint32_t rate, std::uint32_t elapsed);
@@ -56,5 +61,6 @@ private:
     std::uint32_t m_nBlockSize = kFirstBlockSize;
     Tick m_dwSentTick = 0;
     MicroTick m_sentMicroseconds = 0;
+    bool m_bInFlight = false;
     EchoBlockReader m_reader{kMaxProbeBlockSize};
 };

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "WorkedExample.h"
+#include "survey/document/FileIo.h"
 #include "survey/document/ISurveyWindow.h"
 #include "survey/document/SurveyDocument.h"
 #include "survey/document/SurveyFile.h"
@@ -272,10 +274,10 @@ TEST_F(SurveyFileCommandsTest, DamagedFilesAreRefusedWholeAndChangeNothing)
         {"ends inside a record", "ends inside the point position",
          [](auto& b) { b.resize(b.size() - 3); }},
         {"ends inside a block header", "ends inside the block header",
-         [](auto& b) { b.resize(78); }},
-        {"stray bytes after the last block", "ends inside the block header",
+         [](auto& b) { b.resize(30); }},
+        {"four stray bytes after the last block", "ends inside the point name",
          [](auto& b) {
-             b.insert(b.end(), {1, 2});
+             b.insert(b.end(), {1, 0, 0, 0});
          }},
         {"negative title count", "negative byte count -1 for the title",
          [](auto& b) { SetLe32(b, 4, -1); }},
@@ -336,13 +338,46 @@ TEST_F(SurveyFileCommandsTest, MissingFileAfterAnsweringNoKeepsContentsAndPath)
     EXPECT_EQ(document.m_strPathName, "/surveys/before.dat");
     EXPECT_EQ(window.m_calls.back(), "Error Unable to load file " + missing + ".");
     ASSERT_TRUE(window.m_loadError);
-    EXPECT_EQ(DescribeLoadError(*window.m_loadError), "cannot open it: No such file or directory");
+    EXPECT_EQ(DescribeLoadError(*window.m_loadError), "it does not exist");
 }
 
 TEST(DescribeLoadErrorTest, DamageNamesTheReaderReasonAndOffset)
 {
     EXPECT_EQ(DescribeLoadError({"unknown point kind 2", 52}),
               "it is damaged (unknown point kind 2, at byte 52)");
+}
+
+// A FIFO would hang the reader and a device would fill memory: both are refused unread.
+TEST_F(SurveyFileCommandsTest, OnlyRegularFilesOfBoundedSizeAreRead)
+{
+    const std::string fifo = PathOf("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = WriteBytes("large.dat", WorkedExampleBytes());
+    fs::resize_file(large, kMaxSurveyFileBytes + 1);
+    const std::pair<std::string, FileRefusal> cases[] = {
+        {fifo, FileRefusal::NotAFile},
+        {"/dev/zero", FileRefusal::NotAFile},
+        {m_dir.string(), FileRefusal::NotAFile},
+        {large, FileRefusal::TooLarge},
+        {PathOf("gone.dat"), FileRefusal::NotFound},
+    };
+    for (const auto& [path, refusal] : cases) {
+        const auto read = ReadWholeFile(path, kMaxSurveyFileBytes);
+        ASSERT_TRUE(std::holds_alternative<FileRefusal>(read)) << path;
+        EXPECT_EQ(std::get<FileRefusal>(read), refusal) << path;
+    }
+    const auto small = ReadWholeFile(WriteBytes("lab.dat", WorkedExampleBytes()), 107);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::uint8_t>>(small));
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(small), WorkedExampleBytes());
+    EXPECT_EQ(std::get<FileRefusal>(ReadWholeFile(PathOf("lab.dat"), 106)), FileRefusal::TooLarge);
+
+    SurveyDocument document;
+    FakeWindow window(document);
+    EXPECT_FALSE(document.LoadSurveyFile(fifo, false, window));
+    EXPECT_EQ(window.m_calls.back(), "Error Unable to load file " + fifo + ".");
+    ASSERT_TRUE(window.m_loadError);
+    EXPECT_EQ(DescribeLoadError(*window.m_loadError),
+              "it is not a regular file (a folder, device or pipe)");
 }
 
 TEST_F(SurveyFileCommandsTest, CancelledOrFailedSaveQuestionStopsTheLoad)

@@ -123,6 +123,18 @@ TEST(SurveyFileTest, HeaderOnlyFilesOpenEmpty)
     EXPECT_TRUE(Contents(result).m_accessPoints.empty());
 }
 
+TEST(SurveyFileTest, OneToThreeBytesAfterTheLastBlockAreNoBlock)
+{
+    for (const std::size_t extra : {1u, 2u, 3u}) {
+        std::vector<std::uint8_t> bytes = WorkedExampleBytes();
+        bytes.insert(bytes.end(), extra, 0xFF);
+        const SurveyFileResult result = ReadSurveyFile(bytes, "lab");
+        const SurveyFileContents& contents = Contents(result);
+        EXPECT_EQ(contents.m_surveys.size(), 1u) << extra;
+        EXPECT_EQ(contents.m_accessPoints.size(), 1u) << extra;
+    }
+}
+
 TEST(SurveyFileTest, BaseNameIsTheFileNameWithoutItsLastExtension)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -315,7 +315,7 @@ TEST_F(MapViewFileCommandsTest, OpenAfterNoOfAFileThatCannotBeReadKeepsTheDocume
     EXPECT_EQ(prompts.asked[1], "Unable to load file " + Path("gone.dat") + ".");
     EXPECT_EQ(prompts.icons[1], QMessageBox::Critical);
     ASSERT_EQ(prompts.details.size(), 1u);
-    EXPECT_EQ(prompts.details[0], "cannot open it: No such file or directory");
+    EXPECT_EQ(prompts.details[0], "it does not exist");
     EXPECT_FALSE(prompts.fileRequests.at(0).save);
     EXPECT_EQ(view->Document().m_accessPoints.size(), 2u) << "contents kept";
     EXPECT_FALSE(view->Document().m_bModified);

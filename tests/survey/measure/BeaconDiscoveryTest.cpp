@@ -63,6 +63,7 @@ TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
 {
     EnsureApplication();
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     FirstBlockRecorder echoPort;
     ASSERT_TRUE(echoPort.listening) << "TCP port " << ECHO_PORT << " is taken";
     RecordingDisplay display;
@@ -96,6 +97,25 @@ TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
     ASSERT_TRUE(QTest::qWaitFor([&] { return echoPort.firstLengths.size() == 2; }, 2000));
     EXPECT_THAT(echoPort.firstLengths, ElementsAre(0x10000, 0x10000));
     EXPECT_EQ(display.links.back(), (LinkState{true, false, false}));
+}
+
+// A unicast Beacon reaches one socket only: a second listener on the port would leave one deaf.
+TEST(BeaconDiscovery, TheBeaconPortIsHeldByOneListenerAndASecondSaysItCannotBind)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
+    RecordingDisplay firstDisplay, secondDisplay;
+    LiveMeasurement first(firstDisplay, false), second(secondDisplay, false);
+    first.Start();
+    EXPECT_EQ(first.BeaconPortFailure(), std::nullopt);
+    second.Start();
+    const auto failure = second.BeaconPortFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_THAT(*failure, testing::HasSubstr("UDP port 17476 cannot be bound"));
+
+    SendDatagram("Reflector:127.0.0.1 L");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.Control().Measuring(); }, 2000));
+    EXPECT_FALSE(second.Control().Measuring());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
         m_engine.SetDivisor(divisor);
         m_stats.SetSink(&m_sink);
         m_inFlight = m_engine.Restart();
+        m_engine.OnBlockSent();
     }
 
     // The echo of the block in flight comes back whole after `ms`; returns the next block.
@@ -38,11 +39,15 @@ public:
         std::uint32_t next = 0;
         while (!rest.empty()) {
             EXPECT_EQ(next, 0u) << "a block was asked for before the echo was complete";
-            const auto step = m_engine.Feed(rest.first(std::min(pieceSize, rest.size())));
-            rest = rest.subspan(step.consumed);
+            const auto piece = rest.first(std::min(pieceSize, rest.size()));
+            const auto step = m_engine.Feed(piece);
+            EXPECT_EQ(step.error, "");
+            rest = rest.subspan(piece.size());
             next = step.sendLength;
         }
         m_inFlight = next;
+        if (next != 0)
+            m_engine.OnBlockSent();
         return next;
     }
 
@@ -142,7 +147,8 @@ TEST(ProbeEngine, RoundTripAcrossTheTickWrapIsTimedRight)
     EXPECT_THAT(probe.Samples(), ElementsAreArray({262u}));
 }
 
-TEST(ProbeEngine, SendTickIsStampedAtSendAndClearedOnEcho)
+// Building a block (a megabyte's allocation and fill) is not part of its round trip.
+TEST(ProbeEngine, SendTickIsStampedWhenTheBlockGoesOutAndClearedOnEcho)
 {
     ProbeFixture probe(1, 5000);
     EXPECT_EQ(probe.m_engine.SentTick(), 5000u);
@@ -153,7 +159,10 @@ TEST(ProbeEngine, SendTickIsStampedAtSendAndClearedOnEcho)
     EXPECT_EQ(probe.m_engine.SentTick(), 5000u);
     step = probe.m_engine.Feed(std::span(echo).last(1));
     EXPECT_EQ(step.sendLength, 0x10000u);
-    EXPECT_EQ(probe.m_engine.SentTick(), 8000u);
+    EXPECT_EQ(probe.m_engine.SentTick(), 0u);
+    probe.m_clock.Advance(7);
+    probe.m_engine.OnBlockSent();
+    EXPECT_EQ(probe.m_engine.SentTick(), 8007u);
 }
 
 TEST(ProbeEngine, EchoInManyPiecesYieldsOneSample)
@@ -176,11 +185,52 @@ TEST(ProbeEngine, MaximumBlockTooShortToTimeIsMeasuredInMicroseconds)
     EXPECT_EQ(probe.InFlight(), 0xFFFFFu);
 }
 
-TEST(ProbeEngine, LengthNoBlockCanHaveBreaksTheExchange)
+struct HostileCase {
+    const char* name;
+    std::vector<std::uint8_t> reply;  // what arrives while the first block is in flight
+    const char* error;
+};
+
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
 {
-    ProbeFixture probe(1);
-    const auto header = EncodeEchoLength(0x100000);
-    EXPECT_TRUE(probe.m_engine.Feed(header).broken);
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::uint8_t> Length(std::int32_t length)
+{
+    const auto bytes = EncodeEchoLength(length);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Whatever the reflector sends other than the echo of the block in flight ends the exchange
+// with a reason, and gives no sample.
+TEST(ProbeEngine, RepliesOtherThanTheEchoAreProtocolErrorsWithoutASample)
+{
+    const HostileCase cases[] = {
+        {"one-byte echo", Concat(Length(1), {7}), "an echo of 1 bytes for a block of 65536"},
+        {"empty echo", Length(0), "an echo of 0 bytes for a block of 65536"},
+        {"negative length", Length(-1), "an echo length no block can have"},
+        {"oversized length", Length(0x100000), "an echo length no block can have"},
+        {"junk after the echo", Concat(MakeEchoBlock(0x10000), {1, 2}), "2 byte(s) after the echo"},
+    };
+    for (const HostileCase& c : cases) {
+        ProbeFixture probe(1);
+        probe.m_clock.Advance(3000);
+        const ProbeEngine::Step step = probe.m_engine.Feed(c.reply);
+        EXPECT_THAT(step.error, testing::HasSubstr(c.error)) << c.name;
+        EXPECT_EQ(step.sendLength, 0u) << c.name;
+        EXPECT_TRUE(probe.Samples().empty()) << c.name;
+    }
+}
+
+TEST(ProbeEngine, BytesWhileNoBlockIsInFlightAreAProtocolError)
+{
+    FakeClock clock;
+    SampleStats stats;
+    ProbeEngine engine(clock, stats);
+    engine.Restart();  // asked for, not yet sent
+    EXPECT_THAT(engine.Feed(std::vector<std::uint8_t>{0}).error, testing::HasSubstr("while no block was in flight"));
 }
 
 }  // namespace

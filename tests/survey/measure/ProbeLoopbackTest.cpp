@@ -2,6 +2,10 @@
 
 #include <QTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
@@ -39,7 +43,15 @@ TEST_F(ProbeLoopback, EchomatOnLoopbackYieldsFigures)
         const auto [remaining, throughput, stability] = m_display.figures[i];
         EXPECT_EQ(remaining, static_cast<std::int32_t>(10 - i));
         EXPECT_GT(throughput, 0);
-        EXPECT_GE(stability, 0);
+    }
+    // One sample deviates from nothing; two deviate by half their difference from the lower one,
+    // their median, which is the second sample when it is the lower.
+    const auto [first, firstThroughput, firstStability] = m_display.figures[0];
+    const auto [second, secondThroughput, secondStability] = m_display.figures[1];
+    EXPECT_EQ(firstStability, 0);
+    EXPECT_LE(secondThroughput, firstThroughput);
+    if (secondThroughput < firstThroughput) {
+        EXPECT_EQ(secondStability, (firstThroughput - secondThroughput) / 2);
     }
     // Loopback is far faster than 1 byte/ms per block byte: the blocks grew to the largest size,
     // whose echoes arrive in many pieces yet count once each.
@@ -76,6 +88,71 @@ TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
     QTest::qWait(2500);
     EXPECT_EQ(m_display.figures.size(), samples);
     EXPECT_EQ(m_nAttempts, attempts);
+}
+
+// Listens on the echo port and never echoes: it takes every connection and resets it at once.
+class ResettingListener final {
+public:
+    ResettingListener() { Listen(); }
+    ~ResettingListener() { ::close(m_fd); }
+
+    bool listening() const { return m_fd >= 0; }
+
+    // Resets whatever waits in the queue: connections whose handshake the kernel completed.
+    int ResetPending()
+    {
+        int count = 0;
+        for (int fd; (fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; ++count) {
+            const linger reset{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(fd);
+        }
+        return count;
+    }
+
+    // Closing a listener resets the connections it has not accepted; listening again at once
+    // catches any attempt that follows.
+    void ResetByClosingAndListenAgain()
+    {
+        const linger reset{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(m_fd);
+        Listen();
+    }
+
+private:
+    void Listen()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(ECHO_PORT);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(m_fd, 16) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+    int m_fd = -1;
+};
+
+// The first attempt's connection is reset before the probe sees it; the next attempt must wait
+// for the retry a second later, not follow at once.
+TEST_F(ProbeLoopback, EachRetryMakesExactlyOneConnectionAttempt)
+{
+    ResettingListener listener;
+    ASSERT_TRUE(listener.listening());
+    m_probe.Start("127.0.0.1");
+    listener.ResetByClosingAndListenAgain();
+    QTest::qWait(500);
+    EXPECT_EQ(listener.ResetPending(), 0) << "a second attempt followed the first at once";
+    EXPECT_EQ(m_nAttempts, 1);
+    QTest::qWait(1000);
+    EXPECT_EQ(m_nAttempts, 2);
+    EXPECT_EQ(listener.ResetPending(), 1) << "the retry a second after the first attempt";
 }
 
 }  // namespace

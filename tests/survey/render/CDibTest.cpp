@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "survey/render/CDib.h"
+#include "survey/render/FloorPlanFile.h"
 
 namespace {
 
@@ -114,7 +117,7 @@ TEST_F(CDibTest, LoadsEveryCommonDepthWithItsPalette)
     for (const DepthCase& c : DepthCases()) {
         SCOPED_TRACE(c.name);
         CDib dib;
-        ASSERT_TRUE(dib.LoadFromFile(Write(c.name, c.file)));
+        ASSERT_EQ(dib.LoadFromFile(Write(c.name, c.file)), PlanLoad::Loaded);
         EXPECT_EQ(dib.Width(), 2);
         EXPECT_EQ(dib.Height(), 2);
         EXPECT_EQ(dib.Bits().pixel(0, 0), c.topLeft);
@@ -126,7 +129,7 @@ TEST_F(CDibTest, LoadsEveryCommonDepthWithItsPalette)
 TEST_F(CDibTest, PaletteCopiesTheColourTableInOrder)
 {
     CDib dib;
-    ASSERT_TRUE(dib.LoadFromFile(Write("8", DepthCases()[2].file)));
+    ASSERT_EQ(dib.LoadFromFile(Write("8", DepthCases()[2].file)), PlanLoad::Loaded);
     EXPECT_EQ(dib.Palette(),
               (std::vector<QRgb>{qRgb(0x10, 0x20, 0x30), qRgb(0, 255, 0), qRgb(255, 0, 255)}));
     EXPECT_EQ(dib.GetColorTable(2).size(), 2u);
@@ -135,7 +138,7 @@ TEST_F(CDibTest, PaletteCopiesTheColourTableInOrder)
 TEST_F(CDibTest, TrueColourImagesGetTheHalftonePalette)
 {
     CDib dib;
-    ASSERT_TRUE(dib.LoadFromFile(Write("24", DepthCases()[5].file)));
+    ASSERT_EQ(dib.LoadFromFile(Write("24", DepthCases()[5].file)), PlanLoad::Loaded);
     EXPECT_TRUE(dib.GetColorTable(256).empty());
     EXPECT_EQ(dib.Palette(), HalftonePalette());
     const std::vector<QRgb> halftone = HalftonePalette();
@@ -154,34 +157,74 @@ TEST_F(CDibTest, QImageWrittenBitmapsOfEachDepthLoad)
         const QString path = dir.filePath(QStringLiteral("saved%1.bmp").arg(int(format)));
         ASSERT_TRUE(image.save(path, "BMP"));
         CDib dib;
-        ASSERT_TRUE(dib.LoadFromFile(path)) << int(format);
+        ASSERT_EQ(dib.LoadFromFile(path), PlanLoad::Loaded) << int(format);
         EXPECT_EQ(dib.Bits().pixel(4, 2), qRgb(0, 0, 0));
         EXPECT_EQ(dib.Bits().pixel(0, 0), qRgb(255, 255, 255));
     }
 }
 
-TEST_F(CDibTest, AFailedLoadLeavesItEmptyNotHoldingTheOldImage)
+TEST_F(CDibTest, AFailedLoadSaysWhyAndLeavesItEmptyNotHoldingTheOldImage)
 {
     CDib dib;
-    ASSERT_TRUE(dib.LoadFromFile(Write("good", DepthCases()[5].file)));
+    ASSERT_EQ(dib.LoadFromFile(Write("good", DepthCases()[5].file)), PlanLoad::Loaded);
     QImage png(4, 4, QImage::Format_RGB32);
     png.fill(Qt::red);
     const QString pngPath = dir.filePath(QStringLiteral("plan.bmp"));
     ASSERT_TRUE(png.save(pngPath, "PNG"));
-    for (const QString& path : {dir.filePath(QStringLiteral("missing.bmp")), pngPath,
-                                Write("truncated", Bytes{'B', 'M', 1, 2, 3})}) {
-        EXPECT_FALSE(dib.LoadFromFile(path)) << path.toStdString();
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The header alone asks for 30000 x 30000 pixels: refused before any pixel is read.
+    const QString huge = Write("huge", MakeBmp(30000, 30000, 24, kRgb, {}, {}));
+    const std::pair<QString, PlanLoad> cases[] = {
+        {dir.filePath(QStringLiteral("missing.bmp")), PlanLoad::NotFound},
+        {pngPath, PlanLoad::Unreadable},
+        {Write("truncated", Bytes{'B', 'M', 1, 2, 3}), PlanLoad::Unreadable},
+        {dir.path(), PlanLoad::NotAFile},
+        {fifo, PlanLoad::NotAFile},
+        {QStringLiteral("/dev/zero"), PlanLoad::NotAFile},
+        {huge, PlanLoad::TooLarge},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(dib.LoadFromFile(path), expected) << path.toStdString();
         EXPECT_TRUE(dib.IsEmpty());
         EXPECT_TRUE(dib.Palette().empty());
         EXPECT_EQ(dib.Width(), 0);
     }
 }
 
+// Larger than Qt's default allocation limit of 128 MB as RGB32. The pixel data is a hole in a
+// sparse file, so the test costs memory but no disk.
+TEST_F(CDibTest, LargeScannedPlansLoad)
+{
+    constexpr int side = 8200;
+    const QString path = Write("large", MakeBmp(side, side, 24, kRgb, {}, {}));
+    ASSERT_TRUE(QFile::resize(path, 54 + qint64{side} * side * 3));
+    CDib dib;
+    ASSERT_EQ(dib.LoadFromFile(path), PlanLoad::Loaded);
+    EXPECT_EQ(dib.Width(), side);
+    EXPECT_EQ(dib.Height(), side);
+}
+
+// A plan that moved with its survey is found beside it; one found nowhere reports the stored path.
+TEST_F(CDibTest, FloorPlanLookupFallsBackToTheFolderAndSaysWhyItFailed)
+{
+    QTemporaryDir elsewhere;
+    const std::string stored = elsewhere.filePath(QStringLiteral("moved.bmp")).toStdString();
+    CDib dib;
+    EXPECT_EQ(LoadFloorPlanFile(dib, stored, dir.path()), PlanLoad::NotFound);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("moved.bmp"))).constData(), 0600), 0);
+    EXPECT_EQ(LoadFloorPlanFile(dib, stored, dir.path()), PlanLoad::NotAFile);
+    QFile::remove(dir.filePath(QStringLiteral("moved.bmp")));
+    Write("moved", DepthCases()[5].file);
+    EXPECT_EQ(LoadFloorPlanFile(dib, stored, dir.path()), PlanLoad::Loaded);
+    EXPECT_EQ(dib.Width(), 2);
+}
+
 TEST_F(CDibTest, ClearEmptiesALoadedBitmap)
 {
     CDib dib;
     EXPECT_FALSE(dib.Clear());
-    ASSERT_TRUE(dib.LoadFromFile(Write("8", DepthCases()[2].file)));
+    ASSERT_EQ(dib.LoadFromFile(Write("8", DepthCases()[2].file)), PlanLoad::Loaded);
     EXPECT_TRUE(dib.Clear());
     EXPECT_TRUE(dib.IsEmpty());
     EXPECT_TRUE(dib.Palette().empty());

@@ -4,9 +4,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
 
+#include "protocol/EchoBlock.h"
 #include "protocol/Ports.h"
 #include "tests/support/EchomatProcess.h"
 #include "tests/support/QtTestSupport.h"
@@ -84,7 +87,9 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 {
     for (const QStringList& arguments : {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
-                                         QStringList{"--timeout", "soon"}, QStringList{"stray"},
+                                         QStringList{"--timeout", "soon"}, QStringList{"--timeout", "2147484"},
+                                         QStringList{"--timeout", "86401"}, QStringList{"--count", "2147483648"},
+                                         QStringList{"stray"},
                                          QStringList{"--bogus"}, QStringList{"--count"}}) {
         const ProbeResult run = RunProbe(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
@@ -96,10 +101,26 @@ TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 TEST(WavemapProbe, NothingHeardFailsAfterTheTimeout)
 {
     EnsureApplication();
-    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));  // no other reflector announcing itself
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     const ProbeResult run = RunProbe({"--timeout", "1"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no reflector heard within 1 s")) << run.err.toStdString();
+}
+
+TEST(WavemapProbe, ABeaconPortHeldElsewhereIsAFailureUnlessTheReflectorIsNamed)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, BEACON_PORT, QAbstractSocket::DontShareAddress));
+    const ProbeResult listening = RunProbe({"--timeout", "3"});
+    EXPECT_EQ(listening.exitCode, 1);
+    EXPECT_TRUE(listening.err.contains("cannot hear Beacons: UDP port 17476 cannot be bound"))
+        << listening.err.toStdString();
+    EXPECT_FALSE(listening.err.contains("no reflector heard")) << listening.err.toStdString();
+
+    const ProbeResult named = RunProbe({"--reflector", "127.0.0.1", "--timeout", "1"});
+    EXPECT_FALSE(named.err.contains("cannot hear Beacons")) << named.err.toStdString();
 }
 
 // No reflector answers on the echo port here: the Beacons start a probe that gets nowhere, and
@@ -108,6 +129,7 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
 {
     EnsureApplication();
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     WavemapProbe probe({"--json", "--count", "1", "--local-link", "wireless", "--timeout", "15"});
     QTest::qWait(500);
     QUdpSocket sender;
@@ -123,6 +145,80 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
     EXPECT_EQ(lines[0], (QJsonObject{{"event", "link"}, {"ready", true}, {"localWireless", true}, {"remoteWireless", true}}));
     EXPECT_EQ(lines[1], (QJsonObject{{"remaining", 10}, {"throughput", 0}, {"stability", 0}, {"reflector", "127.0.0.1"}}));
     EXPECT_EQ(lines[2], (QJsonObject{{"event", "link"}, {"ready", false}, {"localWireless", false}, {"remoteWireless", false}}));
+}
+
+// A scripted reflector on the echo port: it answers every connection with `reply`, reads
+// nothing, and then closes it or keeps it open.
+struct HostileScript {
+    QByteArray reply;
+    bool close;
+    QString reason;
+};
+
+class HostileReflector final : public QObject {
+public:
+    explicit HostileReflector(const HostileScript& script) : m_script(script)
+    {
+        listening = m_server.listen(QHostAddress::LocalHost, ECHO_PORT);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->write(m_script.reply);
+                if (m_script.close)
+                    socket->disconnectFromHost();
+            }
+        });
+    }
+
+    bool listening = false;
+
+private:
+    HostileScript m_script;
+    QTcpServer m_server;
+};
+
+QByteArray Le32(std::int32_t value)
+{
+    const auto bytes = EncodeEchoLength(value);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+TEST(WavemapProbe, AHostileReflectorIsReportedForWhatItSentAndGivesNoSample)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    const HostileScript scripts[] = {
+        // Many one-byte "echoes" sent unasked: once grew memory without bound.
+        {(Le32(1) + QByteArray(1, 'x')).repeated(10000), false,
+         "sent an invalid reply: an echo of 1 bytes for a block of 65536"},
+        {Le32(-5), false, "sent an invalid reply: an echo length no block can have"},
+        {Le32(0x10000) + QByteArray(100, 'x'), true, "closed the connection partway through an echo"},
+        {QByteArray(), true, "closed the connection."},
+    };
+    for (const HostileScript& script : scripts) {
+        const QString& reason = script.reason;
+        HostileReflector reflector(script);
+        ASSERT_TRUE(reflector.listening);
+        const ProbeResult run = RunProbe({"--reflector", "127.0.0.1", "--timeout", "2"});
+        EXPECT_EQ(run.exitCode, 1) << reason.toStdString();
+        EXPECT_TRUE(run.err.contains("the reflector at 127.0.0.1 " + reason)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("Samples Remaining")) << run.out.toStdString();
+    }
+}
+
+// Control characters in a Beacon's address once reached the terminal raw.
+TEST(WavemapProbe, NetworkTextIsPrintedWithoutControlCharacters)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
+    WavemapProbe probe({"--timeout", "2"});
+    QTest::qWait(500);
+    QUdpSocket sender;
+    sender.writeDatagram("Reflector:\x1b[2J\x07host L", QHostAddress::LocalHost, BEACON_PORT);
+    const ProbeResult run = probe.Finish();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("reflector \\x1B[2J\\x07host within 2 s")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains('\x1b') || run.err.contains('\x07'));
 }
 
 TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
