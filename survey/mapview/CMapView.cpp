@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
+#include "protocol/PrintableText.h"
 #include "survey/mapview/EditCursors.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/SurveyFileDialog.h"
@@ -147,6 +148,8 @@ void CMapView::StartMeasurement()
 {
     m_pMeasurement = m_makeMeasurement(*m_pDisplay);
     m_pMeasurement->Start();
+    const std::optional<std::string> failure = m_pMeasurement->BeaconPortFailure();
+    Q_EMIT MeasurementProblem(failure ? QString::fromStdString(PrintableText(*failure)) : QString());
 }
 
 QSize CMapView::Canvas() const

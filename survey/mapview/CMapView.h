@@ -123,6 +123,9 @@ Q_SIGNALS:
     void TitleChanged(const QString& caption);
     // A survey file was opened or saved under this path; the frame's recent-file list takes it.
     void RecentFileAdded(const QString& path);
+    // The live measurement cannot work as it should, e.g. the Beacon port is taken; empty once
+    // it can.
+    void MeasurementProblem(const QString& text);
     // The survey bar should open the name of this entry for editing.
     void SurveyRenameRequested(int row);
 
@@ -164,6 +167,7 @@ private:
     void EditSample(MapPoint& point);
     void CaptureSample(QPoint client);
     void ShowOversizedCanvas(std::int32_t width, std::int32_t height);
+    void ShowPlanNotLoaded(PlanLoad result);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
     void ApplyDetails(const CSurveyDetailsDlg& dialog);
 

@@ -71,24 +71,36 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
         m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
         // Failing the stored path, the plan is looked for in the current directory, then beside
         // the survey file being opened (a demonstration survey installed with its plan).
-        const bool loaded =
-            LoadFloorPlan(m_dib, m_document.m_strOverlayPath, QDir::currentPath()) ||
-            (!m_strOpeningFolder.isEmpty() &&
-             LoadFloorPlan(m_dib, m_document.m_strOverlayPath, m_strOpeningFolder));
+        PlanLoad result = LoadFloorPlanFile(m_dib, m_document.m_strOverlayPath, QDir::currentPath());
+        if (result != PlanLoad::Loaded && !m_strOpeningFolder.isEmpty() &&
+            LoadFloorPlan(m_dib, m_document.m_strOverlayPath, m_strOpeningFolder)) {
+            result = PlanLoad::Loaded;
+        }
+        const bool loaded = result == PlanLoad::Loaded;
         m_document.m_nWidth = loaded ? m_dib.Width() : width;
         m_document.m_nHeight = loaded ? m_dib.Height() : height;
         if (!loaded) {
             // The path stays in the document, so the next open tries it again.
-            m_prompts.Ask(this, QMessageBox::Critical,
-                          QStringLiteral("Specified map file '%1' not found.\n\nUsing default "
-                                         "canvas instead.")
-                              .arg(FromCp1252(m_document.m_strOverlayPath)),
-                          QMessageBox::Ok);
+            ShowPlanNotLoaded(result);
         }
     }
     Q_EMIT TitleChanged(QStringLiteral("Wavemap - ") + FromCp1252(m_document.m_strTitle));
     UpdateScrollBars(viewport()->width(), viewport()->height());
     RenderMap();
+}
+
+// A plan that is missing keeps the familiar message; one that is there but refused says why.
+void CMapView::ShowPlanNotLoaded(PlanLoad result)
+{
+    const QString path = FromCp1252(m_document.m_strOverlayPath);
+    qCWarning(lcView).noquote() << "floor plan" << path << DescribePlanLoad(result);
+    const QString text =
+        result == PlanLoad::NotFound
+            ? QStringLiteral("Specified map file '%1' not found.\n\nUsing default canvas instead.")
+                  .arg(path)
+            : QStringLiteral("Specified map file '%1' %2.\n\nUsing default canvas instead.")
+                  .arg(path, DescribePlanLoad(result));
+    m_prompts.Ask(this, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void CMapView::ShowOversizedCanvas(std::int32_t width, std::int32_t height)

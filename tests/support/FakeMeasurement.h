@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/measure/core/MeasurementParts.h"
@@ -12,6 +14,7 @@ struct FakeMeasurementLog {
     int starts = 0;
     int resets = 0;
     int alive = 0;
+    std::optional<std::string> beaconPortFailure;
 };
 
 class FakeMeasurement final : public IMeasurement {
@@ -20,6 +23,7 @@ public:
     ~FakeMeasurement() override { --m_log.alive; }
 
     void Start() override { ++m_log.starts; }
+    std::optional<std::string> BeaconPortFailure() const override { return m_log.beaconPortFailure; }
     void Reset() override
     {
         ++m_log.resets;

@@ -15,6 +15,7 @@
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/MapRenderer.h"
 #include "survey/settings/MeasureSettings.h"
+#include "survey/render/CanvasBound.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ QString SurveyFolder(const std::string& surveyPath)
 }
 
 constexpr int kExitFailure = 1;
-// Larger than any scanned floor plan; a bigger size in a file is damage, not a map.
-constexpr int kMaxSide = 16384;
+constexpr std::int64_t kMaxSide = kMaxCanvasSide;
 
 GaugeRange RangeOf(const MeasureSettings& measure)
 {
@@ -82,7 +82,7 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     }
     const int width = copy.m_nWidth;
     const int height = copy.m_nHeight;
-    if (plan.IsEmpty() && (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)) {
+    if (plan.IsEmpty() && !CanvasFits(width, height)) {
         std::cerr << "survey-tool: the map size " << width << " x " << height
                   << " cannot be drawn; sides from 1 to " << kMaxSide << " can.\n";
         return kExitFailure;

@@ -243,3 +243,18 @@ TEST_F(MainFrameWiringTest, ThePopupMenuIsTheViewMenu)
     EXPECT_FALSE(popup->isEmpty());
     EXPECT_EQ(popup->actions(), frame->ViewMenu().actions());
 }
+
+// A Beacon port that another program holds is said in the status bar; the measurement logs it.
+TEST_F(MainFrameWiringTest, ABeaconPortThatCannotBeBoundIsShownInTheStatusBar)
+{
+    measurement.beaconPortFailure = "UDP port 17476 cannot be bound (\x1b[2Jin use)";
+    Start();
+    bool shown = false;
+    for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>()) {
+        if (label->text().startsWith("No reflector can be heard: UDP port 17476 cannot be bound")) {
+            shown = true;
+            EXPECT_FALSE(label->text().contains(QChar(0x1b))) << "network text is cleaned first";
+        }
+    }
+    EXPECT_TRUE(shown);
+}
