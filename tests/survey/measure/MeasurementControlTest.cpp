@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Links, DivisorTable,
                                          DivisorCase{false, true, 2}, DivisorCase{true, true, 4}),
                          [](const testing::TestParamInfo<DivisorCase>& test) {
                              return std::string(test.param.localWireless ? "Wireless" : "Wired") + "To" +
-                                    (info.param.reflectorWireless ? "Wireless" : "Wired");
+                                    (test.param.reflectorWireless ? "Wireless" : "Wired");
                          });
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(DemonstrationFiles, AreInTheCurrentLayoutAndFitTogether)
     EXPECT_EQ(plan.format(), QImage::Format_Indexed8);
     EXPECT_EQ(plan.size(), QSize(contents->m_nWidth, contents->m_nHeight));
     CDib dib;
-    EXPECT_TRUE(dib.LoadFromFile(LocateDataFile("scan.bmp")));
+    EXPECT_EQ(dib.LoadFromFile(LocateDataFile("scan.bmp")), PlanLoad::Loaded);
 }
 
 } // namespace

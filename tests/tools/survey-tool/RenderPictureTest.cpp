@@ -35,7 +35,7 @@ protected:
         Survey& survey = document.AddSurvey("Hall");
         for (const auto& [x, y] : {std::pair{20, 20}, std::pair{180, 20}, std::pair{100, 180}})
             survey.AppendSample(MakeSamplePoint("P", "", 0, 190, -5, x, y));
-        ASSERT_EQ(WriteFileAtomically(SurveyPath(), WriteSurveyFile(document)), "");
+        ASSERT_FALSE(WriteFileAtomically(SurveyPath(), WriteSurveyFile(document)));
     }
 
     std::string SurveyPath() const { return m_dir.filePath("site.dat").toStdString(); }
