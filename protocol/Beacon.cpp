@@ -17,7 +17,7 @@ void SkipSpace(std::string_view text, std::size_t& pos)
         ++pos;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatBeacon(std::string_view address, bool wireless)
 {

@@ -7,7 +7,7 @@
 
 // The reflector's announcement: one datagram of the text "Reflector:%s %c".
 struct Beacon final {
-    std::string address;  // dotted address or host name, as announced
+    std::string address; // dotted address or host name, as announced
     bool wireless = false;
 };
 

@@ -18,7 +18,8 @@ std::int32_t DecodeEchoLength(std::span<const std::uint8_t, kEchoLengthSize> byt
 
 std::vector<std::uint8_t> MakeEchoBlock(std::int32_t length)
 {
-    std::vector<std::uint8_t> block(kEchoLengthSize + static_cast<std::size_t>(std::max(length, 0)));
+    std::vector<std::uint8_t> block(kEchoLengthSize +
+                                    static_cast<std::size_t>(std::max(length, 0)));
     const auto header = EncodeEchoLength(length);
     std::copy(header.begin(), header.end(), block.begin());
     return block;
@@ -41,7 +42,8 @@ EchoBlockReader::Step EchoBlockReader::Feed(std::span<const std::uint8_t> bytes)
 EchoBlockReader::Step EchoBlockReader::FeedLength(std::span<const std::uint8_t> bytes)
 {
     const std::size_t take = std::min(kEchoLengthSize - m_lengthBytes, bytes.size());
-    std::copy_n(bytes.begin(), take, m_lengthBuffer.begin() + static_cast<std::ptrdiff_t>(m_lengthBytes));
+    std::copy_n(bytes.begin(), take,
+                m_lengthBuffer.begin() + static_cast<std::ptrdiff_t>(m_lengthBytes));
     m_lengthBytes += take;
     if (m_lengthBytes < kEchoLengthSize)
         return {take, Event::NeedMore};

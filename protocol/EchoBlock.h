@@ -23,10 +23,10 @@ std::vector<std::uint8_t> MakeEchoBlock(std::int32_t length);
 class EchoBlockReader final {
 public:
     enum class Event {
-        NeedMore,       // every byte offered was consumed; the block is not complete yet
-        EmptyBlock,     // a length of 0 was read: consumed, nothing to answer
-        BlockComplete,  // Block() holds the whole block, length bytes included
-        BadLength,      // the length is negative or above the maximum; the stream is unusable
+        NeedMore,      // every byte offered was consumed; the block is not complete yet
+        EmptyBlock,    // a length of 0 was read: consumed, nothing to answer
+        BlockComplete, // Block() holds the whole block, length bytes included
+        BadLength,     // the length is negative or above the maximum; the stream is unusable
     };
 
     struct Step {

@@ -26,20 +26,21 @@ std::optional<unsigned long> ParseNumber(const std::string& text, int base)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> DefaultRouteInterface(std::string_view routeTable)
 {
     std::istringstream lines{std::string(routeTable)};
     std::string line;
-    std::getline(lines, line);  // column headings
+    std::getline(lines, line); // column headings
 
     std::optional<std::string> best;
     unsigned long bestMetric = std::numeric_limits<unsigned long>::max();
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string iface, destination, gateway, flags, refCnt, use, metric, mask;
-        if (!(fields >> iface >> destination >> gateway >> flags >> refCnt >> use >> metric >> mask))
+        if (!(fields >> iface >> destination >> gateway >> flags >> refCnt >> use >> metric >>
+              mask))
             continue;
         const auto dest = ParseNumber(destination, 16);
         const auto netmask = ParseNumber(mask, 16);
@@ -64,7 +65,8 @@ bool DetectWirelessLink(const LinkPaths& paths)
         return false;
     const std::filesystem::path dir = paths.netClass / *iface;
     std::error_code ec;
-    return std::filesystem::exists(dir / "wireless", ec) || std::filesystem::exists(dir / "phy80211", ec);
+    return std::filesystem::exists(dir / "wireless", ec) ||
+           std::filesystem::exists(dir / "phy80211", ec);
 }
 
 std::optional<bool> ParseLinkChoice(std::string_view text)

@@ -26,13 +26,15 @@ using Clock = std::chrono::steady_clock;
 
 void Usage(FILE* out)
 {
-    std::fputs("usage: echo-hostile MODE [--connections N] [--seconds S]\n"
-               "Attacks echomat's echo service on 127.0.0.1 port 4660. MODE is one of\n"
-               "  idle       open N connections and send nothing (default N 1000)\n"
-               "  slowloris  N connections announce 1 MiB and send one byte every 2 s (default N 1000)\n"
-               "  fill       N connections announce 64 MiB - 1 and send at full speed, never reading (default 16)\n"
-               "  tiny       one connection sends 1-byte blocks as fast as it can and reads the echoes\n",
-               out);
+    std::fputs(
+        "usage: echo-hostile MODE [--connections N] [--seconds S]\n"
+        "Attacks echomat's echo service on 127.0.0.1 port 4660. MODE is one of\n"
+        "  idle       open N connections and send nothing (default N 1000)\n"
+        "  slowloris  N connections announce 1 MiB and send one byte every 2 s (default N 1000)\n"
+        "  fill       N connections announce 64 MiB - 1 and send at full speed, never reading "
+        "(default 16)\n"
+        "  tiny       one connection sends 1-byte blocks as fast as it can and reads the echoes\n",
+        out);
 }
 
 int Connect(bool nonBlocking)
@@ -125,10 +127,12 @@ void Fill(int count, Clock::time_point end)
     while (Clock::now() < end) {
         bool progress = false;
         for (std::size_t i = 0; i < fds.size(); ++i) {
-            const std::size_t left = std::size_t(length) - std::min<std::uint64_t>(sent[i], std::uint64_t(length));
+            const std::size_t left =
+                std::size_t(length) - std::min<std::uint64_t>(sent[i], std::uint64_t(length));
             if (left == 0)
                 continue;
-            const ssize_t n = ::send(fds[i], chunk.data(), std::min(left, chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n = ::send(fds[i], chunk.data(), std::min(left, chunk.size()),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 sent[i] += std::uint64_t(n);
                 total += std::uint64_t(n);
@@ -161,7 +165,8 @@ void Tiny(Clock::time_point end)
         pollfd entry{fd, POLLIN | POLLOUT, 0};
         ::poll(&entry, 1, 100);
         if (entry.revents & POLLOUT) {
-            const ssize_t n = ::send(fd, blocks.data() + at, blocks.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n =
+                ::send(fd, blocks.data() + at, blocks.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 sentBytes += std::uint64_t(n);
                 at = (at + std::size_t(n)) % blocks.size();
@@ -174,12 +179,13 @@ void Tiny(Clock::time_point end)
             echoedBytes += n > 0 ? std::uint64_t(n) : 0;
         }
     }
-    std::printf("tiny: blocks_sent=%llu blocks_echoed=%llu\n", static_cast<unsigned long long>(sentBytes / 5),
+    std::printf("tiny: blocks_sent=%llu blocks_echoed=%llu\n",
+                static_cast<unsigned long long>(sentBytes / 5),
                 static_cast<unsigned long long>(echoedBytes / 5));
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -201,7 +207,8 @@ int main(int argc, char** argv)
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(seconds));
     if (mode == "idle")
         Idle(connections, end);
     else if (mode == "slowloris")

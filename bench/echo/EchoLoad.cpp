@@ -35,14 +35,16 @@ struct Options {
 
 void Usage(FILE* out)
 {
-    std::fputs("usage: echo-load [--clients N] [--block BYTES] [--seconds S] [--stalled N] [--beacon]\n"
-               "Loads echomat's echo service on 127.0.0.1 port 4660 (start it with --headless --target 127.0.0.1).\n"
-               "  --clients N    connections that echo blocks and check every byte (default 1)\n"
-               "  --block BYTES  payload bytes per block (default 1048576)\n"
-               "  --seconds S    how long to measure (default 10)\n"
-               "  --stalled N    extra connections that keep sending and never read (default 0)\n"
-               "  --beacon       listen on 127.0.0.1 UDP 17476 and report the Beacon's interval\n",
-               out);
+    std::fputs(
+        "usage: echo-load [--clients N] [--block BYTES] [--seconds S] [--stalled N] [--beacon]\n"
+        "Loads echomat's echo service on 127.0.0.1 port 4660 (start it with --headless --target "
+        "127.0.0.1).\n"
+        "  --clients N    connections that echo blocks and check every byte (default 1)\n"
+        "  --block BYTES  payload bytes per block (default 1048576)\n"
+        "  --seconds S    how long to measure (default 10)\n"
+        "  --stalled N    extra connections that keep sending and never read (default 0)\n"
+        "  --beacon       listen on 127.0.0.1 UDP 17476 and report the Beacon's interval\n",
+        out);
 }
 
 std::optional<Options> Parse(int argc, char** argv)
@@ -109,7 +111,7 @@ int BindBeaconListener()
 }
 
 struct BeaconLog {
-    std::vector<long long> arrivalsNs;  // kernel receive times, so a busy loop here skews nothing
+    std::vector<long long> arrivalsNs; // kernel receive times, so a busy loop here skews nothing
     std::string lastText;
 };
 
@@ -155,7 +157,7 @@ struct Totals {
     std::uint64_t blocks = 0;
     std::uint64_t mismatches = 0;
     int failed = 0;
-    double slowest = 0;  // bytes per second of the slowest normal connection
+    double slowest = 0; // bytes per second of the slowest normal connection
     double fastest = 0;
     std::uint64_t stalledSent = 0;
 };
@@ -181,16 +183,19 @@ Totals Sum(const std::vector<std::unique_ptr<LoadConnection>>& connections, doub
     return totals;
 }
 
-void Report(const Options& options, const Totals& totals, double seconds, int connectErrors, const BeaconLog* beacons)
+void Report(const Options& options, const Totals& totals, double seconds, int connectErrors,
+            const BeaconLog* beacons)
 {
     const double rate = double(totals.echoed) / seconds;
     const int errors = totals.failed + connectErrors;
-    std::printf("clients=%d stalled=%d block=%d seconds=%.2f echoed_bytes=%llu blocks=%llu "
-                "bytes_per_second=%.0f MiB_per_second=%.1f errors=%d mismatches=%llu identical=%s\n",
-                options.clients, options.stalled, options.blockSize, seconds,
-                static_cast<unsigned long long>(totals.echoed), static_cast<unsigned long long>(totals.blocks),
-                rate, rate / (1024 * 1024), errors, static_cast<unsigned long long>(totals.mismatches),
-                totals.mismatches == 0 && errors == 0 ? "yes" : "no");
+    std::printf(
+        "clients=%d stalled=%d block=%d seconds=%.2f echoed_bytes=%llu blocks=%llu "
+        "bytes_per_second=%.0f MiB_per_second=%.1f errors=%d mismatches=%llu identical=%s\n",
+        options.clients, options.stalled, options.blockSize, seconds,
+        static_cast<unsigned long long>(totals.echoed),
+        static_cast<unsigned long long>(totals.blocks), rate, rate / (1024 * 1024), errors,
+        static_cast<unsigned long long>(totals.mismatches),
+        totals.mismatches == 0 && errors == 0 ? "yes" : "no");
     std::printf("per_client_MiB_per_second min=%.2f max=%.2f\n", totals.slowest / (1024 * 1024),
                 totals.fastest / (1024 * 1024));
     if (options.stalled > 0)
@@ -204,12 +209,12 @@ void Report(const Options& options, const Totals& totals, double seconds, int co
             lo = lo < 0 ? gap : std::min<long long>(lo, gap);
             hi = std::max<long long>(hi, gap);
         }
-        std::printf("beacons=%zu interval_min_ms=%lld interval_max_ms=%lld last=\"%s\"\n", arrivals.size(),
-                    lo, hi, beacons->lastText.c_str());
+        std::printf("beacons=%zu interval_min_ms=%lld interval_max_ms=%lld last=\"%s\"\n",
+                    arrivals.size(), lo, hi, beacons->lastText.c_str());
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -230,20 +235,22 @@ int main(int argc, char** argv)
             ++connectErrors;
             continue;
         }
-        connections.push_back(
-            std::make_unique<LoadConnection>(fd, options->blockSize, unsigned(i) + 1, i >= options->clients));
+        connections.push_back(std::make_unique<LoadConnection>(
+            fd, options->blockSize, unsigned(i) + 1, i >= options->clients));
         Register(epoll, *connections.back(), EPOLL_CTL_ADD);
     }
     if (connectErrors > 0)
-        std::fprintf(stderr, "echo-load: %d connections to 127.0.0.1:4660 failed; is echomat running?\n",
+        std::fprintf(stderr,
+                     "echo-load: %d connections to 127.0.0.1:4660 failed; is echomat running?\n",
                      connectErrors);
 
-    if (beaconFd >= 0) {  // only beacons sent under load count
+    if (beaconFd >= 0) { // only beacons sent under load count
         DrainBeacons(beaconFd, beacons);
         beacons = {};
     }
     const auto start = Clock::now();
-    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options->seconds));
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options->seconds));
     std::vector<epoll_event> events(std::max<std::size_t>(connections.size(), 1));
     while (Clock::now() < end) {
         const int n = ::epoll_wait(epoll, events.data(), int(events.size()), 10);

@@ -47,7 +47,8 @@ bool LoadConnection::OnReady(std::uint32_t events)
 bool LoadConnection::Send()
 {
     while (m_nSent < m_block.size()) {
-        const ssize_t n = ::send(m_fd, m_block.data() + m_nSent, m_block.size() - m_nSent, MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(m_fd, m_block.data() + m_nSent, m_block.size() - m_nSent, MSG_NOSIGNAL);
         if (n < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK;
         m_nSent += static_cast<std::size_t>(n);

@@ -14,7 +14,7 @@
 
 static int32_t max_block = 64 << 20;
 
-static int read_all(int fd, unsigned char *to, size_t n)
+static int read_all(int fd, unsigned char* to, size_t n)
 {
     while (n > 0) {
         ssize_t got = recv(fd, to, n, 0);
@@ -26,28 +26,29 @@ static int read_all(int fd, unsigned char *to, size_t n)
     return 0;
 }
 
-static void *serve(void *arg)
+static void* serve(void* arg)
 {
     int fd = (int)(intptr_t)arg;
-    unsigned char *block = NULL;
+    unsigned char* block = NULL;
     size_t capacity = 0;
     unsigned char head[4];
     while (read_all(fd, head, 4) == 0) {
-        int32_t length = (int32_t)((uint32_t)head[0] | (uint32_t)head[1] << 8 | (uint32_t)head[2] << 16 |
-                                   (uint32_t)head[3] << 24);
+        int32_t length = (int32_t)((uint32_t)head[0] | (uint32_t)head[1] << 8 |
+                                   (uint32_t)head[2] << 16 | (uint32_t)head[3] << 24);
         if (length < 0 || length > max_block)
             break;
         if (length == 0)
             continue;
         if (capacity < (size_t)length + 4) {
-            unsigned char *grown = realloc(block, (size_t)length + 4);
+            unsigned char* grown = realloc(block, (size_t)length + 4);
             if (!grown)
                 break;
             block = grown;
             capacity = (size_t)length + 4;
         }
         memcpy(block, head, 4);
-        if (read_all(fd, block + 4, (size_t)length) != 0 || send(fd, block, (size_t)length + 4, MSG_NOSIGNAL) < 0)
+        if (read_all(fd, block + 4, (size_t)length) != 0 ||
+            send(fd, block, (size_t)length + 4, MSG_NOSIGNAL) < 0)
             break;
     }
     free(block);
@@ -55,7 +56,7 @@ static void *serve(void *arg)
     return NULL;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc == 3 && strcmp(argv[1], "--max-block") == 0)
         max_block = atoi(argv[2]);
@@ -66,8 +67,10 @@ int main(int argc, char **argv)
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    struct sockaddr_in address = {.sin_family = AF_INET, .sin_port = htons(4660), .sin_addr.s_addr = htonl(INADDR_ANY)};
-    if (bind(listener, (struct sockaddr *)&address, sizeof address) != 0 || listen(listener, SOMAXCONN) != 0) {
+    struct sockaddr_in address = {
+        .sin_family = AF_INET, .sin_port = htons(4660), .sin_addr.s_addr = htonl(INADDR_ANY)};
+    if (bind(listener, (struct sockaddr*)&address, sizeof address) != 0 ||
+        listen(listener, SOMAXCONN) != 0) {
         perror("echo-reference: cannot listen on TCP port 4660");
         return 1;
     }
@@ -81,7 +84,7 @@ int main(int argc, char **argv)
         pthread_attr_init(&attributes);
         pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
         pthread_attr_setstacksize(&attributes, 64 * 1024);
-        if (pthread_create(&thread, &attributes, serve, (void *)(intptr_t)fd) != 0)
+        if (pthread_create(&thread, &attributes, serve, (void*)(intptr_t)fd) != 0)
             close(fd);
         pthread_attr_destroy(&attributes);
     }

@@ -61,7 +61,8 @@ double PlainCopySeconds(const QImage& canvas)
     double best = 1e9;
     for (int i = 0; i < 20; ++i) {
         const auto start = Clock::now();
-        std::memcpy(copy.bits(), canvas.constBits(), static_cast<std::size_t>(canvas.sizeInBytes()));
+        std::memcpy(copy.bits(), canvas.constBits(),
+                    static_cast<std::size_t>(canvas.sizeInBytes()));
         benchmark::DoNotOptimize(copy.bits());
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }

@@ -10,37 +10,44 @@
 
 namespace {
 
-const QCommandLineOption kHeadless(QStringLiteral("headless"),
-                                   QStringLiteral("Run without a window; print each status line on stdout."));
-const QCommandLineOption kTarget(QStringLiteral("target"),
-                                 QStringLiteral("Send beacons to HOST (address or name) instead of the subnet "
-                                                "broadcast address a.b.c.255."),
-                                 QStringLiteral("HOST"));
-const QCommandLineOption kLink(QStringLiteral("link"),
-                               QStringLiteral("Announce the link as wired or wireless instead of detecting it."),
-                               QStringLiteral("wired|wireless"));
-const QCommandLineOption kMaxBlock(QStringLiteral("max-block"),
-                                   QStringLiteral("Close a connection that announces a block longer than BYTES "
-                                                  "(1 to 2147483647, default 67108864)."),
-                                   QStringLiteral("BYTES"));
+const QCommandLineOption
+    kHeadless(QStringLiteral("headless"),
+              QStringLiteral("Run without a window; print each status line on stdout."));
+const QCommandLineOption
+    kTarget(QStringLiteral("target"),
+            QStringLiteral("Send beacons to HOST (address or name) instead of the subnet "
+                           "broadcast address a.b.c.255."),
+            QStringLiteral("HOST"));
+const QCommandLineOption
+    kLink(QStringLiteral("link"),
+          QStringLiteral("Announce the link as wired or wireless instead of detecting it."),
+          QStringLiteral("wired|wireless"));
+const QCommandLineOption
+    kMaxBlock(QStringLiteral("max-block"),
+              QStringLiteral("Close a connection that announces a block longer than BYTES "
+                             "(1 to 2147483647, default 67108864)."),
+              QStringLiteral("BYTES"));
 const QCommandLineOption kMaxMemory(
     QStringLiteral("max-memory"),
-    QStringLiteral("Hold at most BYTES in block buffers over all connections; a connection whose block would "
-                   "need more is closed (default 1 GiB or a quarter of the RAM, whichever is less, but at "
-                   "least twice --max-block + 4; up to 1 TiB)."),
+    QStringLiteral(
+        "Hold at most BYTES in block buffers over all connections; a connection whose block would "
+        "need more is closed (default 1 GiB or a quarter of the RAM, whichever is less, but at "
+        "least twice --max-block + 4; up to 1 TiB)."),
     QStringLiteral("BYTES"));
 const QCommandLineOption kIdleTimeout(
     QStringLiteral("idle-timeout"),
-    QStringLiteral("Close a connection that has sent nothing for SECONDS since it was accepted (1 to 86400, "
-                   "default 180)."),
+    QStringLiteral(
+        "Close a connection that has sent nothing for SECONDS since it was accepted (1 to 86400, "
+        "default 180)."),
     QStringLiteral("SECONDS"));
 
 constexpr qulonglong kMaxMemoryCeiling = qulonglong{1} << 40;
 constexpr qulonglong kMaxIdleSeconds = 86400;
 
 // The option's value as a whole number from `low` to `high`; nothing when it is not one.
-std::optional<qulonglong> NumberIn(const QCommandLineParser& parser, const QCommandLineOption& option,
-                                   qulonglong low, qulonglong high)
+std::optional<qulonglong> NumberIn(const QCommandLineParser& parser,
+                                   const QCommandLineOption& option, qulonglong low,
+                                   qulonglong high)
 {
     bool ok = false;
     const qulonglong value = parser.value(option).trimmed().toULongLong(&ok);
@@ -49,9 +56,11 @@ std::optional<qulonglong> NumberIn(const QCommandLineParser& parser, const QComm
     return value;
 }
 
-QString OutOfRange(const QCommandLineParser& parser, const QCommandLineOption& option, const QString& range)
+QString OutOfRange(const QCommandLineParser& parser, const QCommandLineOption& option,
+                   const QString& range)
 {
-    return QStringLiteral("--%1 takes %2, not '%3'.").arg(option.names().first(), range, parser.value(option));
+    return QStringLiteral("--%1 takes %2, not '%3'.")
+        .arg(option.names().first(), range, parser.value(option));
 }
 
 QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
@@ -59,23 +68,26 @@ QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
     if (parser.isSet(kMaxBlock)) {
         const auto bytes = NumberIn(parser, kMaxBlock, 1, std::numeric_limits<std::int32_t>::max());
         if (!bytes)
-            return OutOfRange(parser, kMaxBlock, QStringLiteral("a number of bytes from 1 to 2147483647"));
+            return OutOfRange(parser, kMaxBlock,
+                              QStringLiteral("a number of bytes from 1 to 2147483647"));
         options.maxBlockSize = static_cast<std::int32_t>(*bytes);
     }
     if (parser.isSet(kIdleTimeout)) {
         const auto seconds = NumberIn(parser, kIdleTimeout, 1, kMaxIdleSeconds);
         if (!seconds)
-            return OutOfRange(parser, kIdleTimeout, QStringLiteral("a number of seconds from 1 to 86400"));
+            return OutOfRange(parser, kIdleTimeout,
+                              QStringLiteral("a number of seconds from 1 to 86400"));
         options.idleSeconds = static_cast<std::uint32_t>(*seconds);
     }
     if (parser.isSet(kMaxMemory)) {
         const qulonglong least = MinimumMemoryBudget(options.maxBlockSize);
         options.maxMemory = NumberIn(parser, kMaxMemory, least, kMaxMemoryCeiling);
         if (!options.maxMemory)
-            return OutOfRange(parser, kMaxMemory,
-                              QStringLiteral("a number of bytes from %1 (twice --max-block + 4) to %2")
-                                  .arg(least)
-                                  .arg(kMaxMemoryCeiling));
+            return OutOfRange(
+                parser, kMaxMemory,
+                QStringLiteral("a number of bytes from %1 (twice --max-block + 4) to %2")
+                    .arg(least)
+                    .arg(kMaxMemoryCeiling));
     }
     return {};
 }
@@ -92,19 +104,20 @@ QString ApplyValues(const QCommandLineParser& parser, EchomatOptions& options)
     if (parser.isSet(kLink)) {
         options.wireless = ParseLinkChoice(parser.value(kLink).toStdString());
         if (!options.wireless)
-            return QStringLiteral("--link takes 'wired' or 'wireless', not '%1'.").arg(parser.value(kLink));
+            return QStringLiteral("--link takes 'wired' or 'wireless', not '%1'.")
+                .arg(parser.value(kLink));
     }
     return ApplyLimits(parser, options);
 }
 
-}  // namespace
+} // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reflector of the Wavemap survey suite: echoes the blocks a survey program sends to "
-                       "TCP port 4660 and announces itself with a beacon to UDP port 17476 once a second."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Reflector of the Wavemap survey suite: echoes the blocks a survey program sends to "
+        "TCP port 4660 and announces itself with a beacon to UDP port 17476 once a second."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({kHeadless, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout});
@@ -120,7 +133,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         result.action = CommandLine::Action::ShowVersion;
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::Error;
-        result.text = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        result.text =
+            QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
     } else if (QString error = ApplyValues(parser, result.options); !error.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.text = error;

@@ -12,10 +12,10 @@
 
 struct EchomatOptions final {
     bool headless = false;
-    std::optional<std::string> target;  // replaces the subnet broadcast target
-    std::optional<bool> wireless;       // replaces link detection
+    std::optional<std::string> target; // replaces the subnet broadcast target
+    std::optional<bool> wireless;      // replaces link detection
     std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
-    std::optional<std::uint64_t> maxMemory;  // default: DefaultMemoryBudget
+    std::optional<std::uint64_t> maxMemory; // default: DefaultMemoryBudget
     std::uint32_t idleSeconds = CEchoSession::kDefaultIdleMs / 1000;
 };
 
@@ -24,7 +24,7 @@ struct CommandLine final {
     enum class Action { Run, ShowHelp, ShowVersion, Error };
     Action action = Action::Run;
     EchomatOptions options;
-    QString text;  // the help text, or what is wrong
+    QString text; // the help text, or what is wrong
 };
 
 CommandLine ParseCommandLine(const QStringList& arguments);

@@ -7,7 +7,8 @@
 
 #include <QSocketNotifier>
 
-CSignalWatcher::CSignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent) : QObject(parent)
+CSignalWatcher::CSignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_fds) != 0)
         return;
@@ -41,7 +42,7 @@ void CSignalWatcher::Handler(int signalNumber)
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     if (s_fds[0] >= 0) {
         const ssize_t written = ::write(s_fds[0], &byte, 1);
-        static_cast<void>(written);  // a full socket already holds a wake-up
+        static_cast<void>(written); // a full socket already holds a wake-up
     }
     errno = savedErrno;
 }

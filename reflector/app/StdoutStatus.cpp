@@ -13,7 +13,7 @@ namespace {
 // About a minute of throttled output; a reader that falls further behind loses lines.
 constexpr std::size_t kMaxPending = 16 * 1024;
 
-}  // namespace
+} // namespace
 
 CStdoutStatus::CStdoutStatus()
 {
@@ -53,7 +53,8 @@ void CStdoutStatus::Flush()
 {
     if (!WriteSome() || m_nDropped == 0)
         return;
-    m_pending = "(" + GroupThousands(m_nDropped) + " status lines dropped: stdout was not being read)\n";
+    m_pending =
+        "(" + GroupThousands(m_nDropped) + " status lines dropped: stdout was not being read)\n";
     m_nDropped = 0;
     WriteSome();
 }
@@ -62,7 +63,8 @@ void CStdoutStatus::Flush()
 bool CStdoutStatus::WriteSome()
 {
     while (!m_pending.empty()) {
-        const ssize_t written = m_bSocket ? ::send(m_fd, m_pending.data(), m_pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+        const ssize_t written = m_bSocket ? ::send(m_fd, m_pending.data(), m_pending.size(),
+                                                   MSG_DONTWAIT | MSG_NOSIGNAL)
                                           : ::write(m_fd, m_pending.data(), m_pending.size());
         if (written < 0) {
             if (errno == EINTR)

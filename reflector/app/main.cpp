@@ -36,9 +36,10 @@ ReflectorSetup MakeSetup(const EchomatOptions& options)
     setup.wireless = options.wireless.has_value() ? *options.wireless : DetectWirelessLink();
     setup.limits.session.maxBlockSize = options.maxBlockSize;
     setup.limits.session.idleMs = options.idleSeconds * 1000;
-    const auto physicalMemory = std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGE_SIZE));
-    setup.limits.maxMemory =
-        std::size_t(options.maxMemory.value_or(DefaultMemoryBudget(physicalMemory, options.maxBlockSize)));
+    const auto physicalMemory =
+        std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGE_SIZE));
+    setup.limits.maxMemory = std::size_t(
+        options.maxMemory.value_or(DefaultMemoryBudget(physicalMemory, options.maxBlockSize)));
     return setup;
 }
 
@@ -51,17 +52,19 @@ void RaiseDescriptorLimit()
         return;
     limit.rlim_cur = limit.rlim_max;
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-        PrintError(QStringLiteral("cannot raise the descriptor limit (%1); fewer connections fit at once.")
-                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        PrintError(
+            QStringLiteral("cannot raise the descriptor limit (%1); fewer connections fit at once.")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void ReportStart(const CReflector& reflector, bool listening)
 {
     if (!listening)
-        PrintError(QStringLiteral("cannot listen on TCP port %1 (%2); running without the echo service. "
-                                  "Stop the program that holds the port, then start echomat again.")
-                       .arg(ECHO_PORT)
-                       .arg(reflector.ListenError()));
+        PrintError(
+            QStringLiteral("cannot listen on TCP port %1 (%2); running without the echo service. "
+                           "Stop the program that holds the port, then start echomat again.")
+                .arg(ECHO_PORT)
+                .arg(reflector.ListenError()));
     if (reflector.Address().empty())
         PrintError(QStringLiteral("this host has no IPv4 address; no beacons are sent."));
     else
@@ -110,7 +113,8 @@ int RunWindow(CReflector& reflector, const CSignalWatcher& watcher)
 
 bool HasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
@@ -126,14 +130,15 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
     return std::make_unique<QApplication>(argc, argv);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     const auto app = MakeApplication(argc, argv);
     if (!app) {
-        PrintError(QStringLiteral("no display for the window (DISPLAY is not set). Run 'echomat --headless' "
-                                  "on a host without a desktop."));
+        PrintError(QStringLiteral(
+            "no display for the window (DISPLAY is not set). Run 'echomat --headless' "
+            "on a host without a desktop."));
         return 2;
     }
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));

@@ -9,9 +9,10 @@ namespace {
 // The first buffer of a block; it doubles from there as bytes keep arriving.
 constexpr std::size_t kFirstChunk = 64 * 1024;
 
-}  // namespace
+} // namespace
 
-CEchoSession::CEchoSession(IStatusSink* statusSink, CMemoryBudget& budget, const Limits& limits, Tick now)
+CEchoSession::CEchoSession(IStatusSink* statusSink, CMemoryBudget& budget, const Limits& limits,
+                           Tick now)
     : m_pStatusWnd(statusSink), m_budget(budget), m_limits(limits), m_nGuardStart(now)
 {
 }
@@ -66,7 +67,7 @@ void CEchoSession::OnLengthBytes(std::size_t count, Tick now)
     m_nLengthBytes = 0;
     m_nLength = DecodeEchoLength(m_lengthBytes);
     if (m_nLength == 0) {
-        m_nGuardStart = now;  // a kept buffer's time starts again
+        m_nGuardStart = now; // a kept buffer's time starts again
         return;
     }
     if (m_nLength < 0 || m_nLength > m_limits.maxBlockSize) {
@@ -181,7 +182,7 @@ void CEchoSession::OnTimer(Tick now)
         if (!m_bHeardFrom)
             Refuse(CloseReason::IdleBeforeFirstByte);
         else if (m_nLengthBytes > 0)
-            m_nLengthBytes = 0;  // the stale bytes are dropped; the next four are a new length
+            m_nLengthBytes = 0; // the stale bytes are dropped; the next four are a new length
         else
             FreeBuffer();
         break;

@@ -28,7 +28,7 @@ public:
 
     struct Limits final {
         std::int32_t maxBlockSize = kDefaultMaxBlockSize;
-        Tick idleMs = kDefaultIdleMs;  // a connection that sends nothing at all is closed after this
+        Tick idleMs = kDefaultIdleMs; // a connection that sends nothing at all is closed after this
     };
 
     enum class CloseReason { None, BadLength, OutOfMemory, PayloadStalled, IdleBeforeFirstByte };

@@ -12,7 +12,7 @@ std::string ReflectingStatus(std::int32_t length)
 std::string ListeningStatus()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Pinging port 0x%x.  Listening on port 0x%x.", unsigned{BEACON_PORT},
-                  unsigned{ECHO_PORT});
+    std::snprintf(text, sizeof text, "Pinging port 0x%x.  Listening on port 0x%x.",
+                  unsigned{BEACON_PORT}, unsigned{ECHO_PORT});
     return text;
 }

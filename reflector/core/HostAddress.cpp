@@ -18,7 +18,7 @@ bool IsLoopbackTarget(const std::string& target)
     return target == "localhost" || target.starts_with("127.");
 }
 
-}  // namespace
+} // namespace
 
 bool IsLoopback(const Ipv4Bytes& address)
 {
@@ -41,8 +41,8 @@ std::optional<Ipv4Bytes> ChooseHostAddress(std::span<const Ipv4Bytes> lookedUp,
 
 std::string FormatAddress(const Ipv4Bytes& address)
 {
-    return std::to_string(address[0]) + '.' + std::to_string(address[1]) + '.' + std::to_string(address[2]) +
-           '.' + std::to_string(address[3]);
+    return std::to_string(address[0]) + '.' + std::to_string(address[1]) + '.' +
+           std::to_string(address[2]) + '.' + std::to_string(address[3]);
 }
 
 std::string SubnetBroadcastTarget(const Ipv4Bytes& address)

@@ -7,7 +7,8 @@
 std::size_t DefaultMemoryBudget(std::uint64_t physicalMemory, std::int32_t maxBlockSize)
 {
     constexpr std::uint64_t kCeiling = std::uint64_t{1} << 30;
-    return static_cast<std::size_t>(std::max(std::min(kCeiling, physicalMemory / 4), MinimumMemoryBudget(maxBlockSize)));
+    return static_cast<std::size_t>(
+        std::max(std::min(kCeiling, physicalMemory / 4), MinimumMemoryBudget(maxBlockSize)));
 }
 
 std::uint64_t MinimumMemoryBudget(std::int32_t maxBlockSize)

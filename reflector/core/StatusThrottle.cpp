@@ -9,7 +9,7 @@ namespace {
 // Distinct texts printed per second; "Reflecting data.... N KB" differs with every block size.
 constexpr std::size_t kMaxDistinctPerWindow = 8;
 
-}  // namespace
+} // namespace
 
 void CStatusThrottle::Offer(std::string_view text, Tick now, std::vector<std::string>& out)
 {
@@ -18,7 +18,8 @@ void CStatusThrottle::Offer(std::string_view text, Tick now, std::vector<std::st
         m_bWindowOpen = true;
         m_nWindowStart = now;
     }
-    const bool printedAlready = std::find(m_printed.begin(), m_printed.end(), text) != m_printed.end();
+    const bool printedAlready =
+        std::find(m_printed.begin(), m_printed.end(), text) != m_printed.end();
     if (!printedAlready && m_printed.size() < kMaxDistinctPerWindow) {
         m_printed.emplace_back(text);
         out.emplace_back(text);
@@ -42,8 +43,8 @@ void CStatusThrottle::Summarise(std::vector<std::string>& out)
 {
     if (m_nHeldLines == 0)
         return;
-    out.push_back("\u2026 " + GroupThousands(m_nHeldBlocks) + " blocks echoed (" + GroupThousands(m_nHeldLines) +
-                  " status lines summarised)");
+    out.push_back("\u2026 " + GroupThousands(m_nHeldBlocks) + " blocks echoed (" +
+                  GroupThousands(m_nHeldLines) + " status lines summarised)");
     m_nHeldLines = 0;
     m_nHeldBlocks = 0;
 }

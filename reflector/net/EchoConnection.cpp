@@ -27,7 +27,7 @@ bool WouldBlock()
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-}  // namespace
+} // namespace
 
 void ConfigureEchoSocket(int fd)
 {
@@ -38,8 +38,9 @@ void ConfigureEchoSocket(int fd)
     SetIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepProbes);
 }
 
-CEchoConnection::CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink, CMemoryBudget& budget,
-                                 const CEchoSession::Limits& limits, Tick now)
+CEchoConnection::CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink,
+                                 CMemoryBudget& budget, const CEchoSession::Limits& limits,
+                                 Tick now)
     : m_fd(fd), m_nSerial(serial), m_session(statusSink, budget, limits, now)
 {
 }
@@ -103,5 +104,6 @@ CEchoConnection::Io CEchoConnection::ReadInput()
     if (m_session.ShouldClose())
         return Io::Closed;
     // A short read has emptied the socket; asking again would only return EAGAIN.
-    return static_cast<std::size_t>(got) < space.size() && !m_session.Echoing() ? Io::Wait : Io::Progress;
+    return static_cast<std::size_t>(got) < space.size() && !m_session.Echoing() ? Io::Wait
+                                                                                : Io::Progress;
 }

@@ -32,7 +32,7 @@ void Register(int epollFd, int op, int fd, std::uint32_t events, std::uint64_t k
     ::epoll_ctl(epollFd, op, fd, &event);
 }
 
-}  // namespace
+} // namespace
 
 CEchoLoop::CEchoLoop(EchoShared& shared, bool accepts) : m_shared(shared), m_bAccepts(accepts) {}
 
@@ -84,7 +84,8 @@ void CEchoLoop::Run()
     for (;;) {
         const int count = ::epoll_wait(m_epollFd, events.data(), kEventsPerWait, WaitMs());
         if (count < 0 && errno != EINTR) {
-            qCCritical(lcEchomatNet, "the echo service stopped: epoll_wait failed: %s", std::strerror(errno));
+            qCCritical(lcEchomatNet, "the echo service stopped: epoll_wait failed: %s",
+                       std::strerror(errno));
             return;
         }
         m_now = Clock::now();
@@ -121,9 +122,10 @@ void CEchoLoop::Dispatch(std::uint64_t key, std::uint32_t events)
         AcceptPending();
         return;
     }
-    CEchoConnection* connection = Find(static_cast<int>(key & 0xFFFFFFFF), static_cast<std::uint32_t>(key >> 32));
+    CEchoConnection* connection =
+        Find(static_cast<int>(key & 0xFFFFFFFF), static_cast<std::uint32_t>(key >> 32));
     if (!connection)
-        return;  // closed earlier in this batch
+        return; // closed earlier in this batch
     if (events & EPOLLERR) {
         Close(*connection);
         return;
@@ -147,15 +149,16 @@ void CEchoLoop::AcceptPending()
                 PauseAccepting(std::strerror(error));
                 return;
             }
-            continue;  // that one connection failed on its way in
+            continue; // that one connection failed on its way in
         }
         if (m_shared.descriptorTrouble.exchange(false))
             qCInfo(lcEchomatNet, "accepting connections again (%zu open)", m_shared.open.load());
         ConfigureEchoSocket(fd);
         m_shared.status.SetStatus(kStatusConnected);
         ++m_shared.open;
-        CEchoLoop* target = *std::min_element(m_shared.loops.begin(), m_shared.loops.end(),
-                                              [](const CEchoLoop* a, const CEchoLoop* b) { return a->Load() < b->Load(); });
+        CEchoLoop* target = *std::min_element(
+            m_shared.loops.begin(), m_shared.loops.end(),
+            [](const CEchoLoop* a, const CEchoLoop* b) { return a->Load() < b->Load(); });
         ++target->m_nLoad;
         if (target == this)
             Add(fd);
@@ -177,14 +180,14 @@ void CEchoLoop::Wake()
 {
     const std::uint64_t one = 1;
     const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-    static_cast<void>(written);  // a full counter already holds a wake-up
+    static_cast<void>(written); // a full counter already holds a wake-up
 }
 
 void CEchoLoop::TakeAdopted()
 {
     std::uint64_t count = 0;
     const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
-    static_cast<void>(got);  // nothing to read: another wake-up took it
+    static_cast<void>(got); // nothing to read: another wake-up took it
     std::vector<int> adopted;
     {
         const std::lock_guard lock(m_adoptedMutex);
@@ -217,8 +220,10 @@ void CEchoLoop::PauseAccepting(const char* reason)
     m_acceptResumeAt = m_now + kAcceptPause;
     if (!m_shared.descriptorTrouble.exchange(true))
         qCWarning(lcEchomatNet,
-                  "not accepting connections: %s (%zu open, room for %zu); retrying every %lld ms until one closes",
-                  reason, m_shared.open.load(), m_shared.maxOpen, static_cast<long long>(kAcceptPause.count()));
+                  "not accepting connections: %s (%zu open, room for %zu); retrying every %lld ms "
+                  "until one closes",
+                  reason, m_shared.open.load(), m_shared.maxOpen,
+                  static_cast<long long>(kAcceptPause.count()));
 }
 
 void CEchoLoop::ResumeAccepting()
@@ -237,7 +242,8 @@ void CEchoLoop::Serve(CEchoConnection& connection, bool readable)
     }
     const std::uint32_t wanted = connection.WantedEvents();
     if (wanted != connection.registeredEvents) {
-        Register(m_epollFd, EPOLL_CTL_MOD, connection.Fd(), wanted, KeyOf(connection.Fd(), connection.Serial()));
+        Register(m_epollFd, EPOLL_CTL_MOD, connection.Fd(), wanted,
+                 KeyOf(connection.Fd(), connection.Serial()));
         connection.registeredEvents = wanted;
     }
     Watch(connection);
@@ -250,8 +256,9 @@ void CEchoLoop::Close(CEchoConnection& connection)
     if (session.WhyClose() == CEchoSession::CloseReason::OutOfMemory) {
         ++m_shared.memoryRefusals;
         if (!m_shared.memoryTrouble.exchange(true))
-            qCWarning(lcEchomatNet, "block buffers reached the memory budget of %zu bytes; closing connections "
-                                    "that need more until usage falls below half",
+            qCWarning(lcEchomatNet,
+                      "block buffers reached the memory budget of %zu bytes; closing connections "
+                      "that need more until usage falls below half",
                       budget.Limit());
     }
     session.OnClose();
@@ -260,7 +267,8 @@ void CEchoLoop::Close(CEchoConnection& connection)
     --m_nLoad;
     --m_shared.open;
     if (budget.InUse() < budget.Limit() / 2 && m_shared.memoryTrouble.exchange(false))
-        qCInfo(lcEchomatNet, "block buffers back below half the memory budget; %llu connections were closed",
+        qCInfo(lcEchomatNet,
+               "block buffers back below half the memory budget; %llu connections were closed",
                static_cast<unsigned long long>(m_shared.memoryRefusals.exchange(0)));
 }
 

@@ -21,7 +21,7 @@ class CEchoLoop;
 
 struct EchoServiceLimits final {
     CEchoSession::Limits session;
-    std::size_t maxMemory = std::size_t{1} << 30;  // all block buffers together
+    std::size_t maxMemory = std::size_t{1} << 30; // all block buffers together
 };
 
 // What the loops of one echo service share: the listening socket, the loops themselves, the
@@ -90,7 +90,7 @@ private:
     int m_wakeFd = -1;
     std::vector<std::unique_ptr<CEchoConnection>> m_byFd;
     std::size_t m_nOpen = 0;
-    std::atomic<std::size_t> m_nLoad = 0;  // open and handed over, for the acceptor's choice
+    std::atomic<std::size_t> m_nLoad = 0; // open and handed over, for the acceptor's choice
     std::atomic<bool> m_bStopping = false;
     std::mutex m_adoptedMutex;
     std::vector<int> m_adopted;

@@ -59,9 +59,12 @@ int ListeningSocket(std::string& error)
     return fd;
 }
 
-}  // namespace
+} // namespace
 
-CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status) : m_shared(limits, status) {}
+CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status)
+    : m_shared(limits, status)
+{
+}
 
 CEchoService::~CEchoService()
 {

@@ -14,8 +14,8 @@ void AppendIpv4(const QHostAddress& address, std::vector<Ipv4Bytes>& out)
     bool isIpv4 = false;
     const quint32 value = address.toIPv4Address(&isIpv4);
     if (isIpv4)
-        out.push_back({std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
-                       std::uint8_t(value)});
+        out.push_back({std::uint8_t(value >> 24), std::uint8_t(value >> 16),
+                       std::uint8_t(value >> 8), std::uint8_t(value)});
 }
 
 std::vector<Ipv4Bytes> LookedUpAddresses()
@@ -38,7 +38,7 @@ std::vector<Ipv4Bytes> UpInterfaceAddresses()
     return addresses;
 }
 
-}  // namespace
+} // namespace
 
 HostAddressing ResolveHostAddress()
 {

@@ -12,11 +12,8 @@ constexpr int kBeaconPeriodMs = 1000;
 }
 
 CReflector::CReflector(const ReflectorSetup& setup, QObject* parent)
-    : QObject(parent),
-      m_strAddress(setup.address),
-      m_strBeaconTarget(setup.beaconTarget),
-      m_service(setup.limits, m_relay),
-      m_bWireless(setup.wireless)
+    : QObject(parent), m_strAddress(setup.address), m_strBeaconTarget(setup.beaconTarget),
+      m_service(setup.limits, m_relay), m_bWireless(setup.wireless)
 {
 }
 

@@ -10,8 +10,8 @@
 
 // What the reflector knows about its host before it starts.
 struct ReflectorSetup final {
-    std::string address;       // announced in the Beacon; empty: no beacons
-    std::string beaconTarget;  // where beacons go
+    std::string address;      // announced in the Beacon; empty: no beacons
+    std::string beaconTarget; // where beacons go
     bool wireless = false;
     EchoServiceLimits limits;
 };

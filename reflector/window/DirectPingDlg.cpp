@@ -15,7 +15,8 @@ CDirectPingDlg::CDirectPingDlg(QWidget* parent)
     m_nameEdit->setObjectName(QStringLiteral("name"));
     m_ctlAddress->setObjectName(QStringLiteral("address"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDirectPingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDirectPingDlg::reject);

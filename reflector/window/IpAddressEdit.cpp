@@ -11,7 +11,7 @@
 namespace {
 constexpr int kMaxDigits = 3;
 constexpr int kMaxByte = 255;
-}  // namespace
+} // namespace
 
 CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent)
 {
@@ -22,7 +22,8 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(0);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (i > 0)
             layout->addWidget(new QLabel(QStringLiteral("."), this));
@@ -47,19 +48,24 @@ std::array<int, 4> CIpAddressEdit::Fields() const
 {
     std::array<int, 4> values{};
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        values[i] = std::min(m_fields[i]->text().toInt(), kMaxByte);  // blank reads as 0
+        values[i] = std::min(m_fields[i]->text().toInt(), kMaxByte); // blank reads as 0
     return values;
 }
 
 QString CIpAddressEdit::Text() const
 {
     const auto values = Fields();
-    return QStringLiteral("%1.%2.%3.%4").arg(values[0]).arg(values[1]).arg(values[2]).arg(values[3]);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(values[0])
+        .arg(values[1])
+        .arg(values[2])
+        .arg(values[3]);
 }
 
 bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
         const auto found = std::find(m_fields.begin(), m_fields.end(), watched);
         if (found != m_fields.end()) {
             FocusField(std::size_t(found - m_fields.begin()) + 1);

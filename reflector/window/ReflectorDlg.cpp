@@ -22,22 +22,20 @@ QLabel* AddRow(QGridLayout* layout, int row, const QString& caption, const QStri
     return valueLabel;
 }
 
-}  // namespace
+} // namespace
 
 CReflectorDlg::CReflectorDlg(CReflector& reflector, IStartupChoices& choices, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      m_reflector(reflector),
-      m_choices(choices),
-      m_hIcon(EchomatIcon())
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_reflector(reflector), m_choices(choices), m_hIcon(EchomatIcon())
 {
     setWindowTitle(QStringLiteral("Echomat"));
 
     auto* layout = new QGridLayout(this);
-    m_status = AddRow(layout, 0, QStringLiteral("Status:"), QStringLiteral("Listening... on port 0x1234"),
-                      QStringLiteral("status"));
-    m_broadcast = AddRow(layout, 1, QStringLiteral("Broadcast:"), QStringLiteral("Broadcast Address"),
-                         QStringLiteral("broadcast"));
+    m_status = AddRow(layout, 0, QStringLiteral("Status:"),
+                      QStringLiteral("Listening... on port 0x1234"), QStringLiteral("status"));
+    m_broadcast = AddRow(layout, 1, QStringLiteral("Broadcast:"),
+                         QStringLiteral("Broadcast Address"), QStringLiteral("broadcast"));
     m_link = AddRow(layout, 2, QStringLiteral("Link:"), QStringLiteral("Wired to wired network."),
                     QStringLiteral("link"));
 
@@ -55,8 +53,8 @@ CReflectorDlg::CReflectorDlg(CReflector& reflector, IStartupChoices& choices, QW
     layout->setColumnStretch(1, 1);
     layout->setHorizontalSpacing(12);
     // Wide enough for the longest status line, so the window never jumps while it changes.
-    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(
-                                         QStringLiteral("Pinging port 0x4444.  Listening on port 0x1234.")));
+    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral(
+                                         "Pinging port 0x4444.  Listening on port 0x1234.")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -69,7 +67,7 @@ CReflectorDlg::~CReflectorDlg()
 void CReflectorDlg::OnInitDialog()
 {
     ApplyStartupChoices();
-    setWindowIcon(m_hIcon);  // what the task bar and a minimised window show
+    setWindowIcon(m_hIcon); // what the task bar and a minimised window show
     m_reflector.SetStatusWnd(this);
     m_reflector.StartBeacon();
     m_status->setText(QString::fromStdString(ListeningStatus()));

@@ -11,7 +11,8 @@ Qt::KeyboardModifiers CAskingStartupChoices::HeldModifiers() const
 
 QMessageBox::StandardButton CAskingStartupChoices::AskForceWired(QWidget* parent)
 {
-    return QMessageBox::question(parent, QStringLiteral("Echomat"), QStringLiteral("Force network to be wired?"),
+    return QMessageBox::question(parent, QStringLiteral("Echomat"),
+                                 QStringLiteral("Force network to be wired?"),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 

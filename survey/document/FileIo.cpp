@@ -103,7 +103,8 @@ std::variant<int, FileRefusal> OpenRegularFile(const std::string& path, std::uin
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileRefusal::NotFound : FileRefusal::Unreadable;
+        return errno == ENOENT || errno == ENOTDIR ? FileRefusal::NotFound
+                                                   : FileRefusal::Unreadable;
     }
     struct stat status {};
     FileRefusal refusal = FileRefusal::Unreadable;

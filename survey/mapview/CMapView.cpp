@@ -118,7 +118,8 @@ void CMapView::CreateActions()
         action->setData(command.id);
         action->setCheckable(true);
         m_pEditModes->addAction(action);
-        connect(action, &QAction::triggered, this, [this, mode = command.mode] { SetEditMode(mode); });
+        connect(action, &QAction::triggered, this,
+                [this, mode = command.mode] { SetEditMode(mode); });
         m_actions[command.id] = action;
     }
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
@@ -139,8 +140,7 @@ void CMapView::CreateView()
     SetDisplayMode(m_nDisplayMode);
     StartMeasurement();
     if (!m_settings.LoadOnStartup.empty()) {
-        m_bStartupOpenFailed =
-            !LoadSurveyFile(QFile::decodeName(m_settings.LoadOnStartup.c_str()));
+        m_bStartupOpenFailed = !LoadSurveyFile(QFile::decodeName(m_settings.LoadOnStartup.c_str()));
     }
 }
 
@@ -149,7 +149,8 @@ void CMapView::StartMeasurement()
     m_pMeasurement = m_makeMeasurement(*m_pDisplay);
     m_pMeasurement->Start();
     const std::optional<std::string> failure = m_pMeasurement->BeaconPortFailure();
-    Q_EMIT MeasurementProblem(failure ? QString::fromStdString(PrintableText(*failure)) : QString());
+    Q_EMIT MeasurementProblem(failure ? QString::fromStdString(PrintableText(*failure))
+                                      : QString());
 }
 
 QSize CMapView::Canvas() const
@@ -159,8 +160,8 @@ QSize CMapView::Canvas() const
 
 ColourScale CMapView::BuildColourScale() const
 {
-    return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode), RangeOf(m_settings.m_throughput),
-                           RangeOf(m_settings.m_stability));
+    return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode),
+                           RangeOf(m_settings.m_throughput), RangeOf(m_settings.m_stability));
 }
 
 MapScene CMapView::Scene() const

@@ -95,7 +95,8 @@ public Q_SLOTS:
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
     // The user moved a gauge's colour range.
-    void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin, std::int32_t thresholdMax);
+    void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
+                             std::int32_t thresholdMax);
     void ResetMeasurement();
     void SwitchToTcpIpMode();
     void SwitchToMacMode();

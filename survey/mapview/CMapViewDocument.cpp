@@ -9,10 +9,10 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
-#include "survey/render/SurveyText.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
+#include "survey/render/SurveyText.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
         m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
         // Failing the stored path, the plan is looked for in the current directory, then beside
         // the survey file being opened (a demonstration survey installed with its plan).
-        PlanLoad result = LoadFloorPlanFile(m_dib, m_document.m_strOverlayPath, QDir::currentPath());
+        PlanLoad result =
+            LoadFloorPlanFile(m_dib, m_document.m_strOverlayPath, QDir::currentPath());
         if (result != PlanLoad::Loaded && !m_strOpeningFolder.isEmpty() &&
             LoadFloorPlan(m_dib, m_document.m_strOverlayPath, m_strOpeningFolder)) {
             result = PlanLoad::Loaded;

@@ -220,9 +220,8 @@ void CMapView::DefaultAction()
         }
         return;
     }
-    const bool addsAccessPoint = selection != nullptr
-                                     ? selection->m_nKind == PK_ACCESS_POINT
-                                     : m_nEditMode == EditMode::AddAccessPoint;
+    const bool addsAccessPoint = selection != nullptr ? selection->m_nKind == PK_ACCESS_POINT
+                                                      : m_nEditMode == EditMode::AddAccessPoint;
     if (addsAccessPoint) {
         m_actions.at(ID_EDIT_ACCESS_POINT)->trigger();
     } else if (selection == nullptr || selection->m_nKind == PK_SAMPLE_POINT) {

@@ -3,8 +3,8 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
-#include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/SampleText.h"
 #include "survey/render/SurveyText.h"
 

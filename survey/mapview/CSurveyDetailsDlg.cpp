@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/Cp1252Field.h"
+#include "survey/mapview/IViewPrompts.h"
 
 namespace {
 

@@ -9,7 +9,8 @@ void MapMeasurementDisplay::OnStats(std::int32_t remaining, std::int32_t through
 {
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
-            this, [this, remaining, throughput, stability] {
+            this,
+            [this, remaining, throughput, stability] {
                 ShowStats(remaining, throughput, stability);
             },
             Qt::QueuedConnection);

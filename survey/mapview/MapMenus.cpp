@@ -23,10 +23,9 @@ constexpr std::array kAccessPointItems = {MenuItem{ID_ACCESS_POINT_SETTINGS, "&E
                                           MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
 constexpr std::array kSafeAccessPointItems = {MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
                                               MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
-constexpr std::array kSurveyListItems = {MenuItem{ID_SURVEY_ADD, "&Add Survey"},
-                                         MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
-                                         MenuItem{ID_SURVEY_IMPORT, "Import Survey..."},
-                                         MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"}};
+constexpr std::array kSurveyListItems = {
+    MenuItem{ID_SURVEY_ADD, "&Add Survey"}, MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
+    MenuItem{ID_SURVEY_IMPORT, "Import Survey..."}, MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"}};
 
 struct PopupLayout {
     const char* title;

@@ -13,8 +13,7 @@ QMessageBox::StandardButton QtViewPrompts::Ask(QWidget* parent, QMessageBox::Ico
 }
 
 QMessageBox::StandardButton QtViewPrompts::AskWithDetail(QWidget* parent, QMessageBox::Icon icon,
-                                                         const QString& text,
-                                                         const QString& detail,
+                                                         const QString& text, const QString& detail,
                                                          QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, QStringLiteral("Wavemap"), text, buttons, parent);

@@ -59,8 +59,7 @@ Qt::ItemFlags SurveyListModel::flags(const QModelIndex& index) const
     if (SurveyAt(index.row()) == nullptr) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-           Qt::ItemIsEditable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
 }
 
 void SurveyListModel::Clear()

@@ -11,11 +11,12 @@
 BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
 {
     if (!m_socket.bind(QHostAddress::AnyIPv4, BEACON_PORT, QAbstractSocket::DontShareAddress)) {
-        m_bindFailure = QStringLiteral("UDP port %1 cannot be bound (%2); another wavemap or wavemap-probe "
-                                       "may be listening for Beacons")
-                            .arg(BEACON_PORT)
-                            .arg(m_socket.errorString())
-                            .toStdString();
+        m_bindFailure =
+            QStringLiteral("UDP port %1 cannot be bound (%2); another wavemap or wavemap-probe "
+                           "may be listening for Beacons")
+                .arg(BEACON_PORT)
+                .arg(m_socket.errorString())
+                .toStdString();
         qCWarning(lcMeasure).noquote() << QString::fromStdString(*m_bindFailure);
         return;
     }
@@ -26,10 +27,12 @@ void BeaconListener::OnReceive()
 {
     std::array<char, kBeaconBufferSize> buffer{};
     while (m_socket.hasPendingDatagrams()) {
-        const qint64 size = m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
+        const qint64 size =
+            m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
         if (size < 0)
             continue;
-        if (const auto beacon = ParseBeacon(std::string_view(buffer.data(), static_cast<std::size_t>(size))))
+        if (const auto beacon =
+                ParseBeacon(std::string_view(buffer.data(), static_cast<std::size_t>(size))))
             m_sink.OnBeacon(beacon->address, beacon->wireless);
     }
 }

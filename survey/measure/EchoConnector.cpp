@@ -16,7 +16,7 @@ QString ErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-}  // namespace
+} // namespace
 
 EchoConnector::~EchoConnector()
 {

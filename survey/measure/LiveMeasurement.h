@@ -13,7 +13,8 @@
 class LiveMeasurement final : public QObject, public IMeasurementBackend, public IMeasurement {
 public:
     // localWireless overrides link detection when set.
-    explicit LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless = std::nullopt);
+    explicit LiveMeasurement(IMeasurementDisplay& display,
+                             std::optional<bool> localWireless = std::nullopt);
 
     MeasurementControl& Control() { return m_control; }
     const MeasurementControl& Control() const { return m_control; }

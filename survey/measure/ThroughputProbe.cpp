@@ -3,8 +3,8 @@
 #include <span>
 
 #include "protocol/EchoBlock.h"
-#include "protocol/PrintableText.h"
 #include "protocol/Ports.h"
+#include "protocol/PrintableText.h"
 #include "survey/measure/MeasureLog.h"
 
 ThroughputProbe::ThroughputProbe(const IClock& clock, SampleStats& stats) : m_engine(clock, stats)
@@ -42,10 +42,12 @@ void ThroughputProbe::OnConnectFailed(const QString& reason)
 {
     // Logged when the reason changes, not once a second while the reflector stays away.
     if (reason != m_lastFailure)
-        qCInfo(lcMeasure).noquote() << QStringLiteral("cannot connect to the reflector at %1, port %2: %3; retrying every second")
-                                           .arg(QString::fromStdString(PrintableText(m_strHost)))
-                                           .arg(ECHO_PORT)
-                                           .arg(reason);
+        qCInfo(lcMeasure).noquote()
+            << QStringLiteral(
+                   "cannot connect to the reflector at %1, port %2: %3; retrying every second")
+                   .arg(QString::fromStdString(PrintableText(m_strHost)))
+                   .arg(ECHO_PORT)
+                   .arg(reason);
     m_lastFailure = reason;
     m_retryTimer.start();
 }
@@ -71,7 +73,7 @@ void ThroughputProbe::SendBlock(std::uint32_t length)
     }
     m_engine.OnBlockSent();
     m_socket.write(m_block);
-    m_socket.flush();  // hand it to the network now rather than on the next turn of the event loop
+    m_socket.flush(); // hand it to the network now rather than on the next turn of the event loop
 }
 
 void ThroughputProbe::OnReceive()
@@ -79,8 +81,9 @@ void ThroughputProbe::OnReceive()
     if (!m_bConnected)
         return;
     const QByteArray data = m_socket.readAll();
-    const ProbeEngine::Step step = m_engine.Feed(
-        std::span(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())));
+    const ProbeEngine::Step step =
+        m_engine.Feed(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                static_cast<std::size_t>(data.size())));
     if (!step.error.empty()) {
         m_failure = "sent an invalid reply: " + step.error;
         qCWarning(lcMeasure).noquote() << QStringLiteral("the reflector at %1 %2")

@@ -49,7 +49,7 @@ private:
     EchoConnector m_connector;
     QTcpSocket m_socket;
     QTimer m_retryTimer;
-    QByteArray m_block;  // the last block sent, reused: its payload means nothing
+    QByteArray m_block; // the last block sent, reused: its payload means nothing
     QString m_lastFailure;
     std::optional<std::string> m_failure;
     bool m_bConnected = false;

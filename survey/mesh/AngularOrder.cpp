@@ -63,9 +63,8 @@ void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t cen
         }
     }
     const auto direction = [&](std::uint32_t q) { return From(p, points[q]); };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return Before(direction(a), direction(b));
-    });
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return Before(direction(a), direction(b)); });
     m_size[centre] = static_cast<Position>(order.size());
 
     const auto lowerBound = [&](Direction d) {

@@ -9,8 +9,8 @@ constexpr std::uint16_t kOpaque = 0xFF00;
 
 } // namespace
 
-std::optional<std::vector<GradientTriangle>> TriangulateVertices(
-    std::span<const TriVertex> vertices, std::stop_token stop)
+std::optional<std::vector<GradientTriangle>>
+TriangulateVertices(std::span<const TriVertex> vertices, std::stop_token stop)
 {
     if (vertices.size() > kMaxMeshVertices) {
         return std::vector<GradientTriangle>();

@@ -66,18 +66,16 @@ std::int64_t CrossingsAmongAll(std::span<const MeshPoint> points, const AngularO
         [&](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
             std::size_t oppositeTo) {
             const std::size_t size = order.Size(p);
-            twice += CircularLength(size, from, to) - CircularLength(size, oppositeFrom, oppositeTo);
+            twice +=
+                CircularLength(size, from, to) - CircularLength(size, oppositeFrom, oppositeTo);
         },
         [&](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-            std::size_t endB) {
-            twice -= order.Size(p) - (endA - firstA) - (endB - firstB);
-        });
+            std::size_t endB) { twice -= order.Size(p) - (endA - firstA) - (endB - firstB); });
     return twice / 2;
 }
 
 template <typename Wide>
-RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points,
-                                       const AngularOrder& order)
+RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order)
     : m_points(points), m_order(order), m_stride(points.size() + 1),
       m_blockStride(points.size() / kBlock + 1), m_steps(points.size() * m_stride, 0),
       m_blockSteps(points.size() * m_blockStride, 0)
@@ -108,8 +106,9 @@ std::int64_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, std::size_t q) co
 }
 
 template <typename Wide>
-[[gnu::always_inline]] inline void RemovedSegments<Wide>::AddRange(std::size_t centre, std::size_t first, std::size_t end,
-                                     std::int32_t value)
+[[gnu::always_inline]] inline void
+RemovedSegments<Wide>::AddRange(std::size_t centre, std::size_t first, std::size_t end,
+                                std::int32_t value)
 {
     m_steps[centre * m_stride + first] += value;
     m_steps[centre * m_stride + end] -= value;
@@ -118,8 +117,9 @@ template <typename Wide>
 }
 
 template <typename Wide>
-[[gnu::always_inline]] inline void RemovedSegments<Wide>::AddCircular(std::size_t centre, std::size_t first, std::size_t end,
-                                        std::int32_t value)
+[[gnu::always_inline]] inline void
+RemovedSegments<Wide>::AddCircular(std::size_t centre, std::size_t first, std::size_t end,
+                                   std::int32_t value)
 {
     if (first <= end) {
         AddRange(centre, first, end, value);

@@ -45,9 +45,8 @@ private:
 };
 
 template <typename Wide>
-std::vector<std::int64_t> FirstCounts(std::span<const MeshPoint> points,
-                                      const AngularOrder& order, std::span<const PointPair> pairs,
-                                      std::stop_token stop)
+std::vector<std::int64_t> FirstCounts(std::span<const MeshPoint> points, const AngularOrder& order,
+                                      std::span<const PointPair> pairs, std::stop_token stop)
 {
     std::vector<std::int64_t> counts(pairs.size());
     for (std::size_t k = 0; k < pairs.size() && !stop.stop_requested(); ++k) {

@@ -151,7 +151,8 @@ private:
     void Consider(Index a, Index b, std::span<const Link> fromA, std::span<const Link> toC)
     {
         const Index c = toC.front().to;
-        const std::optional<Index> closing = LatestClosing(SumsOf(m_positions.at[a], m_positions.at[c]));
+        const std::optional<Index> closing =
+            LatestClosing(SumsOf(m_positions.at[a], m_positions.at[c]));
         if (!closing) {
             return;
         }
@@ -161,9 +162,10 @@ private:
         }
         const std::optional<Index> first = LatestUpTo(fromA, *second);
         if (first) {
-            m_found.push_back({*first, *second,
-                               {m_positions.lastPoint[a], m_positions.lastPoint[b],
-                                m_positions.lastPoint[c]}});
+            m_found.push_back(
+                {*first,
+                 *second,
+                 {m_positions.lastPoint[a], m_positions.lastPoint[b], m_positions.lastPoint[c]}});
         }
     }
 
@@ -181,15 +183,16 @@ private:
 
     static std::span<const Link> EqualRange(const std::vector<Link>& links, Index from)
     {
-        const auto [begin, end] = std::equal_range(
-            links.begin(), links.end(), Link{from, 0, 0},
-            [](const Link& l, const Link& m) { return l.from < m.from; });
+        const auto [begin, end] =
+            std::equal_range(links.begin(), links.end(), Link{from, 0, 0},
+                             [](const Link& l, const Link& m) { return l.from < m.from; });
         return {begin, end};
     }
 
     // The runs around B sorted by the direction of their line, so that the positions on one
     // line through B sit side by side.
-    std::vector<std::span<const Link>> ByLine(Index b, std::vector<std::span<const Link>> runs) const
+    std::vector<std::span<const Link>> ByLine(Index b,
+                                              std::vector<std::span<const Link>> runs) const
     {
         std::stable_sort(runs.begin(), runs.end(), [&](const auto& r, const auto& s) {
             return LineTurn(b, r.front().to, s.front().to) > 0;
@@ -204,9 +207,8 @@ private:
         const auto begin = std::partition_point(runs.begin(), runs.end(), [&](const auto& r) {
             return LineTurn(b, r.front().to, a) > 0;
         });
-        const auto end = std::partition_point(begin, runs.end(), [&](const auto& r) {
-            return LineTurn(b, r.front().to, a) >= 0;
-        });
+        const auto end = std::partition_point(
+            begin, runs.end(), [&](const auto& r) { return LineTurn(b, r.front().to, a) >= 0; });
         return {static_cast<std::size_t>(begin - runs.begin()),
                 static_cast<std::size_t>(end - runs.begin())};
     }

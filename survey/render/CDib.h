@@ -19,7 +19,8 @@ public:
     // refused from their header, before any pixel is read.
     static constexpr std::int64_t kMaxPlanPixels = std::int64_t{16384} * 16384;
     // The largest file such a plan takes (32 bits a pixel), with room for headers and tables.
-    static constexpr std::uint64_t kMaxPlanFileBytes = kMaxPlanPixels * 4 + (std::uint64_t{1} << 20);
+    static constexpr std::uint64_t kMaxPlanFileBytes =
+        kMaxPlanPixels * 4 + (std::uint64_t{1} << 20);
 
     CDib() = default;
 

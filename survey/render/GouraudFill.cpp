@@ -298,7 +298,8 @@ public:
     {
         auto* row = reinterpret_cast<std::uint32_t*>(m_target.scanLine(y));
         auto [r, g, b] = pixel::RampAt(ramp, first);
-        for (int x = first; x <= last; ++x, r += ramp.step[0], g += ramp.step[1], b += ramp.step[2]) {
+        for (int x = first; x <= last;
+             ++x, r += ramp.step[0], g += ramp.step[1], b += ramp.step[2]) {
             row[x] = PackFixed(r, g, b);
         }
     }
@@ -320,8 +321,7 @@ void LayerCoverage::Reset(int width, int height, int firstRow, int lastRow)
     }
 }
 
-template <typename Gap>
-void LayerCoverage::Take(int y, int first, int last, Gap&& gap)
+template <typename Gap> void LayerCoverage::Take(int y, int first, int last, Gap&& gap)
 {
     std::vector<Run>& runs = m_rows[static_cast<std::size_t>(y)];
     // The first run that ends at or after first - 1 may touch or overlap the new span.
@@ -350,8 +350,7 @@ void LayerCoverage::Take(int y, int first, int last, Gap&& gap)
     }
 }
 
-template <typename Gap>
-void LayerCoverage::ForEachFree(int y, Gap&& gap) const
+template <typename Gap> void LayerCoverage::ForEachFree(int y, Gap&& gap) const
 {
     int next = 0;
     for (const Run& run : m_rows[static_cast<std::size_t>(y)]) {
@@ -400,7 +399,8 @@ void FillGouraudTriangles(QImage& target, std::span<const TriVertex> vertices,
 {
     LayerCoverage coverage;
     WriteSink sink(target);
-    LayerRaster(vertices, triangles).Rasterise(target.size(), 0, target.height() - 1, coverage, sink);
+    LayerRaster(vertices, triangles)
+        .Rasterise(target.size(), 0, target.height() - 1, coverage, sink);
 }
 
 BlendSink::BlendSink(QImage& target, int alpha, QColor background)

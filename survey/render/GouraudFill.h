@@ -35,11 +35,9 @@ public:
     // Sizes it for the canvas and frees rows first..last.
     void Reset(int width, int height, int firstRow, int lastRow);
     // Calls gap(first, last) for each part of first..last not yet taken, then takes the span.
-    template <typename Gap>
-    void Take(int y, int first, int last, Gap&& gap);
+    template <typename Gap> void Take(int y, int first, int last, Gap&& gap);
     // Calls gap(first, last) for every part of the row not taken.
-    template <typename Gap>
-    void ForEachFree(int y, Gap&& gap) const;
+    template <typename Gap> void ForEachFree(int y, Gap&& gap) const;
 
 private:
     using Run = std::pair<int, int>;

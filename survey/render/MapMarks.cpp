@@ -82,10 +82,10 @@ std::vector<MapMark> AccessPointMarks(const std::list<MapPoint>& accessPoints,
         }
         const QPoint at(point.m_x, point.m_y);
         mark.iconAt = at + kAccessPointIconOffset;
-        mark.texts.push_back({at + QPoint(kAccessPointTextX, -kLineHeight),
-                              FromCp1252(point.m_strName)});
-        mark.texts.push_back({at + QPoint(kAccessPointTextX, 0),
-                              QString::fromStdString(AddressText(point))});
+        mark.texts.push_back(
+            {at + QPoint(kAccessPointTextX, -kLineHeight), FromCp1252(point.m_strName)});
+        mark.texts.push_back(
+            {at + QPoint(kAccessPointTextX, 0), QString::fromStdString(AddressText(point))});
         marks.push_back(std::move(mark));
     }
     return marks;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cstring>
+#include <span>
 
 #include <QFont>
 #include <QPainter>
@@ -114,14 +114,14 @@ std::vector<MapRenderer::Layer> MapRenderer::PrepareLayers(const MapScene& scene
     std::vector<Layer> layers;
     for (const SurveyListEntry& entry : scene.surveyList) {
         if (entry.checked && entry.survey != nullptr && entry.survey != scene.currentSurvey) {
-            layers.push_back({PrepareColourLayer(*entry.survey, scene.scale, scene.canvas),
-                              kBlendAlpha});
+            layers.push_back(
+                {PrepareColourLayer(*entry.survey, scene.scale, scene.canvas), kBlendAlpha});
         }
     }
     if (scene.currentSurvey != nullptr) {
         const int alpha = layers.empty() ? kOpaque : kBlendAlpha;
-        layers.push_back({PrepareColourLayer(*scene.currentSurvey, scene.scale, scene.canvas),
-                          alpha});
+        layers.push_back(
+            {PrepareColourLayer(*scene.currentSurvey, scene.scale, scene.canvas), alpha});
     }
     return layers;
 }

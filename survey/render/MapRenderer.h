@@ -74,4 +74,3 @@ private:
 // Draws the sample points of the current survey, then every access point.
 void DrawMapPoints(const MapScene& scene, QImage& backBuffer);
 void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer);
-

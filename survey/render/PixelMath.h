@@ -42,8 +42,7 @@ inline constexpr std::uint32_t kLaneMask = 0x00ff00ffu;
 // Blend at alpha 128: x * 128 + y * 127 as shifts, two channels at a time in 16-bit lanes,
 // divided by 255 with rounding. For words already split into lanes (nothing above each lane's
 // low byte), single pixels and vectors of them alike.
-template <typename Word>
-[[gnu::always_inline]] inline Word BlendSplitHalf(Word s, Word d)
+template <typename Word> [[gnu::always_inline]] inline Word BlendSplitHalf(Word s, Word d)
 {
     const Word t = (s << 7) + (d << 7) - d + 0x00800080u;
     return ((t + ((t >> 8) & kLaneMask)) >> 8) & kLaneMask;

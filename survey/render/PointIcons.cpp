@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<const char*, 6> kIconFiles = {
     "accesspoint", "accesspoint_selected", "accesspoint_m412", "accesspoint_m412_selected",
-    "sample", "sample_selected",
+    "sample",      "sample_selected",
 };
 
 QImage Rasterise(const char* name)

@@ -33,8 +33,8 @@ bool SameFile(std::string_view a, std::string_view b)
         return true;
     }
     std::error_code error;
-    const bool same = std::filesystem::equivalent(std::filesystem::path(a),
-                                                  std::filesystem::path(b), error);
+    const bool same =
+        std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error);
     return same && !error;
 }
 

@@ -360,8 +360,8 @@ void CMainFrame::ConnectView()
     connect(m_pMapView, &CMapView::TitleChanged, this,
             [this](const QString& caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_pMapView, &CMapView::MeasurementProblem, this, [this](const QString& problem) {
-        m_pMessagePane->setText(problem.isEmpty() ? tr("Ready")
-                                                  : tr("No reflector can be heard: %1").arg(problem));
+        m_pMessagePane->setText(
+            problem.isEmpty() ? tr("Ready") : tr("No reflector can be heard: %1").arg(problem));
     });
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());

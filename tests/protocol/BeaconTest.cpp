@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OtherLetter", "Reflector:10.0.0.5 x", true, "10.0.0.5", false},
         ParseCase{"HostName", "Reflector:echo-host W", true, "echo-host", true},
         ParseCase{"ExtraWhiteSpace", "Reflector: \t10.0.0.5 \n W", true, "10.0.0.5", true},
-        ParseCase{"NoSpaceBeforeLetterTakesNextChar", "Reflector:1.2.3.4\tW", true, "1.2.3.4", true},
+        ParseCase{"NoSpaceBeforeLetterTakesNextChar", "Reflector:1.2.3.4\tW", true, "1.2.3.4",
+                  true},
         ParseCase{"TrailingTextIgnored", "Reflector:1.2.3.4 Wxyz", true, "1.2.3.4", true},
-        ParseCase{"TokenOf19", "Reflector:" + std::string(19, 'a') + " W", true, std::string(19, 'a'), true},
+        ParseCase{"TokenOf19", "Reflector:" + std::string(19, 'a') + " W", true,
+                  std::string(19, 'a'), true},
         ParseCase{"TokenOf20", "Reflector:" + std::string(20, 'a') + " W", false, "", false},
         ParseCase{"NoLetter", "Reflector:10.0.0.5", false, "", false},
         ParseCase{"NoLetterAfterSpace", "Reflector:10.0.0.5   ", false, "", false},
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SpaceBeforeColon", "Reflector :10.0.0.5 W", false, "", false},
         ParseCase{"Empty", "", false, "", false},
         ParseCase{"EndsAtNul", std::string("Reflector:1.2.3.4\0 W", 20), false, "", false},
-        ParseCase{"NulAfterLetter", std::string("Reflector:1.2.3.4 W\0junk", 24), true, "1.2.3.4", true}),
+        ParseCase{"NulAfterLetter", std::string("Reflector:1.2.3.4 W\0junk", 24), true, "1.2.3.4",
+                  true}),
     [](const testing::TestParamInfo<ParseCase>& test) { return std::string(test.param.name); });
 
 TEST(ParseBeacon, NeverReadsPastTheDatagram)

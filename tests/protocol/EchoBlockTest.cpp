@@ -13,7 +13,7 @@ std::vector<std::uint8_t> Block(std::int32_t length)
     return block;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EchoLength, IsLittleEndianAndSigned)
 {
@@ -67,7 +67,8 @@ TEST(EchoBlockReader, ZeroLengthIsConsumedAndTheNextFourBytesAreALength)
     EXPECT_EQ(empty.event, EchoBlockReader::Event::EmptyBlock);
     EXPECT_EQ(empty.consumed, 4u);
     EXPECT_TRUE(reader.WaitingForLength());
-    EXPECT_EQ(reader.Feed(std::span(stream).subspan(4)).event, EchoBlockReader::Event::BlockComplete);
+    EXPECT_EQ(reader.Feed(std::span(stream).subspan(4)).event,
+              EchoBlockReader::Event::BlockComplete);
     EXPECT_EQ(reader.TakeBlock(), block);
 }
 

@@ -20,7 +20,10 @@ protected:
         m_paths = {m_root / "route", m_root / "net"};
     }
 
-    void WriteRoutes(const std::string& rows) { std::ofstream(m_paths.routeTable) << kHeader << rows; }
+    void WriteRoutes(const std::string& rows)
+    {
+        std::ofstream(m_paths.routeTable) << kHeader << rows;
+    }
     void AddInterface(const std::string& name, const char* marker = nullptr)
     {
         std::filesystem::create_directories(m_paths.netClass / name);
@@ -32,7 +35,7 @@ protected:
     LinkPaths m_paths;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DefaultRouteInterface, PicksTheUpDefaultRouteWithTheLowestMetric)
 {

@@ -35,7 +35,8 @@ Bytes Concat(Bytes a, const Bytes& b)
 
 // Offers bytes the way the socket does: received into the session's own space, at most `piece`
 // at a time. Returns how many the session took.
-std::size_t Feed(CEchoSession& session, std::span<const std::uint8_t> bytes, Tick now, std::size_t piece = SIZE_MAX)
+std::size_t Feed(CEchoSession& session, std::span<const std::uint8_t> bytes, Tick now,
+                 std::size_t piece = SIZE_MAX)
 {
     std::size_t used = 0;
     while (used < bytes.size()) {
@@ -75,18 +76,21 @@ TEST_F(EchoSessionTest, BlockInManyPiecesIsEchoedOnceWithItsStatusLines)
 {
     const Bytes block = Block(0x10000);
     for (std::size_t at = 0; at < block.size(); at += 1000) {
-        const auto piece = std::span(block).subspan(at, std::min<std::size_t>(1000, block.size() - at));
+        const auto piece =
+            std::span(block).subspan(at, std::min<std::size_t>(1000, block.size() - at));
         ASSERT_EQ(Feed(session, piece, 0), piece.size());
         if (at + piece.size() < block.size()) {
             ASSERT_TRUE(session.PendingEcho().empty()) << "echo before the last piece, at " << at;
         }
     }
-    EXPECT_THAT(sink.lines, ElementsAre("Receiving data....", "Reflecting data.... 64 KB data block"));
+    EXPECT_THAT(sink.lines,
+                ElementsAre("Receiving data....", "Reflecting data.... 64 KB data block"));
     EXPECT_TRUE(session.ReceiveSpace().empty()) << "input taken while the echo is under way";
 
     EXPECT_EQ(DrainEcho(session), block);
-    EXPECT_THAT(sink.lines, ElementsAre("Receiving data....", "Reflecting data.... 64 KB data block",
-                                        "Data reflected..."));
+    EXPECT_THAT(sink.lines,
+                ElementsAre("Receiving data....", "Reflecting data.... 64 KB data block",
+                            "Data reflected..."));
     EXPECT_FALSE(session.ReceiveSpace().empty());
     EXPECT_TRUE(session.PendingEcho().empty());
 }
@@ -114,8 +118,8 @@ TEST_F(EchoSessionTest, BlocksLargerThanTheFirstBufferSurviveEveryGrowthAtAnyRea
 {
     // Reads that end just before, at and after each point where the buffer doubles.
     const Bytes block = Block(300'000, 5);
-    for (const std::size_t piece : {std::size_t{1} << 16, (std::size_t{1} << 16) - 5, std::size_t{4093},
-                                    (std::size_t{1} << 17) + 3, block.size()}) {
+    for (const std::size_t piece : {std::size_t{1} << 16, (std::size_t{1} << 16) - 5,
+                                    std::size_t{4093}, (std::size_t{1} << 17) + 3, block.size()}) {
         CEchoSession grower(nullptr, budget, {kMax, 60'000}, 0);
         ASSERT_EQ(Feed(grower, block, 0, piece), block.size()) << "piece " << piece;
         EXPECT_EQ(DrainEcho(grower, 65'536), block) << "piece " << piece;
@@ -142,8 +146,9 @@ TEST_F(EchoSessionTest, ZeroLengthGetsNoAnswerAndTheNextFourBytesAreALength)
     const Bytes stream = Concat(Block(0), Block(3, 0x40));
     EXPECT_EQ(Feed(session, stream, 0), stream.size());
     EXPECT_EQ(DrainEcho(session), Block(3, 0x40));
-    EXPECT_THAT(sink.lines, ElementsAre("Receiving data....", "Receiving data....",
-                                        "Reflecting data.... 0 KB data block", "Data reflected..."));
+    EXPECT_THAT(sink.lines,
+                ElementsAre("Receiving data....", "Receiving data....",
+                            "Reflecting data.... 0 KB data block", "Data reflected..."));
 }
 
 TEST_F(EchoSessionTest, TakesNoInputUntilTheWholeEchoIsWritten)
@@ -156,7 +161,8 @@ TEST_F(EchoSessionTest, TakesNoInputUntilTheWholeEchoIsWritten)
     ASSERT_EQ(used, first.size());
     ASSERT_EQ(session.PendingEcho().size(), first.size());
     session.OnEchoWritten(60, 0);
-    EXPECT_TRUE(session.ReceiveSpace().empty()) << "echo counted complete before the socket took it";
+    EXPECT_TRUE(session.ReceiveSpace().empty())
+        << "echo counted complete before the socket took it";
     EXPECT_TRUE(std::equal(first.begin() + 60, first.end(), session.PendingEcho().begin()));
     session.OnEchoWritten(first.size() - 60, 0);
     ASSERT_TRUE(session.PendingEcho().empty());
@@ -184,7 +190,7 @@ TEST_F(EchoSessionTest, ClosesOnLengthsAboveTheMaximumOrBelowZeroAndTakesExactly
 
 TEST_F(EchoSessionTest, LengthReadGivesUpAfterFiveSecondsAndWaitsForANewLength)
 {
-    for (const Tick start : {Tick{1000}, Tick{0xFFFFF000}}) {  // the second one wraps
+    for (const Tick start : {Tick{1000}, Tick{0xFFFFF000}}) { // the second one wraps
         CEchoSession guarded(&sink, budget, {kMax, 60'000}, start);
         const Bytes stale = {0x55, 0x55};
         Feed(guarded, stale, start);
@@ -206,7 +212,8 @@ TEST_F(EchoSessionTest, PayloadThatStopsArrivingForFiveSecondsClosesAndFreesItsB
 {
     const Bytes block = Block(200'000);
     Feed(session, std::span(block).first(100), 0);
-    Feed(session, std::span(block).subspan(100, 100'000), 4000);  // still arriving: the guard starts again
+    Feed(session, std::span(block).subspan(100, 100'000),
+         4000); // still arriving: the guard starts again
     session.OnTimer(8999);
     ASSERT_FALSE(session.ShouldClose()) << "cut short while bytes kept coming";
     EXPECT_GT(budget.InUse(), 100'000u);
@@ -247,7 +254,8 @@ TEST_F(EchoSessionTest, ConnectionThatNeverSendsIsClosedAfterTheIdleTime)
     Feed(talker, block, 1000);
     DrainEcho(talker, 4096, 1000);
     talker.OnTimer(1'000'000);
-    EXPECT_FALSE(talker.ShouldClose()) << "a connection that has spoken waits for its next block for ever";
+    EXPECT_FALSE(talker.ShouldClose())
+        << "a connection that has spoken waits for its next block for ever";
 }
 
 TEST_F(EchoSessionTest, CloseReportsWaitingAndDropsAPartialBlock)
@@ -278,7 +286,8 @@ TEST(EchoSessionMemory, BufferGrowsWithArrivedBytesNotWithTheAnnouncedLength)
     CMemoryBudget budget(std::size_t{1} << 30);
     CEchoSession session(nullptr, budget, {CEchoSession::kDefaultMaxBlockSize, 60'000}, 0);
     FeedPartialBlock(session, 64 << 20, 10);
-    EXPECT_LE(session.BufferCapacity(), 64u * 1024) << "a 64 MiB announcement reserved memory ahead";
+    EXPECT_LE(session.BufferCapacity(), 64u * 1024)
+        << "a 64 MiB announcement reserved memory ahead";
     Feed(session, Bytes((1 << 20) - 10), 0);
     EXPECT_LE(session.BufferCapacity(), 2u * ((1 << 20) + 4));
     EXPECT_EQ(budget.InUse(), session.BufferCapacity());
@@ -300,20 +309,23 @@ TEST(EchoSessionMemory, BudgetIsNeverExceededAndARefusedConnectionGivesItsShareB
     EXPECT_LE(budget.InUse(), 400'000u);
 
     Feed(holder, Bytes(400'000), 0);
-    EXPECT_EQ(holder.WhyClose(), CEchoSession::CloseReason::OutOfMemory) << "a block larger than the budget";
+    EXPECT_EQ(holder.WhyClose(), CEchoSession::CloseReason::OutOfMemory)
+        << "a block larger than the budget";
     EXPECT_EQ(budget.InUse(), 0u);
 }
 
 TEST(EchoSessionMemory, HonestLoadsFitTheDefaultBudget)
 {
-    CMemoryBudget budget(DefaultMemoryBudget(std::uint64_t{4} << 30, CEchoSession::kDefaultMaxBlockSize));
+    CMemoryBudget budget(
+        DefaultMemoryBudget(std::uint64_t{4} << 30, CEchoSession::kDefaultMaxBlockSize));
     std::vector<std::unique_ptr<CEchoSession>> sessions;
     // Every block held at once, all but its last byte arrived: a largest block, 200 of the
     // survey program's first size and 8 of its largest.
     for (const auto& [length, clients] : std::vector<std::pair<std::int32_t, int>>{
              {CEchoSession::kDefaultMaxBlockSize, 1}, {64 * 1024, 200}, {kMaxProbeBlockSize, 8}}) {
         for (int i = 0; i < clients; ++i) {
-            sessions.push_back(std::make_unique<CEchoSession>(nullptr, budget, CEchoSession::Limits{}, 0));
+            sessions.push_back(
+                std::make_unique<CEchoSession>(nullptr, budget, CEchoSession::Limits{}, 0));
             FeedPartialBlock(*sessions.back(), length, std::size_t(length) - 1);
             ASSERT_FALSE(sessions.back()->ShouldClose()) << length << " bytes, client " << i;
         }
@@ -368,4 +380,4 @@ TEST(MemoryBudget, DefaultIsAGibibyteOrAQuarterOfTheMemoryButHoldsALargestBlockW
     EXPECT_FALSE(session.ShouldClose());
 }
 
-}  // namespace
+} // namespace

@@ -11,11 +11,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include "tests/support/EchomatProcess.h"
 #include "LoopbackClient.h"
 #include "protocol/Beacon.h"
 #include "protocol/EchoBlock.h"
 #include "protocol/Ports.h"
+#include "tests/support/EchomatProcess.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class EchomatLoopback : public ::testing::Test {
 protected:
     void StartEchomat(const QStringList& arguments = {})
     {
-        echomat.reset();  // frees the ports first
+        echomat.reset(); // frees the ports first
         echomat = std::make_unique<EchomatProcess>(arguments);
         ASSERT_TRUE(echomat->Started()) << echomat->Diagnostics();
     }
@@ -58,7 +58,8 @@ TEST_F(EchomatLoopback, BlockInManySegmentsIsEchoedOnceByteForByte)
     ASSERT_TRUE(client.Connect(ECHO_PORT));
     const Bytes block = RandomBlock(0x10000, 1);
     for (std::size_t at = 0; at < block.size(); at += 1024) {
-        ASSERT_TRUE(client.Send(std::span(block).subspan(at, std::min<std::size_t>(1024, block.size() - at))));
+        ASSERT_TRUE(client.Send(
+            std::span(block).subspan(at, std::min<std::size_t>(1024, block.size() - at))));
         if (at % 8192 == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -135,7 +136,7 @@ TEST_F(EchomatLoopback, OversizedOrNegativeLengthClosesOnlyThatConnection)
 
     LoopbackClient newcomer;
     ASSERT_TRUE(newcomer.Connect(ECHO_PORT));
-    ExpectEchoed(newcomer, RandomBlock(1000, 8));  // exactly --max-block
+    ExpectEchoed(newcomer, RandomBlock(1000, 8)); // exactly --max-block
 }
 
 TEST_F(EchomatLoopback, ABlockSplitAnywhereAcrossReadsIsEchoedWhole)
@@ -143,9 +144,11 @@ TEST_F(EchomatLoopback, ABlockSplitAnywhereAcrossReadsIsEchoedWhole)
     LoopbackClient client;
     ASSERT_TRUE(client.Connect(ECHO_PORT));
     const Bytes block = RandomBlock(200'000, 12);
-    // Inside the length, at its end, just into the payload, and where the buffer outgrows its first size.
-    for (const std::size_t split : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5},
-                                    std::size_t{65'539}, std::size_t{65'540}, std::size_t{131'077}, block.size() - 1}) {
+    // Inside the length, at its end, just into the payload, and where the buffer outgrows its first
+    // size.
+    for (const std::size_t split :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5},
+          std::size_t{65'539}, std::size_t{65'540}, std::size_t{131'077}, block.size() - 1}) {
         ASSERT_TRUE(client.Send(std::span(block).first(split)));
         EXPECT_TRUE(client.Quiet(30)) << "answered before the block was whole, split " << split;
         ASSERT_TRUE(client.Send(std::span(block).subspan(split)));
@@ -184,7 +187,7 @@ TEST_F(EchomatLoopback, ConnectionsComingAndGoingDoNotDisturbALargeEcho)
         ASSERT_TRUE(passer.Connect(ECHO_PORT)) << "connection " << i;
         const Bytes block = RandomBlock(1000 + i, unsigned(100 + i));
         if (i % 3 == 0) {
-            ASSERT_TRUE(passer.Send(std::span(block).first(500)));  // leaves mid-block
+            ASSERT_TRUE(passer.Send(std::span(block).first(500))); // leaves mid-block
         } else if (i % 3 == 1) {
             ASSERT_TRUE(passer.Send(block));
             const auto echo = passer.Read(block.size());
@@ -199,8 +202,8 @@ TEST_F(EchomatLoopback, ConnectionsComingAndGoingDoNotDisturbALargeEcho)
 TEST_F(EchomatLoopback, MemoryBudgetClosesTheConnectionThatWouldExceedItAndServesTheRest)
 {
     // Room for one 1 MiB block while it grows, not for a second one beside it.
-    StartEchomat({QStringLiteral("--max-block"), QStringLiteral("1048576"), QStringLiteral("--max-memory"),
-                  QStringLiteral("2097160")});
+    StartEchomat({QStringLiteral("--max-block"), QStringLiteral("1048576"),
+                  QStringLiteral("--max-memory"), QStringLiteral("2097160")});
     const Bytes block = RandomBlock(1 << 20, 16);
     LoopbackClient holder;
     ASSERT_TRUE(holder.Connect(ECHO_PORT));
@@ -245,12 +248,14 @@ TEST_F(EchomatLoopback, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
     LoopbackClient bystander;
     ASSERT_TRUE(bystander.Connect(ECHO_PORT));
     ExpectEchoed(bystander, RandomBlock(100000, 10));
-    EXPECT_LT(Clock::now() - echoStarted, std::chrono::seconds(2)) << "a stuck echo held up another client";
+    EXPECT_LT(Clock::now() - echoStarted, std::chrono::seconds(2))
+        << "a stuck echo held up another client";
     ASSERT_TRUE(echomat->WaitForLine("Reflecting data.... 97 KB data block"));
-    ASSERT_TRUE(echomat->WaitForLine("Data reflected..."));  // the bystander's
+    ASSERT_TRUE(echomat->WaitForLine("Data reflected...")); // the bystander's
 
     ASSERT_TRUE(echomat->WaitForLine("Data reflected...", 10000)) << "the echo send never gave up";
-    EXPECT_GE(Clock::now() - echoStarted, std::chrono::milliseconds(4500)) << "the echo send gave up early";
+    EXPECT_GE(Clock::now() - echoStarted, std::chrono::milliseconds(4500))
+        << "the echo send gave up early";
 
     // More than five seconds after the two stale bytes: they are gone, a new length starts.
     ExpectEchoed(partialLength, RandomBlock(10, 11));
@@ -278,11 +283,14 @@ TEST(EchomatDescriptorLimit, AtTheCeilingItStopsAcceptingLogsOnceKeepsTheBeaconA
         ASSERT_TRUE(idle.back()->Connect(ECHO_PORT)) << "connection " << i;
     }
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(listener.ReceiveDatagram(3000).has_value()) << "beacon " << i << " missing at the ceiling";
+        ASSERT_TRUE(listener.ReceiveDatagram(3000).has_value())
+            << "beacon " << i << " missing at the ceiling";
     ASSERT_TRUE(echomat.WaitForStderr("not accepting connections")) << echomat.Stderr();
     const std::string& log = echomat.Stderr();
-    EXPECT_EQ(log.find("not accepting connections", log.find("not accepting connections") + 1), std::string::npos)
-        << "logged more than once:\n" << log;
+    EXPECT_EQ(log.find("not accepting connections", log.find("not accepting connections") + 1),
+              std::string::npos)
+        << "logged more than once:\n"
+        << log;
 
     idle.clear();
     LoopbackClient newcomer;
@@ -301,12 +309,14 @@ TEST(EchomatStdout, AStalledReaderNeitherHoldsUpTheServiceNorStopsSigterm)
     const int capacity = ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
     ASSERT_GT(capacity, 0);
     const std::string filler(std::size_t(capacity), 'x');
-    ASSERT_EQ(::write(pipeFds[1], filler.data(), filler.size()), capacity) << "the pipe is not full";
+    ASSERT_EQ(::write(pipeFds[1], filler.data(), filler.size()), capacity)
+        << "the pipe is not full";
 
     QProcess process;
     process.setChildProcessModifier([fd = pipeFds[1]] { ::dup2(fd, STDOUT_FILENO); });
-    process.start(QStringLiteral(ECHOMAT_PATH), {QStringLiteral("--headless"), QStringLiteral("--target"),
-                                                 QStringLiteral("127.0.0.1")});
+    process.start(
+        QStringLiteral(ECHOMAT_PATH),
+        {QStringLiteral("--headless"), QStringLiteral("--target"), QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(process.waitForStarted(5000));
     LoopbackClient client;
     for (int i = 0; i < 100 && !client.Connect(ECHO_PORT); ++i)
@@ -326,9 +336,11 @@ TEST(EchomatStdout, AStalledReaderNeitherHoldsUpTheServiceNorStopsSigterm)
             output.append(buffer, std::size_t(n));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_NE(output.find("Pinging port 0x4444.  Listening on port 0x1234.\nConnected."), std::string::npos)
+    EXPECT_NE(output.find("Pinging port 0x4444.  Listening on port 0x1234.\nConnected."),
+              std::string::npos)
         << output.substr(std::size_t(capacity));
-    EXPECT_NE(output.find("Data reflected..."), std::string::npos) << output.substr(std::size_t(capacity));
+    EXPECT_NE(output.find("Data reflected..."), std::string::npos)
+        << output.substr(std::size_t(capacity));
 
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(5000)) << "SIGTERM did not end echomat";
@@ -357,11 +369,13 @@ TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)
     }
     using std::chrono::milliseconds;
     for (std::size_t i = 1; i < arrivals.size(); ++i) {
-        const auto gap = std::chrono::duration_cast<milliseconds>(arrivals[i] - arrivals[i - 1]).count();
+        const auto gap =
+            std::chrono::duration_cast<milliseconds>(arrivals[i] - arrivals[i - 1]).count();
         EXPECT_GE(gap, 500) << "beacon " << i;
         EXPECT_LE(gap, 1500) << "beacon " << i;
     }
-    const auto span = std::chrono::duration_cast<milliseconds>(arrivals.back() - arrivals.front()).count();
+    const auto span =
+        std::chrono::duration_cast<milliseconds>(arrivals.back() - arrivals.front()).count();
     EXPECT_NEAR(span, 3000, 400);
 }
 
@@ -369,8 +383,8 @@ TEST(EchomatBeacon, ANameTargetIsLookedUp)
 {
     LoopbackClient listener;
     ASSERT_TRUE(listener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
-    EchomatProcess echomat({QStringLiteral("--target"), QStringLiteral("localhost"), QStringLiteral("--link"),
-                            QStringLiteral("wired")});
+    EchomatProcess echomat({QStringLiteral("--target"), QStringLiteral("localhost"),
+                            QStringLiteral("--link"), QStringLiteral("wired")});
     ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
     const auto datagram = listener.ReceiveDatagram(3000);
     ASSERT_TRUE(datagram.has_value()) << "no beacon reached localhost";
@@ -379,7 +393,7 @@ TEST(EchomatBeacon, ANameTargetIsLookedUp)
     EXPECT_FALSE(beacon->wireless);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -24,13 +24,20 @@ TEST_P(ChooseHostAddressTest, PrefersAddressesAPeerCanReach)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseHostAddressTest,
     ::testing::Values(
-        ChoiceCase{"LookupFirst", {{192, 168, 1, 37}, {10, 0, 0, 1}}, {{10, 0, 0, 1}}, Ipv4Bytes{192, 168, 1, 37}},
-        ChoiceCase{"LookupSkipsLoopback", {{127, 0, 1, 1}, {192, 168, 1, 37}}, {}, Ipv4Bytes{192, 168, 1, 37}},
+        ChoiceCase{"LookupFirst",
+                   {{192, 168, 1, 37}, {10, 0, 0, 1}},
+                   {{10, 0, 0, 1}},
+                   Ipv4Bytes{192, 168, 1, 37}},
+        ChoiceCase{"LookupSkipsLoopback",
+                   {{127, 0, 1, 1}, {192, 168, 1, 37}},
+                   {},
+                   Ipv4Bytes{192, 168, 1, 37}},
         ChoiceCase{"DebianHostNameFallsToInterface",
                    {{127, 0, 1, 1}},
                    {{127, 0, 0, 1}, {10, 0, 0, 5}},
                    Ipv4Bytes{10, 0, 0, 5}},
-        ChoiceCase{"OnlyLoopbackKeepsLookup", {{127, 0, 1, 1}}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 1, 1}},
+        ChoiceCase{
+            "OnlyLoopbackKeepsLookup", {{127, 0, 1, 1}}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 1, 1}},
         ChoiceCase{"NoLookupTakesInterface", {}, {{127, 0, 0, 1}}, Ipv4Bytes{127, 0, 0, 1}},
         ChoiceCase{"Nothing", {}, {}, std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -53,4 +60,4 @@ TEST(AnnouncedAddress, ALoopbackTargetHearsTheLoopbackAddress)
     EXPECT_EQ(AnnouncedAddress("192.168.1.37", "localhost"), "127.0.0.1");
 }
 
-}  // namespace
+} // namespace

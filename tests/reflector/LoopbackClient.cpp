@@ -18,7 +18,7 @@ sockaddr_in Loopback(std::uint16_t port)
     return address;
 }
 
-}  // namespace
+} // namespace
 
 LoopbackClient::~LoopbackClient()
 {

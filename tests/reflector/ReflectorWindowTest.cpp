@@ -49,7 +49,7 @@ QString LabelText(const QWidget& parent, const char* name)
     return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
-}  // namespace
+} // namespace
 
 class ReflectorWindowTest final : public QObject {
     Q_OBJECT
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("detectedWireless");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("forceWired");
-        QTest::addColumn<QString>("pingTarget");  // empty: the dialog is cancelled
+        QTest::addColumn<QString>("pingTarget"); // empty: the dialog is cancelled
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("broadcast");
@@ -93,19 +93,22 @@ private Q_SLOTS:
         const QString wireless = QStringLiteral("Wireless link detected");
         const QString wired = QStringLiteral("Wired link detected");
         const QString subnet = QStringLiteral("127.0.0.255");
-        QTest::newRow("no keys, wireless") << true << none << 0 << QString() << "" << wireless << subnet;
+        QTest::newRow("no keys, wireless")
+            << true << none << 0 << QString() << "" << wireless << subnet;
         QTest::newRow("no keys, wired") << false << none << 0 << QString() << "" << wired << subnet;
-        QTest::newRow("shift, yes") << true << shift << int(QMessageBox::Yes) << QString() << "shift;" << wired
-                                    << subnet;
-        QTest::newRow("shift, no") << false << shift << int(QMessageBox::No) << QString() << "shift;" << wireless
-                                   << subnet;
-        QTest::newRow("shift, cancel") << true << shift << int(QMessageBox::Cancel) << QString() << "shift;"
-                                       << wireless << subnet;
-        QTest::newRow("ctrl, name") << false << ctrl << 0 << "localhost" << "ctrl;" << wired << "localhost";
-        QTest::newRow("ctrl, cancelled") << false << ctrl << 0 << QString() << "ctrl;" << wired << subnet;
+        QTest::newRow("shift, yes")
+            << true << shift << int(QMessageBox::Yes) << QString() << "shift;" << wired << subnet;
+        QTest::newRow("shift, no") << false << shift << int(QMessageBox::No) << QString()
+                                   << "shift;" << wireless << subnet;
+        QTest::newRow("shift, cancel") << true << shift << int(QMessageBox::Cancel) << QString()
+                                       << "shift;" << wireless << subnet;
+        QTest::newRow("ctrl, name") << false << ctrl << 0 << "localhost"
+                                    << "ctrl;" << wired << "localhost";
+        QTest::newRow("ctrl, cancelled")
+            << false << ctrl << 0 << QString() << "ctrl;" << wired << subnet;
         QTest::newRow("shift and ctrl, shift first")
-            << true << (shift | ctrl) << int(QMessageBox::Yes) << "127.0.0.9" << "shift;ctrl;" << wired
-            << "127.0.0.9";
+            << true << (shift | ctrl) << int(QMessageBox::Yes) << "127.0.0.9"
+            << "shift;ctrl;" << wired << "127.0.0.9";
     }
 
     void startupChoicesDecideLinkAndBroadcast()
@@ -131,7 +134,8 @@ private Q_SLOTS:
             QCOMPARE(LabelText(dialog, "link"), link);
             QCOMPARE(LabelText(dialog, "broadcast"), broadcast);
             QCOMPARE(QString::fromStdString(reflector.BeaconTarget()), broadcast);
-            QCOMPARE(LabelText(dialog, "status"), QStringLiteral("Pinging port 0x4444.  Listening on port 0x1234."));
+            QCOMPARE(LabelText(dialog, "status"),
+                     QStringLiteral("Pinging port 0x4444.  Listening on port 0x1234."));
             QVERIFY(reflector.BeaconRunning());
             QVERIFY(!dialog.windowIcon().pixmap(32).isNull());
         }
@@ -180,7 +184,8 @@ private Q_SLOTS:
         QSignalSpy finished(&dialog, &QDialog::finished);
 
         if (how == QLatin1String("exit"))
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("exit")), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("exit")),
+                              Qt::LeftButton);
         else if (how == QLatin1String("enter"))
             QTest::keyClick(&dialog, Qt::Key_Return);
         else if (how == QLatin1String("escape"))
@@ -198,12 +203,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("target");
 
-        QTest::newRow("name wins") << "reflector.lan" << QStringList{"10", "0", "0", "5"} << "reflector.lan";
+        QTest::newRow("name wins")
+            << "reflector.lan" << QStringList{"10", "0", "0", "5"} << "reflector.lan";
         QTest::newRow("name as typed") << " host " << QStringList{"", "", "", ""} << " host ";
         QTest::newRow("address") << "" << QStringList{"192", "168", "1", "37"} << "192.168.1.37";
         QTest::newRow("blank fields count 0") << "" << QStringList{"", "", "", ""} << "0.0.0.0";
         QTest::newRow("some blank") << "" << QStringList{"10", "", "", "7"} << "10.0.0.7";
-        QTest::newRow("above 255 reads 255") << "" << QStringList{"300", "1", "2", "3"} << "255.1.2.3";
+        QTest::newRow("above 255 reads 255")
+            << "" << QStringList{"300", "1", "2", "3"} << "255.1.2.3";
     }
 
     void directPingNameWinsOverTheAddress()
@@ -216,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Direct Pings..."));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("name")), name);
         for (int i = 0; i < 4; ++i)
-            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i)), fields[i]);
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i)),
+                             fields[i]);
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 
@@ -240,8 +248,10 @@ private Q_SLOTS:
     void directPingCancelLeavesNoTarget()
     {
         CDirectPingDlg dialog;
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("name")), QStringLiteral("somewhere"));
-        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("name")),
+                         QStringLiteral("somewhere"));
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.Target().isEmpty());
     }

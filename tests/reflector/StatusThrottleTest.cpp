@@ -20,8 +20,8 @@ TEST(StatusThrottle, PrintsEachTextOncePerSecondAndSummarisesTheRest)
         throttle.Offer("Reflecting data.... 0 KB data block", 10, out);
         throttle.Offer(kStatusReflected, 10, out);
     }
-    EXPECT_THAT(out, ElementsAre("Connected.", "Receiving data....", "Reflecting data.... 0 KB data block",
-                                 "Data reflected..."));
+    EXPECT_THAT(out, ElementsAre("Connected.", "Receiving data....",
+                                 "Reflecting data.... 0 KB data block", "Data reflected..."));
     out.clear();
     throttle.Flush(999, out);
     EXPECT_THAT(out, IsEmpty()) << "summarised before the second was over";
@@ -32,7 +32,8 @@ TEST(StatusThrottle, PrintsEachTextOncePerSecondAndSummarisesTheRest)
     throttle.Offer(kStatusWaiting, 5000, out);
     throttle.Offer(kStatusWaiting, 5001, out);
     throttle.Flush(7000, out);
-    EXPECT_THAT(out, ElementsAre("Waiting on port 0x1234....", "\u2026 0 blocks echoed (1 status lines summarised)"));
+    EXPECT_THAT(out, ElementsAre("Waiting on port 0x1234....",
+                                 "\u2026 0 blocks echoed (1 status lines summarised)"));
 }
 
 TEST(StatusThrottle, ANewSecondPrintsAgainAfterTheSummaryAndQuietSecondsPrintNothing)
@@ -42,7 +43,8 @@ TEST(StatusThrottle, ANewSecondPrintsAgainAfterTheSummaryAndQuietSecondsPrintNot
     throttle.Offer(kStatusReflected, 0, out);
     throttle.Offer(kStatusReflected, 1, out);
     throttle.Offer(kStatusReflected, 1500, out);
-    EXPECT_THAT(out, ElementsAre("Data reflected...", "\u2026 1 blocks echoed (1 status lines summarised)",
+    EXPECT_THAT(out, ElementsAre("Data reflected...",
+                                 "\u2026 1 blocks echoed (1 status lines summarised)",
                                  "Data reflected..."));
     out.clear();
     throttle.Flush(9000, out);
@@ -66,4 +68,4 @@ TEST(StatusThrottle, GroupsThousands)
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,9 +6,11 @@
 
 #include "reflector/core/EchoStatus.h"
 
-EchomatProcess::EchomatProcess(const QStringList& extraArguments, const std::function<void()>& inChild)
+EchomatProcess::EchomatProcess(const QStringList& extraArguments,
+                               const std::function<void()>& inChild)
 {
-    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--target"), QStringLiteral("127.0.0.1")};
+    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--target"),
+                          QStringLiteral("127.0.0.1")};
     arguments += extraArguments;
     if (inChild)
         m_process.setChildProcessModifier(inChild);
@@ -40,14 +42,16 @@ bool EchomatProcess::WaitForLine(const std::string& line, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         Collect();
-        const auto found = std::find(m_lines.begin() + std::ptrdiff_t(m_nSearchFrom), m_lines.end(), line);
+        const auto found =
+            std::find(m_lines.begin() + std::ptrdiff_t(m_nSearchFrom), m_lines.end(), line);
         if (found != m_lines.end()) {
             m_nSearchFrom = std::size_t(found - m_lines.begin()) + 1;
             return true;
         }
         if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
             return false;
-        m_process.waitForReadyRead(int(std::max<qint64>(1, std::min<qint64>(100, deadline.remainingTime()))));
+        m_process.waitForReadyRead(
+            int(std::max<qint64>(1, std::min<qint64>(100, deadline.remainingTime()))));
     }
 }
 
@@ -67,7 +71,8 @@ bool EchomatProcess::WaitForStderr(const std::string& text, int timeoutMs)
         if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
             return false;
         // Waiting for stdout reads whatever arrives on stderr meanwhile as well.
-        m_process.waitForReadyRead(int(std::max<qint64>(1, std::min<qint64>(100, deadline.remainingTime()))));
+        m_process.waitForReadyRead(
+            int(std::max<qint64>(1, std::min<qint64>(100, deadline.remainingTime()))));
     }
 }
 
@@ -81,7 +86,8 @@ bool EchomatProcess::Terminate()
 void EchomatProcess::Collect()
 {
     m_partial += m_process.readAllStandardOutput().toStdString();
-    for (std::size_t end = m_partial.find('\n'); end != std::string::npos; end = m_partial.find('\n')) {
+    for (std::size_t end = m_partial.find('\n'); end != std::string::npos;
+         end = m_partial.find('\n')) {
         m_lines.push_back(m_partial.substr(0, end));
         m_partial.erase(0, end + 1);
     }

@@ -13,7 +13,8 @@ public:
     // Starts echomat with --headless --target 127.0.0.1 and `extraArguments`, and waits until
     // its echo service listens. Started() says whether that worked; Diagnostics() says why not.
     // `inChild` runs in the child before echomat starts (descriptor limits, redirections).
-    explicit EchomatProcess(const QStringList& extraArguments = {}, const std::function<void()>& inChild = {});
+    explicit EchomatProcess(const QStringList& extraArguments = {},
+                            const std::function<void()>& inChild = {});
     ~EchomatProcess();
 
     bool Started() const { return m_bStarted; }

@@ -23,7 +23,10 @@ public:
     ~FakeMeasurement() override { --m_log.alive; }
 
     void Start() override { ++m_log.starts; }
-    std::optional<std::string> BeaconPortFailure() const override { return m_log.beaconPortFailure; }
+    std::optional<std::string> BeaconPortFailure() const override
+    {
+        return m_log.beaconPortFailure;
+    }
     void Reset() override
     {
         ++m_log.resets;

@@ -12,10 +12,10 @@
 #include "survey/document/SurveyFile.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
+#include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/MapRenderer.h"
 #include "survey/settings/MeasureSettings.h"
-#include "survey/render/CanvasBound.h"
 
 namespace {
 

@@ -141,7 +141,8 @@ std::optional<SurveyFileContents> Load(const std::string& path)
     const auto bytes = ReadWholeFile(path, kMaxSurveyFileBytes);
     if (const auto* refusal = std::get_if<FileRefusal>(&bytes)) {
         std::cerr << "survey-tool: Unable to load file " << path << ": "
-                  << DescribeRefusal(*refusal, kMaxSurveyFileBytes) << ". Name a survey file (.dat).\n";
+                  << DescribeRefusal(*refusal, kMaxSurveyFileBytes)
+                  << ". Name a survey file (.dat).\n";
         return std::nullopt;
     }
     SurveyFileResult result =

@@ -17,7 +17,7 @@ QString LinkWord(bool wireless)
     return wireless ? QStringLiteral("wireless") : QStringLiteral("wired");
 }
 
-}  // namespace
+} // namespace
 
 ProbeReport::ProbeReport(QTextStream& out, Format format, std::function<std::string()> reflector)
     : m_out(out), m_format(format), m_reflector(std::move(reflector))
@@ -31,8 +31,10 @@ QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int3
         return Json({{"remaining", remaining},
                      {"throughput", throughput},
                      {"stability", stability},
-                     {"reflector", QString::fromLatin1(reflector.data(), static_cast<qsizetype>(reflector.size()))}});
-    return QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  Reflector: %4")
+                     {"reflector", QString::fromLatin1(reflector.data(),
+                                                       static_cast<qsizetype>(reflector.size()))}});
+    return QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  "
+                          "Reflector: %4")
         .arg(remaining)
         .arg(throughput)
         .arg(stability)

@@ -9,11 +9,10 @@ namespace {
 
 constexpr int kExitSilence = 1;
 
-}  // namespace
+} // namespace
 
 ProbeRun::ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& err)
-    : m_options(options),
-      m_err(err),
+    : m_options(options), m_err(err),
       m_report(out, options.format, [this] { return m_measurement.Control().Reflector(); }),
       m_measurement(m_report, options.localWireless)
 {
@@ -30,7 +29,8 @@ bool ProbeRun::Start()
         m_measurement.Control().MeasureReflector(*m_options.reflector, false);
     } else if (const auto failure = m_measurement.Control().ListenForBeacons()) {
         m_err << "wavemap-probe: cannot hear Beacons: " << QString::fromStdString(*failure)
-              << ". Stop the other listener, or name the reflector with --reflector HOST." << Qt::endl;
+              << ". Stop the other listener, or name the reflector with --reflector HOST."
+              << Qt::endl;
         return false;
     }
     if (m_options.timeoutSeconds > 0)
@@ -58,8 +58,9 @@ void ProbeRun::OnSilence()
 {
     const QString seconds = QString::number(m_options.timeoutSeconds);
     if (!m_report.HeardReflector())
-        m_err << QStringLiteral("wavemap-probe: no reflector heard within %1 s (no Beacon on UDP port %2). "
-                                "Start echomat on this subnet, or name it with --reflector HOST.")
+        m_err << QStringLiteral(
+                     "wavemap-probe: no reflector heard within %1 s (no Beacon on UDP port %2). "
+                     "Start echomat on this subnet, or name it with --reflector HOST.")
                      .arg(seconds)
                      .arg(BEACON_PORT)
               << Qt::endl;
@@ -68,8 +69,9 @@ void ProbeRun::OnSilence()
                      .arg(seconds, Reflector(), QString::fromStdString(*failure))
               << Qt::endl;
     else
-        m_err << QStringLiteral("wavemap-probe: no sample from reflector %1 within %2 s. Check that echomat "
-                                "runs there and that TCP port %3 is reachable.")
+        m_err << QStringLiteral(
+                     "wavemap-probe: no sample from reflector %1 within %2 s. Check that echomat "
+                     "runs there and that TCP port %3 is reachable.")
                      .arg(Reflector(), seconds)
                      .arg(ECHO_PORT)
               << Qt::endl;

@@ -11,10 +11,10 @@
 #include "survey/measure/LiveMeasurement.h"
 
 struct ProbeOptions final {
-    std::optional<std::string> reflector;  // skips discovery when set
-    std::optional<bool> localWireless;     // overrides link detection when set
-    int count = 0;                         // samples to print; 0 runs until stopped
-    int timeoutSeconds = 10;               // longest wait for a sample; 0 waits for ever
+    std::optional<std::string> reflector; // skips discovery when set
+    std::optional<bool> localWireless;    // overrides link detection when set
+    int count = 0;                        // samples to print; 0 runs until stopped
+    int timeoutSeconds = 10;              // longest wait for a sample; 0 waits for ever
     ProbeReport::Format format = ProbeReport::Format::Text;
 };
 

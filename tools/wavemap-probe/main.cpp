@@ -15,10 +15,19 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 const QCommandLineOption kJson("json", "Print one JSON object per line instead of text.");
-const QCommandLineOption kReflector("reflector", "Measure HOST directly instead of waiting for a Beacon; its link is taken as wired.", "HOST");
+const QCommandLineOption
+    kReflector("reflector",
+               "Measure HOST directly instead of waiting for a Beacon; its link is taken as wired.",
+               "HOST");
 const QCommandLineOption kCount("count", "Stop after N samples (default: run until stopped).", "N");
-const QCommandLineOption kLocalLink("local-link", "Take this computer's link as wired or wireless instead of detecting it.", "wired|wireless");
-const QCommandLineOption kTimeout("timeout", "Fail when no sample arrives for SECONDS, at most 86400 (default 10; 0 waits for ever).", "SECONDS");
+const QCommandLineOption
+    kLocalLink("local-link",
+               "Take this computer's link as wired or wireless instead of detecting it.",
+               "wired|wireless");
+const QCommandLineOption kTimeout(
+    "timeout",
+    "Fail when no sample arrives for SECONDS, at most 86400 (default 10; 0 waits for ever).",
+    "SECONDS");
 
 // A day: long enough for any unattended run, and far inside what a timer can count in milliseconds.
 constexpr int kMaxTimeoutSeconds = 86400;
@@ -47,8 +56,9 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
         int* target;
         int highest;
     };
-    for (const auto& [option, target, highest] : {Number{&kCount, &options.count, std::numeric_limits<int>::max()},
-                                                  Number{&kTimeout, &options.timeoutSeconds, kMaxTimeoutSeconds}}) {
+    for (const auto& [option, target, highest] :
+         {Number{&kCount, &options.count, std::numeric_limits<int>::max()},
+          Number{&kTimeout, &options.timeoutSeconds, kMaxTimeoutSeconds}}) {
         if (!parser.isSet(*option))
             continue;
         const auto value = InRange(parser.value(*option), highest);
@@ -64,7 +74,7 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -76,9 +86,11 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Finds an echomat reflector from its Beacons (or takes one by name) and measures the throughput "
+        "Finds an echomat reflector from its Beacons (or takes one by name) and measures the "
+        "throughput "
         "to it: one line per sample with the samples still needed to fill the window of 11, the "
-        "throughput (median, KB/s) and the stability (mean deviation, \u00B1 KB/s), and a line whenever "
+        "throughput (median, KB/s) and the stability (mean deviation, \u00B1 KB/s), and a line "
+        "whenever "
         "the link state changes.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -93,9 +105,10 @@ int main(int argc, char* argv[])
     if (parsed && parser.isSet(version))
         parser.showVersion();
     ProbeOptions options;
-    if (const QString error = parsed ? ReadOptions(parser, options) : parser.errorText(); !error.isEmpty()) {
-        err << "wavemap-probe: " << (error.endsWith('.') ? error.chopped(1) : error) << ". See wavemap-probe --help."
-            << Qt::endl;
+    if (const QString error = parsed ? ReadOptions(parser, options) : parser.errorText();
+        !error.isEmpty()) {
+        err << "wavemap-probe: " << (error.endsWith('.') ? error.chopped(1) : error)
+            << ". See wavemap-probe --help." << Qt::endl;
         return kExitUsage;
     }
 

@@ -6,5 +6,6 @@
 class IStatsSink {
 public:
     virtual ~IStatsSink() = default;
-    virtual void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) = 0;
+    virtual void OnStats(std::int32_t remaining, std::int32_t throughput,
+                         std::int32_t stability) = 0;
 };

@@ -16,7 +16,8 @@ public:
     static constexpr Tick kBeaconTimeoutMs = 2000;
     static constexpr int kBeaconWatchPeriodMs = 1000;
 
-    MeasurementControl(const IClock& clock, IMeasurementBackend& backend, IMeasurementDisplay& display);
+    MeasurementControl(const IClock& clock, IMeasurementBackend& backend,
+                       IMeasurementDisplay& display);
 
     MeasurementControl(const MeasurementControl&) = delete;
     MeasurementControl& operator=(const MeasurementControl&) = delete;
@@ -33,7 +34,10 @@ public:
 
     bool Measuring() const { return m_pProbe != nullptr; }
     // Why the running probe stopped measuring a reflector it had reached, for the user to be told.
-    std::optional<std::string> ProbeFailure() const { return m_pProbe ? m_pProbe->Failure() : std::nullopt; }
+    std::optional<std::string> ProbeFailure() const
+    {
+        return m_pProbe ? m_pProbe->Failure() : std::nullopt;
+    }
     const std::string& Reflector() const { return m_strReflector; }
     const SampleStats& Stats() const { return m_stats; }
 
@@ -46,7 +50,7 @@ private:
     const IClock& m_clock;
     IMeasurementBackend& m_backend;
     IMeasurementDisplay& m_display;
-    SampleStats m_stats;  // declared before the probe, which feeds it until it is destroyed
+    SampleStats m_stats; // declared before the probe, which feeds it until it is destroyed
     std::unique_ptr<IBeaconListener> m_pBeaconListener;
     std::unique_ptr<IProbe> m_pProbe;
     std::string m_strReflector;

@@ -11,9 +11,11 @@ constexpr std::uint32_t kShortestKeptMs = 2000;
 constexpr std::uint32_t kLongestKeptMs = 4000;
 constexpr std::uint64_t kMicrosecondsPerMillisecond = 1000;
 
-}  // namespace
+} // namespace
 
-ProbeEngine::ProbeEngine(const IClock& clock, SampleStats& stats) : m_clock(clock), m_stats(stats) {}
+ProbeEngine::ProbeEngine(const IClock& clock, SampleStats& stats) : m_clock(clock), m_stats(stats)
+{
+}
 
 std::uint32_t ProbeEngine::Restart()
 {
@@ -46,10 +48,11 @@ ProbeEngine::Step ProbeEngine::Feed(std::span<const std::uint8_t> bytes)
             result.error = "an echo length no block can have (negative or above " +
                            std::to_string(kMaxBlockSize) + ")";
         else if (step.event == EchoBlockReader::Event::EmptyBlock || WrongLength())
-            result.error = "an echo of " + std::to_string(m_reader.Length()) + " bytes for a block of " +
-                           std::to_string(m_nBlockSize);
+            result.error = "an echo of " + std::to_string(m_reader.Length()) +
+                           " bytes for a block of " + std::to_string(m_nBlockSize);
         else if (step.event == EchoBlockReader::Event::BlockComplete && !bytes.empty())
-            result.error = std::to_string(bytes.size()) + " byte(s) after the echo, before the next block was sent";
+            result.error = std::to_string(bytes.size()) +
+                           " byte(s) after the echo, before the next block was sent";
         else if (step.event == EchoBlockReader::Event::BlockComplete)
             result.sendLength = OnEchoComplete();
     }
@@ -81,8 +84,10 @@ void ProbeEngine::MeasureInMicroseconds()
 {
     const std::uint64_t elapsedUs =
         std::max<std::uint64_t>((m_clock.NowMicroseconds() - m_sentMicroseconds) / m_nDivisor, 1);
-    const std::uint64_t rate = std::uint64_t{m_nBlockSize} * kMicrosecondsPerMillisecond / elapsedUs;
-    TakeSample(static_cast<std::uint32_t>(std::min<std::uint64_t>(rate, std::numeric_limits<std::uint32_t>::max())),
+    const std::uint64_t rate =
+        std::uint64_t{m_nBlockSize} * kMicrosecondsPerMillisecond / elapsedUs;
+    TakeSample(static_cast<std::uint32_t>(
+                   std::min<std::uint64_t>(rate, std::numeric_limits<std::uint32_t>::max())),
                static_cast<std::uint32_t>(elapsedUs / kMicrosecondsPerMillisecond));
 }
 
@@ -93,5 +98,6 @@ void ProbeEngine::TakeSample(std::uint32_t rate, std::uint32_t elapsed)
         return;
     // Aim for a round trip of about one second at the rate just seen.
     const std::uint64_t oneSecond = std::uint64_t{rate} * 1000;
-    m_nBlockSize = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(oneSecond, kMinBlockSize, kMaxBlockSize));
+    m_nBlockSize = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(oneSecond, kMinBlockSize, kMaxBlockSize));
 }

@@ -25,8 +25,8 @@ public:
     static constexpr std::uint32_t kUntimeableMs = 10;
 
     struct Step {
-        std::uint32_t sendLength = 0;  // payload length of the block to send now; 0 for none
-        std::string error;             // what the reflector did wrong; the exchange is over
+        std::uint32_t sendLength = 0; // payload length of the block to send now; 0 for none
+        std::string error;            // what the reflector did wrong; the exchange is over
     };
 
     ProbeEngine(const IClock& clock, SampleStats& stats);

@@ -12,7 +12,8 @@ void SampleStats::AddSample(std::uint32_t value)
     const std::uint32_t throughput = GetThroughput();
     const std::uint32_t stability = GetStability();
     if (m_pSink)
-        m_pSink->OnStats(Remaining(), static_cast<std::int32_t>(throughput), static_cast<std::int32_t>(stability));
+        m_pSink->OnStats(Remaining(), static_cast<std::int32_t>(throughput),
+                         static_cast<std::int32_t>(stability));
 }
 
 std::uint32_t SampleStats::GetThroughput() const

@@ -21,9 +21,12 @@ public:
 
     std::uint32_t GetThroughput() const;
     std::uint32_t GetStability() const;
-    std::int32_t Remaining() const { return static_cast<std::int32_t>(kWindowSize - m_samples.size()); }
+    std::int32_t Remaining() const
+    {
+        return static_cast<std::int32_t>(kWindowSize - m_samples.size());
+    }
 
 private:
-    std::deque<std::uint32_t> m_samples;  // newest first
+    std::deque<std::uint32_t> m_samples; // newest first
     IStatsSink* m_pSink = nullptr;
 };

@@ -13,9 +13,9 @@
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
-#include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -334,7 +334,8 @@ TEST_F(MapViewFileCommandsTest, ADamagedFileSaysWhereTheReadingStopped)
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0], "Unable to load file " + Path("cut.dat") + ".");
     ASSERT_EQ(prompts.details.size(), 1u);
-    EXPECT_TRUE(prompts.details[0].startsWith("it is damaged (")) << prompts.details[0].toStdString();
+    EXPECT_TRUE(prompts.details[0].startsWith("it is damaged ("))
+        << prompts.details[0].toStdString();
     EXPECT_TRUE(prompts.details[0].contains(", at byte ")) << prompts.details[0].toStdString();
 }
 

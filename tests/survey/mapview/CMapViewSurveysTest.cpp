@@ -5,11 +5,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "tests/support/TwoSurveyFile.h"
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
+#include "tests/support/TwoSurveyFile.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ TEST_F(CMapViewSurveysTest, RenamingSetsTheNameOfTheEntrysSurveyAndMarksModified
 {
     view->Action(ID_SURVEY_ADD)->trigger();
     QSignalSpy modified(view.get(), &CMapView::ModifiedChanged);
-    view->SurveyList().setData(view->SurveyList().index(0), QStringLiteral("Caf\u00e9"), Qt::EditRole);
+    view->SurveyList().setData(view->SurveyList().index(0), QStringLiteral("Caf\u00e9"),
+                               Qt::EditRole);
     // Entry 0 is the survey added first, now at the back of the document's list.
     EXPECT_EQ(view->Document().m_surveys.back().m_strName, "Caf\xe9");
     EXPECT_EQ(view->Document().m_surveys.front().m_strName, "Default");
@@ -137,7 +138,8 @@ TEST_F(CMapViewSurveysTest, ACanvasBeyondTheBoundOpensOnTheDefaultCanvas)
         EXPECT_EQ(view->BackBuffer().size(), QSize(660, 400));
         EXPECT_EQ(view->Document().m_surveys.size(), 2u);
         ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_TRUE(prompts.asked[0].contains(QString::number(c.width))) << prompts.asked[0].toStdString();
+        EXPECT_TRUE(prompts.asked[0].contains(QString::number(c.width)))
+            << prompts.asked[0].toStdString();
         EXPECT_FALSE(view->Document().m_bModified);
     }
     prompts.asked.clear();
@@ -188,7 +190,8 @@ TEST_F(CMapViewSurveysTest, RemovingTheCurrentSurveySelectsTheFirstAndRedrawsSaf
 {
     for (int i = 0; i < 3; ++i) {
         view->Action(ID_SURVEY_ADD)->trigger();
-        view->Document().m_pCurrentSurvey->AddSample(MakeSamplePoint("P", "", 0, 100 + i, 0, 10 * i, 5));
+        view->Document().m_pCurrentSurvey->AddSample(
+            MakeSamplePoint("P", "", 0, 100 + i, 0, 10 * i, 5));
     }
     Selection().setCurrentIndex(view->SurveyList().index(2), QItemSelectionModel::ClearAndSelect);
     const Survey* removed = view->SurveyList().SurveyAt(2);

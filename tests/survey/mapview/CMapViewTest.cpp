@@ -24,7 +24,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return view;
     }
-
 };
 
 TEST_F(CMapViewTest, CreationFollowsTheSettings)
@@ -92,7 +91,8 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     const QSize client = view->viewport()->size();
     click = QPoint(100, 100);
     view->ClientToMap(click);
-    EXPECT_EQ(click, QPoint(int(1000.0 / client.width() * 100), int(800.0 / client.height() * 100)));
+    EXPECT_EQ(click,
+              QPoint(int(1000.0 / client.width() * 100), int(800.0 / client.height() * 100)));
 
     view->SetFitToWindow(false);
     EXPECT_EQ(h->maximum(), 1000 - client.width());
@@ -118,7 +118,8 @@ TEST_F(CMapViewTest, PaintingCopiesTheBackBufferOntoADeskWithAnEdge)
 TEST_F(CMapViewTest, ResetGoesToTheMeasurementAndShowsDashes)
 {
     auto view = MakeView();
-    QSignalSpy remaining(&view->MeasurementDisplay(), &MapMeasurementDisplay::SamplesRemainingChanged);
+    QSignalSpy remaining(&view->MeasurementDisplay(),
+                         &MapMeasurementDisplay::SamplesRemainingChanged);
     view->ResetMeasurement();
     EXPECT_EQ(measurement.resets, 1);
     ASSERT_FALSE(remaining.isEmpty());

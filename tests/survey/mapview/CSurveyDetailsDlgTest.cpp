@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "tests/support/ScriptedPrompts.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 

@@ -62,12 +62,12 @@ TEST(ScrollAxis, CodesMoveThePosition)
         int thumb;
         int to;
     } cases[] = {
-        {ScrollCode::LineUp, 5, 0, 3},         {ScrollCode::LineUp, 1, 0, 0},
-        {ScrollCode::LineUp, 0, 0, 0},         {ScrollCode::LineDown, 5, 0, 7},
-        {ScrollCode::LineDown, 9, 0, 10},      {ScrollCode::LineDown, 10, 0, 10},
-        {ScrollCode::PageUp, 5, 0, 0},         {ScrollCode::PageDown, 5, 0, 10},
-        {ScrollCode::ThumbTrack, 5, 7, 7},     {ScrollCode::ThumbPosition, 5, 3, 3},
-        {ScrollCode::Top, 5, 0, 0},            {ScrollCode::Bottom, 5, 0, 10},
+        {ScrollCode::LineUp, 5, 0, 3},     {ScrollCode::LineUp, 1, 0, 0},
+        {ScrollCode::LineUp, 0, 0, 0},     {ScrollCode::LineDown, 5, 0, 7},
+        {ScrollCode::LineDown, 9, 0, 10},  {ScrollCode::LineDown, 10, 0, 10},
+        {ScrollCode::PageUp, 5, 0, 0},     {ScrollCode::PageDown, 5, 0, 10},
+        {ScrollCode::ThumbTrack, 5, 7, 7}, {ScrollCode::ThumbPosition, 5, 3, 3},
+        {ScrollCode::Top, 5, 0, 0},        {ScrollCode::Bottom, 5, 0, 10},
         {ScrollCode::EndScroll, 5, 0, 5},
     };
     for (const auto& c : cases) {

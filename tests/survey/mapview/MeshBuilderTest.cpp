@@ -49,7 +49,10 @@ protected:
                          [this](bool building) { busy.push_back(building); });
     }
 
-    bool WaitUntilIdle() { return QTest::qWaitFor([this] { return !builder.IsBuilding(); }, 60000); }
+    bool WaitUntilIdle()
+    {
+        return QTest::qWaitFor([this] { return !builder.IsBuilding(); }, 60000);
+    }
 
     static std::vector<GradientTriangle> MeshOf(const Survey& survey)
     {

@@ -11,7 +11,8 @@
 struct ViewCollaborators {
     std::unique_ptr<CMapView> MakeView()
     {
-        auto view = std::make_unique<CMapView>(settings, prompts, FakeMeasurementFactory(measurement));
+        auto view =
+            std::make_unique<CMapView>(settings, prompts, FakeMeasurementFactory(measurement));
         view->CreateView();
         return view;
     }

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/EchoBlock.h"
 #include "protocol/Ports.h"
 #include "survey/measure/LiveMeasurement.h"
+#include "tests/support/QtTestSupport.h"
 
 namespace {
 
@@ -118,4 +118,4 @@ TEST(BeaconDiscovery, TheBeaconPortIsHeldByOneListenerAndASecondSaysItCannotBind
     EXPECT_FALSE(second.Control().Measuring());
 }
 
-}  // namespace
+} // namespace

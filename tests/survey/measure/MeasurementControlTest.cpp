@@ -97,7 +97,7 @@ TEST_F(MeasurementControlTest, SilenceGivesUpWithOneZeroSampleAndALaterBeaconSta
 {
     m_control.OnBeacon("10.0.0.5", false);
     TickAfter(1000);
-    TickAfter(1000);  // exactly at the deadline: not yet over
+    TickAfter(1000); // exactly at the deadline: not yet over
     EXPECT_FALSE(m_backend.probes[0]->destroyed);
     TickAfter(1000);
     EXPECT_TRUE(m_backend.probes[0]->destroyed);
@@ -117,7 +117,7 @@ TEST_F(MeasurementControlTest, SilenceGivesUpWithOneZeroSampleAndALaterBeaconSta
 
 TEST_F(MeasurementControlTest, DeadlineAcrossTheTickWrapIsNotOverEarly)
 {
-    m_clock.Set(0xFFFFFC00u);  // the deadline wraps to 0x3D0
+    m_clock.Set(0xFFFFFC00u); // the deadline wraps to 0x3D0
     m_control.OnBeacon("10.0.0.5", false);
     TickAfter(1000);
     TickAfter(1000);
@@ -154,7 +154,8 @@ struct DivisorCase {
     std::uint32_t divisor;
 };
 
-class DivisorTable : public MeasurementControlTest, public testing::WithParamInterface<DivisorCase> {};
+class DivisorTable : public MeasurementControlTest,
+                     public testing::WithParamInterface<DivisorCase> {};
 
 TEST_P(DivisorTable, ProbeGetsTheDivisorAndTheIndicatorBothLinks)
 {
@@ -162,15 +163,16 @@ TEST_P(DivisorTable, ProbeGetsTheDivisorAndTheIndicatorBothLinks)
     m_backend.localWireless = c.localWireless;
     m_control.OnBeacon("10.0.0.5", c.reflectorWireless);
     EXPECT_EQ(m_backend.probes.at(0)->divisor, c.divisor);
-    EXPECT_THAT(m_display.links, ElementsAre(LinkState{true, c.localWireless, c.reflectorWireless}));
+    EXPECT_THAT(m_display.links,
+                ElementsAre(LinkState{true, c.localWireless, c.reflectorWireless}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, DivisorTable,
                          testing::Values(DivisorCase{false, false, 1}, DivisorCase{true, false, 2},
                                          DivisorCase{false, true, 2}, DivisorCase{true, true, 4}),
                          [](const testing::TestParamInfo<DivisorCase>& test) {
-                             return std::string(test.param.localWireless ? "Wireless" : "Wired") + "To" +
-                                    (test.param.reflectorWireless ? "Wireless" : "Wired");
+                             return std::string(test.param.localWireless ? "Wireless" : "Wired") +
+                                    "To" + (test.param.reflectorWireless ? "Wireless" : "Wired");
                          });
 
-}  // namespace
+} // namespace

@@ -61,7 +61,9 @@ private:
     // Empties the window after each sample, so the throughput it reports is that sample alone.
     class Recorder final : public IStatsSink {
     public:
-        Recorder(SampleStats& stats, std::vector<std::uint32_t>& out) : m_stats(stats), m_out(out) {}
+        Recorder(SampleStats& stats, std::vector<std::uint32_t>& out) : m_stats(stats), m_out(out)
+        {
+        }
         void OnStats(std::int32_t, std::int32_t throughput, std::int32_t) override
         {
             m_out.push_back(static_cast<std::uint32_t>(throughput));
@@ -82,7 +84,7 @@ private:
 struct RoundTripCase {
     const char* name;
     std::uint32_t divisor;
-    std::vector<Tick> roundTrips;  // milliseconds, one per echo in turn
+    std::vector<Tick> roundTrips; // milliseconds, one per echo in turn
     std::vector<std::uint32_t> samples;
     std::uint32_t nextBlock;
 };
@@ -91,7 +93,6 @@ void PrintTo(const RoundTripCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 class RoundTrips : public testing::TestWithParam<RoundTripCase> {};
 
@@ -108,25 +109,25 @@ TEST_P(RoundTrips, GiveTheseSamplesAndNextBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedFigures, RoundTrips,
-    testing::Values(
-        RoundTripCase{"HalfSecondDivisorTwo", 2, {500}, {262}, 262000},
-        RoundTripCase{"Elapsed3000KeepsSize", 1, {3000}, {21}, 0x10000},
-        RoundTripCase{"Elapsed2000KeepsSize", 1, {2000}, {32}, 0x10000},
-        RoundTripCase{"Elapsed4000KeepsSize", 1, {4000}, {16}, 0x10000},
-        RoundTripCase{"Elapsed1999Adapts", 1, {1999}, {32}, 32000},
-        RoundTripCase{"Elapsed4001Adapts", 1, {4001}, {16}, 16000},
-        // 262,000 bytes in 238 ms is 1100 bytes/ms: 1,100,000 is capped.
-        RoundTripCase{"Rate1100Caps", 2, {500, 476}, {262, 1100}, 0xFFFFF},
-        RoundTripCase{"Elapsed11Samples", 1, {11}, {5957}, 0xFFFFF},
-        RoundTripCase{"DivisorFourWith44ms", 4, {44}, {5957}, 0xFFFFF},
-        // Too short to time: no sample, and the next block is twice as large.
-        RoundTripCase{"Elapsed10GrowsBlock", 1, {10}, {}, 0x20000},
-        RoundTripCase{"DivisorFourWith43ms", 4, {43}, {}, 0x20000},
-        RoundTripCase{"GrowthStopsAtMaximum", 1, {1, 1, 1, 1}, {}, 0xFFFFF},
-        RoundTripCase{"GrowthThenTimed", 1, {5, 16}, {8192}, 0xFFFFF},
-        // A rate of 0 would ask for an empty block, which is never answered.
-        RoundTripCase{"RateZeroKeepsMinimumBlock", 1, {70000}, {0}, ProbeEngine::kMinBlockSize},
-        RoundTripCase{"RateOneGivesOneSecond", 1, {65536}, {1}, 1000}),
+    testing::Values(RoundTripCase{"HalfSecondDivisorTwo", 2, {500}, {262}, 262000},
+                    RoundTripCase{"Elapsed3000KeepsSize", 1, {3000}, {21}, 0x10000},
+                    RoundTripCase{"Elapsed2000KeepsSize", 1, {2000}, {32}, 0x10000},
+                    RoundTripCase{"Elapsed4000KeepsSize", 1, {4000}, {16}, 0x10000},
+                    RoundTripCase{"Elapsed1999Adapts", 1, {1999}, {32}, 32000},
+                    RoundTripCase{"Elapsed4001Adapts", 1, {4001}, {16}, 16000},
+                    // 262,000 bytes in 238 ms is 1100 bytes/ms: 1,100,000 is capped.
+                    RoundTripCase{"Rate1100Caps", 2, {500, 476}, {262, 1100}, 0xFFFFF},
+                    RoundTripCase{"Elapsed11Samples", 1, {11}, {5957}, 0xFFFFF},
+                    RoundTripCase{"DivisorFourWith44ms", 4, {44}, {5957}, 0xFFFFF},
+                    // Too short to time: no sample, and the next block is twice as large.
+                    RoundTripCase{"Elapsed10GrowsBlock", 1, {10}, {}, 0x20000},
+                    RoundTripCase{"DivisorFourWith43ms", 4, {43}, {}, 0x20000},
+                    RoundTripCase{"GrowthStopsAtMaximum", 1, {1, 1, 1, 1}, {}, 0xFFFFF},
+                    RoundTripCase{"GrowthThenTimed", 1, {5, 16}, {8192}, 0xFFFFF},
+                    // A rate of 0 would ask for an empty block, which is never answered.
+                    RoundTripCase{
+                        "RateZeroKeepsMinimumBlock", 1, {70000}, {0}, ProbeEngine::kMinBlockSize},
+                    RoundTripCase{"RateOneGivesOneSecond", 1, {65536}, {1}, 1000}),
     [](const auto& test) { return test.param.name; });
 
 TEST(ProbeEngine, FirstBlockIs0x10000AndEveryRestartGoesBackToIt)
@@ -179,7 +180,7 @@ TEST(ProbeEngine, MaximumBlockTooShortToTimeIsMeasuredInMicroseconds)
     for (int i = 0; i < 4; ++i)
         probe.EchoAfter(1);
     ASSERT_EQ(probe.InFlight(), 0xFFFFFu);
-    probe.m_clock.AdvanceMicroseconds(5000);  // 2500 us after the divisor
+    probe.m_clock.AdvanceMicroseconds(5000); // 2500 us after the divisor
     probe.Echo();
     EXPECT_THAT(probe.Samples(), ElementsAreArray({1048575u * 1000 / 2500}));
     EXPECT_EQ(probe.InFlight(), 0xFFFFFu);
@@ -187,7 +188,7 @@ TEST(ProbeEngine, MaximumBlockTooShortToTimeIsMeasuredInMicroseconds)
 
 struct HostileCase {
     const char* name;
-    std::vector<std::uint8_t> reply;  // what arrives while the first block is in flight
+    std::vector<std::uint8_t> reply; // what arrives while the first block is in flight
     const char* error;
 };
 
@@ -229,8 +230,9 @@ TEST(ProbeEngine, BytesWhileNoBlockIsInFlightAreAProtocolError)
     FakeClock clock;
     SampleStats stats;
     ProbeEngine engine(clock, stats);
-    engine.Restart();  // asked for, not yet sent
-    EXPECT_THAT(engine.Feed(std::vector<std::uint8_t>{0}).error, testing::HasSubstr("while no block was in flight"));
+    engine.Restart(); // asked for, not yet sent
+    EXPECT_THAT(engine.Feed(std::vector<std::uint8_t>{0}).error,
+                testing::HasSubstr("while no block was in flight"));
 }
 
-}  // namespace
+} // namespace

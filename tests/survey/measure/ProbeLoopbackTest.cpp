@@ -6,12 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/support/EchomatProcess.h"
-#include "tests/support/QtTestSupport.h"
 #include "RecordingDisplay.h"
 #include "protocol/Ports.h"
-#include "survey/measure/core/SampleStats.h"
 #include "survey/measure/ThroughputProbe.h"
+#include "survey/measure/core/SampleStats.h"
+#include "tests/support/EchomatProcess.h"
+#include "tests/support/QtTestSupport.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(ProbeLoopback, ClosedPortIsRetriedOnceASecondUntilEchomatListens)
 {
     m_probe.Start("127.0.0.1");
     QTest::qWait(2500);
-    EXPECT_EQ(m_nAttempts, 3);  // at 0, 1000 and 2000 ms
+    EXPECT_EQ(m_nAttempts, 3); // at 0, 1000 and 2000 ms
     EXPECT_TRUE(m_display.figures.empty());
 
     EchomatProcess echomat;
@@ -130,7 +130,8 @@ private:
         address.sin_family = AF_INET;
         address.sin_port = htons(ECHO_PORT);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(m_fd, 16) != 0) {
+        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 16) != 0) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -155,4 +156,4 @@ TEST_F(ProbeLoopback, EachRetryMakesExactlyOneConnectionAttempt)
     EXPECT_EQ(listener.ResetPending(), 1) << "the retry a second after the first attempt";
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,6 @@ void PrintTo(const StatsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 std::vector<std::uint32_t> Count(std::uint32_t from, std::uint32_t to)
 {
     std::vector<std::uint32_t> values;
@@ -64,15 +63,16 @@ TEST_P(SampleStatsCases, LastNotificationCarriesTheFigures)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedCases, SampleStatsCases,
-    testing::Values(StatsCase{"OneSample", {437}, {10, 437, 0}},
-                    StatsCase{"TwoSamplesTakeTheLowerMiddle", {100, 200}, {9, 100, 50}},
-                    StatsCase{"ThreeSamplesRoundDown", {100, 200, 300}, {8, 200, 66}},
-                    StatsCase{"FullWindow", Count(1, 11), {0, 6, 2}},
-                    // 2..12 remain: median 7, deviations 5+4+...+0+...+5 = 30.
-                    StatsCase{"TwelfthDropsTheOldest", Count(1, 12), {0, 7, 2}},
-                    StatsCase{"ZeroIsAnOrdinarySample", {300, 300, 0}, {8, 300, 100}},
-                    // Sorted as unsigned (0xFFFFFFFF is the largest); its deviation 0xFFFFFFF8 counts as -8.
-                    StatsCase{"UnsignedOrder", {0xFFFFFFFFu, 5, 7}, {8, 7, 3}}),
+    testing::Values(
+        StatsCase{"OneSample", {437}, {10, 437, 0}},
+        StatsCase{"TwoSamplesTakeTheLowerMiddle", {100, 200}, {9, 100, 50}},
+        StatsCase{"ThreeSamplesRoundDown", {100, 200, 300}, {8, 200, 66}},
+        StatsCase{"FullWindow", Count(1, 11), {0, 6, 2}},
+        // 2..12 remain: median 7, deviations 5+4+...+0+...+5 = 30.
+        StatsCase{"TwelfthDropsTheOldest", Count(1, 12), {0, 7, 2}},
+        StatsCase{"ZeroIsAnOrdinarySample", {300, 300, 0}, {8, 300, 100}},
+        // Sorted as unsigned (0xFFFFFFFF is the largest); its deviation 0xFFFFFFF8 counts as -8.
+        StatsCase{"UnsignedOrder", {0xFFFFFFFFu, 5, 7}, {8, 7, 3}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(SampleStats, EmptyWindowHasZeroFigures)
@@ -96,4 +96,4 @@ TEST(SampleStats, ResetNotifiesNobodyAndStartsOver)
     EXPECT_EQ(sink.received.back(), (Figures{10, 40, 0}));
 }
 
-}  // namespace
+} // namespace

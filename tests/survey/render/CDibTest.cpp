@@ -77,8 +77,8 @@ std::vector<DepthCase> DepthCases()
         // Rows are stored bottom-up, each padded to four bytes.
         {"1-bit", MakeBmp(2, 2, 1, kRgb, two, {0x00, 0, 0, 0, 0x40, 0, 0, 0}), qRgb(0, 0, 0),
          qRgb(255, 255, 255), 2},
-        {"4-bit", MakeBmp(2, 2, 4, kRgb, sixteen, {0x00, 0, 0, 0, 0x3c, 0, 0, 0}),
-         qRgb(255, 0, 0), qRgb(0, 0, 255), 16},
+        {"4-bit", MakeBmp(2, 2, 4, kRgb, sixteen, {0x00, 0, 0, 0, 0x3c, 0, 0, 0}), qRgb(255, 0, 0),
+         qRgb(0, 0, 255), 16},
         {"8-bit", MakeBmp(2, 2, 8, kRgb, three, {0, 0, 0, 0, 2, 1, 0, 0}), qRgb(255, 0, 255),
          qRgb(0, 255, 0), 3},
         // Run of two pixels of index 1, end of line; runs of one 2 and one 0; end of bitmap.
@@ -212,7 +212,9 @@ TEST_F(CDibTest, FloorPlanLookupFallsBackToTheFolderAndSaysWhyItFailed)
     const std::string stored = elsewhere.filePath(QStringLiteral("moved.bmp")).toStdString();
     CDib dib;
     EXPECT_EQ(LoadFloorPlanFile(dib, stored, dir.path()), PlanLoad::NotFound);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("moved.bmp"))).constData(), 0600), 0);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("moved.bmp"))).constData(), 0600),
+        0);
     EXPECT_EQ(LoadFloorPlanFile(dib, stored, dir.path()), PlanLoad::NotAFile);
     QFile::remove(dir.filePath(QStringLiteral("moved.bmp")));
     Write("moved", DepthCases()[5].file);

@@ -12,8 +12,12 @@ namespace {
 
 TriVertex Vertex(int x, int y, int r, int g, int b)
 {
-    return {x, y, static_cast<std::uint16_t>(r << 8), static_cast<std::uint16_t>(g << 8),
-            static_cast<std::uint16_t>(b << 8), 0xff00};
+    return {x,
+            y,
+            static_cast<std::uint16_t>(r << 8),
+            static_cast<std::uint16_t>(g << 8),
+            static_cast<std::uint16_t>(b << 8),
+            0xff00};
 }
 
 QImage White(int size = 40)
@@ -50,9 +54,9 @@ TEST(GouraudFill, CornersTakeTheirColoursAndTheInsideIsInterpolated)
 
 TEST(GouraudFill, LaterTrianglesLieOverEarlierOnes)
 {
-    const std::vector<TriVertex> v = {
-        Vertex(0, 0, 255, 0, 0), Vertex(30, 0, 255, 0, 0), Vertex(0, 30, 255, 0, 0),
-        Vertex(5, 5, 0, 0, 255), Vertex(35, 5, 0, 0, 255), Vertex(5, 35, 0, 0, 255)};
+    const std::vector<TriVertex> v = {Vertex(0, 0, 255, 0, 0),  Vertex(30, 0, 255, 0, 0),
+                                      Vertex(0, 30, 255, 0, 0), Vertex(5, 5, 0, 0, 255),
+                                      Vertex(35, 5, 0, 0, 255), Vertex(5, 35, 0, 0, 255)};
     QImage image = White();
     FillGouraudTriangles(image, v, std::vector<GradientTriangle>{{0, 1, 2}, {3, 4, 5}});
     EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 255));
@@ -179,8 +183,8 @@ TEST(ColourLayer, ButtonFaceOutsideTheMeshAndScaleColoursInside)
     EXPECT_EQ(layer.pixel(39, 39), qRgb(240, 240, 240));
     EXPECT_EQ(survey.m_cxLayer, 40);
 
-    DrawColourLayer(PrepareColourLayer(survey, {}, layer.size()), layer, 255,
-                    QColor(240, 240, 240), coverage, 0, 39);
+    DrawColourLayer(PrepareColourLayer(survey, {}, layer.size()), layer, 255, QColor(240, 240, 240),
+                    coverage, 0, 39);
     EXPECT_EQ(layer.pixel(5, 5), qRgb(255, 255, 255)) << "mode None: the mesh area plain white";
 }
 

@@ -23,8 +23,8 @@ Survey RandomSurvey(std::mt19937& random, int points)
     std::uniform_int_distribution<int> throughput(80, 180);
     Survey survey("S");
     for (int i = 0; i < points; ++i) {
-        survey.AppendSample(MakeSamplePoint("p", "", 0, throughput(random), -5, x(random),
-                                            y(random)));
+        survey.AppendSample(
+            MakeSamplePoint("p", "", 0, throughput(random), -5, x(random), y(random)));
         if (i % 5 == 4) {
             survey.AppendSample(survey.m_points.back());
         }
@@ -122,8 +122,8 @@ TEST(LayerStack, StackedInOnePassMatchesDrawingLayerByLayer)
                 scene.surveyList.push_back({&surveys[i], ((c.checkedMask >> i) & 1) != 0});
             }
             scene.currentSurvey = c.current >= 0 ? &surveys[c.current] : nullptr;
-            ASSERT_EQ(Rendered(scene), LayerByLayer(scene, plan.Bits())) << c.name << ", round "
-                                                                          << round;
+            ASSERT_EQ(Rendered(scene), LayerByLayer(scene, plan.Bits()))
+                << c.name << ", round " << round;
 
             QImage white(kCanvas, QImage::Format_RGB32);
             white.fill(Qt::white);

@@ -44,7 +44,8 @@ protected:
     {
         const QString out = m_dir.filePath(mode + ".png");
         QProcess tool;
-        tool.start(SURVEY_TOOL_PATH, {"render", QString::fromStdString(SurveyPath()), "--out", out, "--mode", mode});
+        tool.start(SURVEY_TOOL_PATH,
+                   {"render", QString::fromStdString(SurveyPath()), "--out", out, "--mode", mode});
         EXPECT_TRUE(tool.waitForFinished(30000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return QImage(out);
@@ -73,4 +74,4 @@ TEST_F(RenderPicture, ATriangleOfHighThroughputIsGreenAndThePlanLineShowsThrough
     EXPECT_GT(QColor(picture.pixel(5, 100)).lightness(), 220);
 }
 
-}  // namespace
+} // namespace

@@ -37,13 +37,15 @@ public:
     // Runs the event loop meanwhile, so sockets of the test keep working.
     ProbeResult Finish(int timeoutMs = 20000)
     {
-        const bool ended = QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+        const bool ended = QTest::qWaitFor(
+            [this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
         if (!ended) {
             m_process.kill();
             m_process.waitForFinished(1000);
         }
         return {m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1,
-                QString::fromUtf8(m_process.readAllStandardOutput()), QString::fromUtf8(m_process.readAllStandardError())};
+                QString::fromUtf8(m_process.readAllStandardOutput()),
+                QString::fromUtf8(m_process.readAllStandardError())};
     }
 
 private:
@@ -86,11 +88,11 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 
 TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
 {
-    for (const QStringList& arguments : {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
-                                         QStringList{"--timeout", "soon"}, QStringList{"--timeout", "2147484"},
-                                         QStringList{"--timeout", "86401"}, QStringList{"--count", "2147483648"},
-                                         QStringList{"stray"},
-                                         QStringList{"--bogus"}, QStringList{"--count"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
+          QStringList{"--timeout", "soon"}, QStringList{"--timeout", "2147484"},
+          QStringList{"--timeout", "86401"}, QStringList{"--count", "2147483648"},
+          QStringList{"stray"}, QStringList{"--bogus"}, QStringList{"--count"}}) {
         const ProbeResult run = RunProbe(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("wavemap-probe: ")) << run.err.toStdString();
@@ -142,9 +144,18 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out.toStdString();
     EXPECT_EQ(Keys(lines[0]), kLinkKeys);
-    EXPECT_EQ(lines[0], (QJsonObject{{"event", "link"}, {"ready", true}, {"localWireless", true}, {"remoteWireless", true}}));
-    EXPECT_EQ(lines[1], (QJsonObject{{"remaining", 10}, {"throughput", 0}, {"stability", 0}, {"reflector", "127.0.0.1"}}));
-    EXPECT_EQ(lines[2], (QJsonObject{{"event", "link"}, {"ready", false}, {"localWireless", false}, {"remoteWireless", false}}));
+    EXPECT_EQ(lines[0], (QJsonObject{{"event", "link"},
+                                     {"ready", true},
+                                     {"localWireless", true},
+                                     {"remoteWireless", true}}));
+    EXPECT_EQ(
+        lines[1],
+        (QJsonObject{
+            {"remaining", 10}, {"throughput", 0}, {"stability", 0}, {"reflector", "127.0.0.1"}}));
+    EXPECT_EQ(lines[2], (QJsonObject{{"event", "link"},
+                                     {"ready", false},
+                                     {"localWireless", false},
+                                     {"remoteWireless", false}}));
 }
 
 // A scripted reflector on the echo port: it answers every connection with `reply`, reads
@@ -179,7 +190,8 @@ private:
 QByteArray Le32(std::int32_t value)
 {
     const auto bytes = EncodeEchoLength(value);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 TEST(WavemapProbe, AHostileReflectorIsReportedForWhatItSentAndGivesNoSample)
@@ -191,7 +203,8 @@ TEST(WavemapProbe, AHostileReflectorIsReportedForWhatItSentAndGivesNoSample)
         {(Le32(1) + QByteArray(1, 'x')).repeated(10000), false,
          "sent an invalid reply: an echo of 1 bytes for a block of 65536"},
         {Le32(-5), false, "sent an invalid reply: an echo length no block can have"},
-        {Le32(0x10000) + QByteArray(100, 'x'), true, "closed the connection partway through an echo"},
+        {Le32(0x10000) + QByteArray(100, 'x'), true,
+         "closed the connection partway through an echo"},
         {QByteArray(), true, "closed the connection."},
     };
     for (const HostileScript& script : scripts) {
@@ -200,7 +213,8 @@ TEST(WavemapProbe, AHostileReflectorIsReportedForWhatItSentAndGivesNoSample)
         ASSERT_TRUE(reflector.listening);
         const ProbeResult run = RunProbe({"--reflector", "127.0.0.1", "--timeout", "2"});
         EXPECT_EQ(run.exitCode, 1) << reason.toStdString();
-        EXPECT_TRUE(run.err.contains("the reflector at 127.0.0.1 " + reason)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("the reflector at 127.0.0.1 " + reason))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains("Samples Remaining")) << run.out.toStdString();
     }
 }
@@ -217,7 +231,8 @@ TEST(WavemapProbe, NetworkTextIsPrintedWithoutControlCharacters)
     sender.writeDatagram("Reflector:\x1b[2J\x07host L", QHostAddress::LocalHost, BEACON_PORT);
     const ProbeResult run = probe.Finish();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("reflector \\x1B[2J\\x07host within 2 s")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("reflector \\x1B[2J\\x07host within 2 s"))
+        << run.err.toStdString();
     EXPECT_FALSE(run.err.contains('\x1b') || run.err.contains('\x07'));
 }
 
@@ -245,8 +260,9 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
     const QStringList textLines = text.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(textLines.size(), 3);
     EXPECT_EQ(textLines[0], "Link: ready, this computer wired, reflector wired");
-    EXPECT_TRUE(textLines[1].startsWith("Samples Remaining: 10  Throughput: ")) << textLines[1].toStdString();
+    EXPECT_TRUE(textLines[1].startsWith("Samples Remaining: 10  Throughput: "))
+        << textLines[1].toStdString();
     EXPECT_TRUE(textLines[2].contains(" KB/s  Stability: \u00B1")) << textLines[2].toStdString();
 }
 
-}  // namespace
+} // namespace
