@@ -3,6 +3,9 @@
 # sanitizers. Pass one preset name to run only that one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+# Every C and C++ source follows .clang-format.
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 presets=("${@:-default asan}")
 for preset in ${presets[*]}; do
   echo "== $preset =="
