@@ -236,7 +236,6 @@ void CMapView::SetEditMode(EditMode mode)
     }
     m_hEditCursor = MakeEditCursor(mode);
     UpdateCursor(CursorClientPos());
-    Q_EMIT EditModeChanged(mode);
 }
 
 void CMapView::OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,

@@ -116,10 +116,6 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void ModifiedChanged(bool modified);
-    void EditModeChanged(EditMode mode);
-    // The selected point changed, or the current survey.
-    void SelectionChanged();
-    void SurveyCountChanged(int count);
     // The caption the frame shows: "Wavemap - " and the survey's title.
     void TitleChanged(const QString& caption);
     // A survey file was opened or saved under this path; the frame's recent-file list takes it.

@@ -62,7 +62,6 @@ void CMapView::Select(MapPoint* point)
 {
     if (point != m_document.m_pSelection) {
         m_document.m_pSelection = point;
-        Q_EMIT SelectionChanged();
         RenderMap();
     }
 }

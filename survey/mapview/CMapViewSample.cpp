@@ -80,7 +80,6 @@ void CMapView::CaptureSample(QPoint client)
     TakeNameAndLocation(added, dialog);
     m_document.m_bModified = true;
     m_document.m_pSelection = &added;
-    Q_EMIT SelectionChanged();
     BuildColourMesh(*current);
     RenderMap();
 }

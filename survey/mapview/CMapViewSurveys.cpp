@@ -11,7 +11,6 @@ void CMapView::UpdateSurveyActions()
 {
     m_actions.at(ID_SURVEY_REMOVE)->setEnabled(m_pSurveyList->rowCount() > 1);
     m_actions.at(ID_SURVEY_RENAME)->setEnabled(m_pSurveySelection->hasSelection());
-    Q_EMIT SurveyCountChanged(m_pSurveyList->rowCount());
 }
 
 // The first entry becomes selected, and with it its survey current.
@@ -73,7 +72,6 @@ void CMapView::OnSurveySelectionChanged(const QItemSelection& selected,
         return;
     }
     m_document.m_pCurrentSurvey = current;
-    Q_EMIT SelectionChanged();
     RenderMap();
 }
 
