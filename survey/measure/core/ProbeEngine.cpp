@@ -67,9 +67,7 @@ bool ProbeEngine::WrongLength() const
 std::uint32_t ProbeEngine::OnEchoComplete()
 {
     const std::uint32_t elapsed = (m_clock.Now() - m_dwSentTick) / m_nDivisor;
-    if (elapsed > kUntimeableMs)
-        TakeSample(m_nBlockSize / elapsed, elapsed);
-    else if (m_nBlockSize < kMaxBlockSize)
+    if (elapsed <= kUntimeableMs && m_nBlockSize < kMaxBlockSize)
         // Too short to time: a larger block makes the next round trip long enough.
         m_nBlockSize = std::min(m_nBlockSize * 2, kMaxBlockSize);
     else
@@ -80,6 +78,8 @@ std::uint32_t ProbeEngine::OnEchoComplete()
     return m_nBlockSize;
 }
 
+// Whole milliseconds would overstate a fast link: at 64 MB/s the largest block's round trip
+// counts 16 ms, and dropping the fraction adds up to a sixteenth to the rate.
 void ProbeEngine::MeasureInMicroseconds()
 {
     const std::uint64_t elapsedUs =

@@ -14,7 +14,12 @@ public:
         m_now = now;
         m_micros = MicroTick{now} * 1000;
     }
-    void Advance(Tick ms) { Set(m_now + ms); }
+    // Like a real clock, the 64-bit microsecond count runs on where the 32-bit tick wraps.
+    void Advance(Tick ms)
+    {
+        m_now += ms;
+        m_micros += MicroTick{ms} * 1000;
+    }
     void AdvanceMicroseconds(MicroTick us) { m_micros += us; }
 
 private:

@@ -186,6 +186,19 @@ TEST(ProbeEngine, MaximumBlockTooShortToTimeIsMeasuredInMicroseconds)
     EXPECT_EQ(probe.InFlight(), 0xFFFFFu);
 }
 
+// 64 MB/s each way: 32.77 ms of round trip, 16 whole ms after the divisor, which would read 65535.
+TEST(ProbeEngine, FastRoundTripIsTimedToTheMicrosecond)
+{
+    ProbeFixture probe(2);
+    for (int i = 0; i < 4; ++i)
+        probe.EchoAfter(1);
+    ASSERT_EQ(probe.InFlight(), 0xFFFFFu);
+    probe.m_clock.Advance(32);
+    probe.m_clock.AdvanceMicroseconds(768);
+    probe.Echo();
+    EXPECT_THAT(probe.Samples(), ElementsAreArray({1048575u * 1000 / 16384}));
+}
+
 struct HostileCase {
     const char* name;
     std::vector<std::uint8_t> reply; // what arrives while the first block is in flight
