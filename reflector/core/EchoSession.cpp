@@ -93,7 +93,7 @@ bool CEchoSession::Grow()
 {
     const std::size_t capacity = std::min(BlockBytes(), std::max(kFirstChunk, 2 * m_nCapacity));
     // The old buffer counts until it is gone, so the budget holds even while realloc copies.
-    if (!m_budget.TryReserve(capacity)) {
+    if (!m_budget.TryReserve(capacity, BlockBytes())) {
         Refuse(CloseReason::OutOfMemory);
         return false;
     }

@@ -28,7 +28,9 @@ struct EchoServiceLimits final {
 // memory budget and the descriptor ceiling, and whether trouble with either has been logged.
 struct EchoShared final {
     EchoShared(const EchoServiceLimits& serviceLimits, IStatusSink& statusSink)
-        : limits(serviceLimits), status(statusSink), budget(serviceLimits.maxMemory)
+        : limits(serviceLimits), status(statusSink),
+          budget(serviceLimits.maxMemory,
+                 ProbeBlockReserve(serviceLimits.maxMemory, serviceLimits.session.maxBlockSize))
     {
     }
 

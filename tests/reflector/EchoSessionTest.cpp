@@ -332,6 +332,44 @@ TEST(EchoSessionMemory, HonestLoadsFitTheDefaultBudget)
     }
 }
 
+TEST(EchoSessionMemory, HugeBlocksFillingTheDefaultBudgetLeaveRoomForASurvey)
+{
+    const std::size_t limit =
+        DefaultMemoryBudget(std::uint64_t{16} << 30, CEchoSession::kDefaultMaxBlockSize);
+    CMemoryBudget budget(limit, ProbeBlockReserve(limit, CEchoSession::kDefaultMaxBlockSize));
+    std::vector<std::unique_ptr<CEchoSession>> attackers;
+    do {
+        attackers.push_back(
+            std::make_unique<CEchoSession>(nullptr, budget, CEchoSession::Limits{}, 0));
+        FeedPartialBlock(*attackers.back(), CEchoSession::kDefaultMaxBlockSize,
+                         CEchoSession::kDefaultMaxBlockSize - 1);
+    } while (!attackers.back()->ShouldClose());
+    EXPECT_LE(budget.InUse(), limit - limit / 4);
+
+    std::vector<std::unique_ptr<CEchoSession>> surveys;
+    for (int i = 0; i < 8; ++i) {
+        surveys.push_back(
+            std::make_unique<CEchoSession>(nullptr, budget, CEchoSession::Limits{}, 0));
+        FeedPartialBlock(*surveys.back(), kMaxProbeBlockSize, kMaxProbeBlockSize);
+        EXPECT_FALSE(surveys.back()->ShouldClose()) << "survey client " << i;
+    }
+}
+
+TEST(MemoryBudget, ReserveForSurveyBlocksNeverStopsALargestBlockFromGrowing)
+{
+    constexpr std::size_t GiB = std::size_t{1} << 30;
+    const std::int32_t largest = 64 << 20;
+    EXPECT_EQ(ProbeBlockReserve(GiB, largest), GiB / 4);
+    EXPECT_EQ(ProbeBlockReserve(MinimumMemoryBudget(largest), largest), 0u);
+    EXPECT_EQ(ProbeBlockReserve(MinimumMemoryBudget(largest) + 100, largest), 100u);
+
+    const std::size_t limit = MinimumMemoryBudget(largest) + 100;
+    CMemoryBudget budget(limit, ProbeBlockReserve(limit, largest));
+    CEchoSession session(nullptr, budget, {largest, 60'000}, 0);
+    FeedPartialBlock(session, largest, largest);
+    EXPECT_FALSE(session.ShouldClose());
+}
+
 TEST(EchoSessionMemory, KeptBufferIsFreedAfterFiveQuietSecondsOrForAMuchSmallerBlock)
 {
     CMemoryBudget budget(std::size_t{1} << 30);
