@@ -1,5 +1,6 @@
 #include "reflector/net/EchoConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -9,9 +10,10 @@
 
 namespace {
 
-// Socket calls per wake-up: enough for a few MiB, few enough that a peer flooding tiny blocks
-// lets the others in between.
+// Socket calls and bytes per wake-up: enough for a survey's largest block in and out, few enough
+// that a peer flooding tiny blocks, or streaming a huge one, lets the others in between.
 constexpr int kCallsPerWakeup = 64;
+constexpr std::size_t kBytesPerWakeup = std::size_t{2} << 20;
 // A peer that vanishes without a word is found within about two minutes.
 constexpr int kKeepIdleSeconds = 60;
 constexpr int kKeepIntervalSeconds = 10;
@@ -57,7 +59,8 @@ std::uint32_t CEchoConnection::WantedEvents() const
 
 bool CEchoConnection::Pump(bool readable)
 {
-    for (int call = 0; call < kCallsPerWakeup; ++call) {
+    m_nWakeupBytes = 0;
+    for (int call = 0; call < kCallsPerWakeup && m_nWakeupBytes < kBytesPerWakeup; ++call) {
         Io io = Io::Wait;
         if (m_session.Echoing()) {
             io = WriteEcho();
@@ -82,17 +85,20 @@ bool CEchoConnection::Pump(bool readable)
 
 CEchoConnection::Io CEchoConnection::WriteEcho()
 {
-    const auto echo = m_session.PendingEcho();
+    const auto pending = m_session.PendingEcho();
+    const auto echo = pending.first(std::min(pending.size(), kBytesPerWakeup - m_nWakeupBytes));
     const ssize_t sent = ::send(m_fd, echo.data(), echo.size(), MSG_NOSIGNAL);
     if (sent < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
+    m_nWakeupBytes += static_cast<std::size_t>(sent);
     m_session.OnEchoWritten(static_cast<std::size_t>(sent), SteadyTick());
     return static_cast<std::size_t>(sent) < echo.size() ? Io::Wait : Io::Progress;
 }
 
 CEchoConnection::Io CEchoConnection::ReadInput()
 {
-    const auto space = m_session.ReceiveSpace();
+    const auto whole = m_session.ReceiveSpace();
+    const auto space = whole.first(std::min(whole.size(), kBytesPerWakeup - m_nWakeupBytes));
     if (space.empty())
         return m_session.ShouldClose() ? Io::Closed : Io::Wait;
     const ssize_t got = ::recv(m_fd, space.data(), space.size(), 0);
@@ -100,6 +106,7 @@ CEchoConnection::Io CEchoConnection::ReadInput()
         return Io::Closed;
     if (got < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
+    m_nWakeupBytes += static_cast<std::size_t>(got);
     m_session.OnReceived(static_cast<std::size_t>(got), SteadyTick());
     if (m_session.ShouldClose())
         return Io::Closed;

@@ -39,6 +39,7 @@ private:
     int m_fd;
     std::uint32_t m_nSerial;
     CEchoSession m_session;
+    std::size_t m_nWakeupBytes = 0;
 };
 
 // Sets the options every accepted echo socket gets: no Nagle delay and TCP keepalive.
