@@ -17,6 +17,7 @@ constexpr std::array kCommands = {
     CommandInfo{ID_APP_EXIT, "E&xit\tAlt+F4",
                 "Quit the application; prompts to save documents\nExit", nullptr},
     CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", nullptr},
+    CommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the action last undone\nRedo", nullptr},
     CommandInfo{ID_EDIT_SAVE_MODE, "&Save Mode", nullptr, "savemode.svg"},
     CommandInfo{ID_EDIT_ADD_ACCESS_POINT, "Add &Access Point",
                 "Add an Access Point to the map.\nAdd AP", "addap.svg"},
@@ -45,7 +46,11 @@ constexpr std::array kFileMenu = {ID_FILE_NEW,        ID_FILE_OPEN,
                                   ID_FILE_PROPERTIES, 0,
                                   ID_FILE_MRU_FIRST,  0,
                                   ID_APP_EXIT};
-constexpr std::array kEditMenu = {ID_EDIT_UNDO, 0, ID_EDIT_SAVE_MODE, ID_EDIT_ADD_ACCESS_POINT,
+constexpr std::array kEditMenu = {ID_EDIT_UNDO,
+                                  ID_EDIT_REDO,
+                                  0,
+                                  ID_EDIT_SAVE_MODE,
+                                  ID_EDIT_ADD_ACCESS_POINT,
                                   ID_EDIT_ADD_SAMPLE_POINT};
 constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,
                                   ID_VIEW_FILTER_BAR,
@@ -81,7 +86,8 @@ constexpr std::array kToolbar = {ID_FILE_NEW,
 constexpr std::array kAccelerators = {
     Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
     Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
-    Accelerator{"Alt+Backspace", ID_EDIT_UNDO},
+    Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
+    Accelerator{"Ctrl+Y", ID_EDIT_REDO},
 };
 
 } // namespace
