@@ -29,6 +29,8 @@ constexpr std::array kViewCommands = {
     ViewCommand{ID_FILE_SAVE, &CMapView::OnSave},
     ViewCommand{ID_FILE_SAVE_AS, &CMapView::OnSaveAs},
     ViewCommand{ID_FILE_PROPERTIES, &CMapView::OnProperties},
+    ViewCommand{ID_FILE_EXPORT_IMAGE, &CMapView::OnExportMapImage},
+    ViewCommand{ID_FILE_EXPORT_REPORT, &CMapView::OnExportReport},
     ViewCommand{ID_EDIT_SAMPLE_POINT, &CMapView::OnAddSamplePoint},
     ViewCommand{ID_SURVEY_ADD, &CMapView::OnAddSurvey},
     ViewCommand{ID_SURVEY_REMOVE, &CMapView::OnRemoveSurvey},
@@ -53,11 +55,6 @@ constexpr std::array kEditModeCommands = {
 
 const char* const kDefaultSurveyName = "Default";
 
-GaugeRange RangeOf(const MeasureSettings& measure)
-{
-    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
-}
-
 // A stored edit mode outside the three known ones falls back to the default.
 EditMode StoredEditMode(int value)
 {
@@ -70,6 +67,11 @@ EditMode StoredEditMode(int value)
 }
 
 } // namespace
+
+GaugeRange RangeOf(const MeasureSettings& measure)
+{
+    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
+}
 
 CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
                    QWidget* parent)

@@ -22,6 +22,7 @@
 #include "survey/settings/SurveyModes.h"
 
 class AppSettings;
+class MeasureSettings;
 class CSurveyDetailsDlg;
 class IViewPrompts;
 class MapMeasurementDisplay;
@@ -31,6 +32,9 @@ class QItemSelection;
 class QItemSelectionModel;
 class QUndoStack;
 class SurveyListModel;
+
+// A gauge's range and colour thresholds as the colour map takes them.
+GaugeRange RangeOf(const MeasureSettings& measure);
 
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
 // back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
@@ -111,6 +115,9 @@ public Q_SLOTS:
     void OnOpen();
     void OnSave();
     void OnSaveAs();
+    // The map as shown, at the canvas's full size, as PNG or JPEG; the report as PDF.
+    void OnExportMapImage();
+    void OnExportReport();
 
     // Command 2016: a new sample point at the mouse, or the selected one's name and location.
     void OnAddSamplePoint();
@@ -162,6 +169,8 @@ private:
     void SelectCurrentSurvey(Survey* survey);
     void OnSurveyRenamed(Survey& survey, const std::string& previousName);
     void CancelPointDrag();
+    std::vector<Survey> ListedSurveyCopies(int& currentRow) const;
+    bool WriteExport(const QString& path, const QByteArray& bytes);
     void FinishPointDrag();
     void SetModified();
     void StartMeasurement();

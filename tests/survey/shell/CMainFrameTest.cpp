@@ -98,7 +98,8 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(frame->menuBar()->actions().at(3)->text(), "&Help");
     EXPECT_EQ(MenuTexts(0),
               QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "&Save As...",
-                           "&Properties...", "-", "&1", "-", "E&xit\tAlt+F4"}));
+                           "&Properties...", "-", "Export Map &Image...", "Export &Report...", "-",
+                           "&1", "-", "E&xit\tAlt+F4"}));
     EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "&Save Mode",
                                          "Add &Access Point", "Add &Sample Point"}));
     EXPECT_EQ(MenuTexts(2),
