@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QUndoStack>
 
 #include "protocol/PrintableText.h"
 #include "survey/mapview/EditCursors.h"
@@ -28,6 +29,8 @@ constexpr std::array kViewCommands = {
     ViewCommand{ID_FILE_SAVE, &CMapView::OnSave},
     ViewCommand{ID_FILE_SAVE_AS, &CMapView::OnSaveAs},
     ViewCommand{ID_FILE_PROPERTIES, &CMapView::OnProperties},
+    ViewCommand{ID_FILE_EXPORT_IMAGE, &CMapView::OnExportMapImage},
+    ViewCommand{ID_FILE_EXPORT_REPORT, &CMapView::OnExportReport},
     ViewCommand{ID_EDIT_SAMPLE_POINT, &CMapView::OnAddSamplePoint},
     ViewCommand{ID_SURVEY_ADD, &CMapView::OnAddSurvey},
     ViewCommand{ID_SURVEY_REMOVE, &CMapView::OnRemoveSurvey},
@@ -52,11 +55,6 @@ constexpr std::array kEditModeCommands = {
 
 const char* const kDefaultSurveyName = "Default";
 
-GaugeRange RangeOf(const MeasureSettings& measure)
-{
-    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
-}
-
 // A stored edit mode outside the three known ones falls back to the default.
 EditMode StoredEditMode(int value)
 {
@@ -70,13 +68,19 @@ EditMode StoredEditMode(int value)
 
 } // namespace
 
+GaugeRange RangeOf(const MeasureSettings& measure)
+{
+    return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
+}
+
 CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
                    QWidget* parent)
     : QAbstractScrollArea(parent), m_settings(settings), m_prompts(prompts),
       m_makeMeasurement(std::move(measurement)),
       m_pSurveyList(new SurveyListModel(m_document, this)),
       m_pSurveySelection(new QItemSelectionModel(m_pSurveyList, this)),
-      m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode))
+      m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode)),
+      m_pUndoStack(new QUndoStack(this))
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -89,7 +93,7 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
             &CMapView::OnSurveySelectionChanged);
     connect(m_pSurveyList, &SurveyListModel::SurveyShownChanged, this,
             &CMapView::OnSurveyShownChanged);
-    connect(m_pSurveyList, &SurveyListModel::SurveyRenamed, this, &CMapView::NoteModified);
+    connect(m_pSurveyList, &SurveyListModel::SurveyRenamed, this, &CMapView::OnSurveyRenamed);
     for (auto signal : {&SurveyListModel::rowsInserted, &SurveyListModel::rowsRemoved}) {
         connect(m_pSurveyList, signal, this, &CMapView::UpdateSurveyActions);
     }
@@ -123,6 +127,7 @@ void CMapView::CreateActions()
         m_actions[command.id] = action;
     }
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
+    CreateUndoActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -134,6 +139,7 @@ QAction* CMapView::Action(int id) const
 void CMapView::CreateView()
 {
     OnAddSurvey();
+    ForgetUndoHistory();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
     SetEditMode(StoredEditMode(m_settings.EditMode));
@@ -254,6 +260,9 @@ bool CMapView::LoadSurveyFile(const QString& path)
     const bool loaded =
         m_document.LoadSurveyFile(QFile::encodeName(canonical).toStdString(), false, *this);
     m_strOpeningFolder.clear();
+    if (loaded) {
+        ForgetUndoHistory();
+    }
     NoteModified();
     return loaded;
 }
@@ -293,9 +302,11 @@ void CMapView::SwitchToMacMode()
 // A new empty survey becomes current; adding one alone leaves the document unmodified.
 void CMapView::OnAddSurvey()
 {
+    DocumentSnapshot before = Snapshot();
     Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
     // The survey that was current is now drawn as one of the others.
     RenderMap();
+    PushStep(QStringLiteral("Add Survey"), std::move(before), false);
 }

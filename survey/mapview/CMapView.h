@@ -12,7 +12,9 @@
 #include "survey/document/ISurveyWindow.h"
 #include "survey/document/SurveyDocument.h"
 #include "survey/mapview/CommandIds.h"
+#include "survey/mapview/DocumentSnapshot.h"
 #include "survey/mapview/MapViewport.h"
+#include "survey/mapview/UndoCommands.h"
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/mesh/ColourScale.h"
 #include "survey/render/CDib.h"
@@ -20,6 +22,7 @@
 #include "survey/settings/SurveyModes.h"
 
 class AppSettings;
+class MeasureSettings;
 class CSurveyDetailsDlg;
 class IViewPrompts;
 class MapMeasurementDisplay;
@@ -27,14 +30,18 @@ class QAction;
 class QActionGroup;
 class QItemSelection;
 class QItemSelectionModel;
+class QUndoStack;
 class SurveyListModel;
+
+// A gauge's range and colour thresholds as the colour map takes them.
+GaugeRange RangeOf(const MeasureSettings& measure);
 
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
 // back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
 // while "Fit to window" is checked. It owns the open document, the survey list over it, the
 // live measurement and the actions of its commands; it knows no bar: what it shows elsewhere
 // leaves by signals.
-class CMapView final : public QAbstractScrollArea, public ISurveyWindow {
+class CMapView final : public QAbstractScrollArea, public ISurveyWindow, public ISnapshotTarget {
     Q_OBJECT
 
 public:
@@ -78,6 +85,7 @@ public:
     const QImage& BackBuffer() const { return m_backBuffer; }
     const MapViewport& Viewport() const { return m_viewport; }
     ColourScale BuildColourScale() const;
+    const QUndoStack& UndoStack() const { return *m_pUndoStack; }
 
     // The document's window-side steps.
     bool SaveModified() override;
@@ -89,6 +97,7 @@ public:
                           const std::string& overlayPath) override;
     void ShowError(const std::string& message) override;
     void ShowLoadError(const std::string& message, const SurveyLoadError& error) override;
+    void RestoreSnapshot(const DocumentSnapshot& snapshot) override;
 
 public Q_SLOTS:
     void SetDisplayMode(int mode);
@@ -106,6 +115,9 @@ public Q_SLOTS:
     void OnOpen();
     void OnSave();
     void OnSaveAs();
+    // The map as shown, at the canvas's full size, as PNG or JPEG; the report as PDF.
+    void OnExportMapImage();
+    void OnExportReport();
 
     // Command 2016: a new sample point at the mouse, or the selected one's name and location.
     void OnAddSamplePoint();
@@ -113,6 +125,8 @@ public Q_SLOTS:
     void OnRemoveSurvey();
     void OnImportSurvey();
     void OnRenameSurvey();
+    void OnUndo();
+    void OnRedo();
 
 Q_SIGNALS:
     void ModifiedChanged(bool modified);
@@ -143,6 +157,21 @@ private:
     void CreateActions();
     void UpdateSurveyActions();
     void NoteModified();
+    void CreateUndoActions();
+    std::vector<int> ListedSurveyIndices() const;
+    DocumentSnapshot Snapshot() const;
+    void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true);
+    void SyncModifiedWithStack();
+    void ForgetUndoHistory();
+    void MarkSavedInUndoHistory();
+    void RestoreSurveyContents(const DocumentSnapshot& snapshot);
+    void RebuildSurveys(const DocumentSnapshot& snapshot);
+    void SelectCurrentSurvey(Survey* survey);
+    void OnSurveyRenamed(Survey& survey, const std::string& previousName);
+    void CancelPointDrag();
+    std::vector<Survey> ListedSurveyCopies(int& currentRow) const;
+    bool WriteExport(const QString& path, const QByteArray& bytes);
+    void FinishPointDrag();
     void SetModified();
     void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
@@ -196,6 +225,10 @@ private:
     QPoint m_panAnchorScroll;
     // The latest position of a dragged point, applied once per painted frame.
     std::optional<QPoint> m_pendingDrag;
+    // The document as it was when a point drag began; the drag is one undo step.
+    std::optional<DocumentSnapshot> m_dragBefore;
+    bool m_bDragMoved = false;
+    QUndoStack* m_pUndoStack;
     std::function<QPoint()> m_cursorPosition;
     // The folder of the survey file being opened: its floor plan is also looked for there.
     QString m_strOpeningFolder;

@@ -1,7 +1,4 @@
 // The document's window-side steps as the map view takes them.
-#include <algorithm>
-#include <cctype>
-
 #include <QDir>
 #include <QItemSelectionModel>
 
@@ -10,26 +7,10 @@
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
 #include "survey/mesh/ColourMesh.h"
+#include "survey/render/CDib.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/SurveyText.h"
-
-namespace {
-
-// Floor plans are bitmap files: a path not ending in ".bmp", in any case, gets it appended.
-std::string WithBitmapExtension(std::string path)
-{
-    const std::string extension = ".bmp";
-    std::string tail = path.substr(path.size() - std::min(path.size(), extension.size()));
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    if (tail != extension) {
-        path += extension;
-    }
-    return path;
-}
-
-} // namespace
 
 void CMapView::ClearSurveyEntries()
 {
@@ -68,7 +49,7 @@ void CMapView::SetSurveyDetails(const std::string& title, std::int32_t width, st
         m_dib.Clear();
         m_document.m_strOverlayPath.clear();
     } else if (overlayPath != m_document.m_strOverlayPath) {
-        m_document.m_strOverlayPath = WithBitmapExtension(overlayPath);
+        m_document.m_strOverlayPath = PlanPathWithExtension(overlayPath);
         // Failing the stored path, the plan is looked for in the current directory, then beside
         // the survey file being opened (a demonstration survey installed with its plan).
         PlanLoad result =

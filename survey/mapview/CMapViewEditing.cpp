@@ -103,6 +103,8 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     Select(HitTest(map));
     if (m_document.m_pSelection != nullptr) {
         m_nDragState = kDragPoint;
+        m_dragBefore = Snapshot();
+        m_bDragMoved = false;
     } else {
         StartPan(client);
     }
@@ -153,6 +155,7 @@ void CMapView::ApplyPendingDrag()
     }
     point->m_x = target->x();
     point->m_y = target->y();
+    m_bDragMoved = true;
     m_document.m_bModified = true;
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
@@ -163,14 +166,37 @@ void CMapView::ApplyPendingDrag()
 void CMapView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_nDragState != kDragIdle) {
-        if (m_nDragState == kDragPoint && m_pendingDrag) {
-            ApplyPendingDrag();
-            viewport()->update();
+        if (m_nDragState == kDragPoint) {
+            FinishPointDrag();
         }
         m_nDragState = kDragIdle;
         UpdateCursor(event->position().toPoint());
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// However many moves the drag took, it is one step.
+void CMapView::FinishPointDrag()
+{
+    if (m_pendingDrag) {
+        ApplyPendingDrag();
+        viewport()->update();
+    }
+    std::optional<DocumentSnapshot> before = std::exchange(m_dragBefore, std::nullopt);
+    if (m_bDragMoved && before) {
+        PushStep(QStringLiteral("Move Point"), std::move(*before));
+    }
+    m_bDragMoved = false;
+}
+
+void CMapView::CancelPointDrag()
+{
+    m_pendingDrag.reset();
+    m_dragBefore.reset();
+    m_bDragMoved = false;
+    if (m_nDragState == kDragPoint) {
+        m_nDragState = kDragIdle;
+    }
 }
 
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -203,10 +229,12 @@ void CMapView::OnDeleteKey()
     if (current == nullptr || m_document.m_pSelection == nullptr) {
         return;
     }
-    m_pendingDrag.reset();
+    CancelPointDrag();
+    DocumentSnapshot before = Snapshot();
     m_document.DeleteSelectedPoints();
     BuildColourMesh(*current);
     RenderMap();
+    PushStep(QStringLiteral("Delete Point"), std::move(before));
 }
 
 // A command run from here obeys its action's state, as a menu choice does.

@@ -72,6 +72,7 @@ void CMapView::OnNew()
     ClearSurveyEntries();
     OnAddSurvey();
     ApplyDetails(dialog);
+    ForgetUndoHistory();
 }
 
 void CMapView::OnProperties()
@@ -84,8 +85,9 @@ void CMapView::OnProperties()
     if (!RunDetailsDialog(dialog)) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     ApplyDetails(dialog);
-    SetModified();
+    PushStep(QStringLiteral("Properties"), std::move(before));
 }
 
 bool CMapView::RunDetailsDialog(CSurveyDetailsDlg& dialog)
@@ -115,6 +117,7 @@ void CMapView::OnSave()
         return;
     }
     m_document.SaveSurveyFile(m_document.m_strPathName, *this);
+    MarkSavedInUndoHistory();
     NoteModified();
 }
 
@@ -131,6 +134,7 @@ void CMapView::OnSaveAs()
     if (m_document.SaveSurveyFile(path, *this)) {
         m_document.m_strPathName = path;
     }
+    MarkSavedInUndoHistory();
     NoteModified();
 }
 

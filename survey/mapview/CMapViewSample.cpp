@@ -49,12 +49,13 @@ void CMapView::EditSample(MapPoint& point)
     if (!m_prompts.RunDialog(dialog)) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     TakeNameAndLocation(point, dialog);
-    SetModified();
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
         RenderMap();
     }
+    PushStep(QStringLiteral("Edit Sample Point"), std::move(before));
 }
 
 // The figures are frozen before the dialog opens; the gauges may move while it is shown. The
@@ -76,10 +77,11 @@ void CMapView::CaptureSample(QPoint client)
     if (!m_prompts.RunDialog(dialog)) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     MapPoint& added = current->AddSample(captured);
     TakeNameAndLocation(added, dialog);
-    m_document.m_bModified = true;
     m_document.m_pSelection = &added;
     BuildColourMesh(*current);
     RenderMap();
+    PushStep(QStringLiteral("Add Sample Point"), std::move(before));
 }

@@ -20,6 +20,7 @@ void CMapView::OnRemoveSurvey()
     if (survey == nullptr || m_pSurveyList->rowCount() < 2) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     // The entry goes first: taking it out may select a neighbour and redraw, and a redraw must
     // not meet an entry whose survey is already destroyed.
     m_pSurveyList->Remove(survey);
@@ -29,8 +30,8 @@ void CMapView::OnRemoveSurvey()
     m_document.RemoveSurvey(survey);
     m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(0),
                                         QItemSelectionModel::ClearAndSelect);
-    SetModified();
     RenderMap();
+    PushStep(QStringLiteral("Remove Survey"), std::move(before));
 }
 
 // An import adds surveys and never asks about unsaved changes; it always leaves the document
@@ -41,9 +42,24 @@ void CMapView::OnImportSurvey()
     if (path.isEmpty()) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     m_document.m_bModified = false;
-    m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), true, *this);
-    SetModified();
+    if (m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), true, *this)) {
+        PushStep(QStringLiteral("Import Survey"), std::move(before));
+    } else {
+        SetModified();
+    }
+}
+
+// The list has already taken the new name; the step's earlier state has the old one.
+void CMapView::OnSurveyRenamed(Survey& survey, const std::string& previousName)
+{
+    DocumentSnapshot before = Snapshot();
+    const std::vector<int> indices = DocumentIndices(m_document, {&survey});
+    if (indices.front() >= 0) {
+        before.surveys[static_cast<std::size_t>(indices.front())].m_strName = previousName;
+    }
+    PushStep(QStringLiteral("Rename Survey"), std::move(before));
 }
 
 void CMapView::OnRenameSurvey()

@@ -11,6 +11,7 @@
 
 #include "survey/mapview/Cp1252Field.h"
 #include "survey/mapview/IViewPrompts.h"
+#include "survey/render/CDib.h"
 
 namespace {
 
@@ -110,11 +111,16 @@ void CSurveyDetailsDlg::SetMode(bool useSize)
 
 void CSurveyDetailsDlg::OnBrowse()
 {
-    const FileDialogRequest request{
-        false,
-        m_pImagePath->text(),
-        {QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("All files (*)")},
-        QStringLiteral("bmp")};
+    QStringList patterns;
+    for (const QString& extension : PlanFileExtensions()) {
+        patterns << QStringLiteral("*.") + extension;
+    }
+    const FileDialogRequest request{false,
+                                    m_pImagePath->text(),
+                                    {QStringLiteral("Floor plans (%1)").arg(patterns.join(u' ')),
+                                     QStringLiteral("Bitmap files (*.bmp)"),
+                                     QStringLiteral("All files (*)")},
+                                    QStringLiteral("bmp")};
     const QString chosen = m_prompts.ChooseFile(this, request);
     if (!chosen.isEmpty()) {
         m_pImagePath->setText(QFileInfo(chosen).absoluteFilePath());

@@ -39,10 +39,11 @@ bool SurveyListModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     if (role == Qt::EditRole) {
+        const std::string previousName = survey->m_strName;
         survey->m_strName = ToCp1252(value.toString());
         m_document.m_bModified = true;
         Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-        Q_EMIT SurveyRenamed(*survey);
+        Q_EMIT SurveyRenamed(*survey, previousName);
         return true;
     }
     if (role == Qt::CheckStateRole) {
@@ -97,4 +98,12 @@ int SurveyListModel::RowOf(const Survey* survey) const
 {
     const auto it = std::find(m_rows.begin(), m_rows.end(), survey);
     return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
+}
+
+void SurveyListModel::Refresh(const Survey* survey)
+{
+    const QModelIndex at = index(RowOf(survey));
+    if (at.isValid()) {
+        Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    }
 }

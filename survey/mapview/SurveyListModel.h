@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -26,10 +27,12 @@ public:
     void Remove(const Survey* survey);
     Survey* SurveyAt(int row) const;
     int RowOf(const Survey* survey) const;
+    // The survey's name changed outside the list.
+    void Refresh(const Survey* survey);
 
 Q_SIGNALS:
     // The user renamed a survey; empty and unchanged names count too.
-    void SurveyRenamed(Survey& survey);
+    void SurveyRenamed(Survey& survey, const std::string& previousName);
     void SurveyShownChanged(Survey& survey);
 
 private:

@@ -1,10 +1,13 @@
 #include "survey/render/CDib.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <variant>
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 
 #include <unistd.h>
 
@@ -16,7 +19,7 @@ constexpr int kCubeSteps = 6;
 constexpr int kCubeSize = kCubeSteps * kCubeSteps * kCubeSteps;
 
 // Qt refuses images over its allocation limit (128 MB by default, a 5800 x 5800 plan); plans get
-// the room of the largest plan allowed, and other images keep the default.
+// the room of the largest plan allowed, 1526 MB, and other images keep the default.
 class PlanAllocationLimit final {
 public:
     PlanAllocationLimit() : m_previous(QImageReader::allocationLimit())
@@ -72,7 +75,54 @@ bool TooManyPixels(QFile& file)
     return width * (height < 0 ? -height : height) > CDib::kMaxPlanPixels;
 }
 
+// The formats of PlanFileExtensions, as Qt's reader names them.
+bool IsPlanFormat(const QByteArray& format)
+{
+    static const QByteArray formats[] = {"bmp", "png",  "jpeg", "jpg", "gif",
+                                         "tif", "tiff", "webp", "svg", "svgz"};
+    return std::find(std::begin(formats), std::end(formats), format.toLower()) != std::end(formats);
+}
+
+QImage OnWhite(const QImage& image)
+{
+    QImage paper(image.size(), QImage::Format_RGB32);
+    if (paper.isNull()) {
+        return paper;
+    }
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    return paper;
+}
+
 } // namespace
+
+const std::vector<QString>& PlanFileExtensions()
+{
+    static const std::vector<QString> extensions = {
+        QStringLiteral("bmp"), QStringLiteral("dib"),  QStringLiteral("png"),
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp"),
+        QStringLiteral("svg"), QStringLiteral("svgz")};
+    return extensions;
+}
+
+std::string PlanPathWithExtension(std::string path)
+{
+    const std::size_t nameStart = path.find_last_of("\\/");
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart)) {
+        std::string extension = path.substr(dot + 1);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        const auto& known = PlanFileExtensions();
+        if (std::find(known.begin(), known.end(), QString::fromStdString(extension)) !=
+            known.end()) {
+            return path;
+        }
+    }
+    return path + ".bmp";
+}
 
 std::vector<QRgb> HalftonePalette()
 {
@@ -104,11 +154,12 @@ QString DescribePlanLoad(PlanLoad result)
     case PlanLoad::NotAFile:
         return QStringLiteral("is not a regular file (a folder, device or pipe)");
     case PlanLoad::TooLarge:
-        return QStringLiteral("is too large: plans of up to 16384 x 16384 pixels load");
+        return QStringLiteral("is too large: plans of up to %1 x %1 pixels load")
+            .arg(kMaxCanvasSide);
     case PlanLoad::Unreadable:
         break;
     }
-    return QStringLiteral("cannot be read as a .bmp image");
+    return QStringLiteral("cannot be read as a BMP, PNG, JPEG, GIF, TIFF, WebP or SVG image");
 }
 
 PlanLoad CDib::LoadFromFile(const QString& path)
@@ -127,9 +178,16 @@ PlanLoad CDib::LoadFromFile(const QString& path)
     if (TooManyPixels(file)) {
         return PlanLoad::TooLarge;
     }
-    // Floor plans are bitmaps only: content in another format is refused, not guessed at.
-    QImageReader reader(&file, "bmp");
-    reader.setAutoDetectImageFormat(false);
+    // The content decides the format, whatever the name says; only the plan formats are read.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    if (!IsPlanFormat(reader.format())) {
+        return PlanLoad::Unreadable;
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && std::int64_t{size.width()} * size.height() > kMaxPlanPixels) {
+        return PlanLoad::TooLarge;
+    }
     const PlanAllocationLimit limit;
     const QImage image = reader.read();
     if (image.isNull() || !AttachBitmap(image)) {
@@ -144,7 +202,8 @@ bool CDib::AttachBitmap(const QImage& image)
     if (image.isNull()) {
         return false;
     }
-    QImage bits = image.convertToFormat(QImage::Format_RGB32);
+    QImage bits =
+        image.hasAlphaChannel() ? OnWhite(image) : image.convertToFormat(QImage::Format_RGB32);
     if (bits.isNull()) {
         return false;
     }

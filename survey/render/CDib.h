@@ -1,23 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QImage>
 #include <QRgb>
 #include <QString>
 
+#include "survey/render/CanvasBound.h"
+
 // How loading a floor plan ended; anything but Loaded leaves the CDib empty.
 enum class PlanLoad { Loaded, NotFound, NotAFile, TooLarge, Unreadable };
 
-// The floor plan: a .bmp file held as 32-bit pixels ready for copying, with the palette taken
-// from the file's colour table, or a halftone palette when the file has none.
+// The floor plan: an image file (BMP, PNG, JPEG, GIF, TIFF, WebP or SVG, as far as Qt's image
+// plug-ins are installed) held as 32-bit pixels ready for copying, with the palette taken from
+// the file's colour table, or a halftone palette when the file has none. Transparent parts of a
+// plan are white, like paper.
 class CDib final {
 public:
     static constexpr int kMaxPaletteEntries = 256;
-    // Qt's bitmap reader reads up to 16384 x 16384 pixels, 1 GiB as RGB32. Larger plans are
-    // refused from their header, before any pixel is read.
-    static constexpr std::int64_t kMaxPlanPixels = std::int64_t{16384} * 16384;
+    // A plan of the largest canvas, 1.6 GB as RGB32. Larger plans are refused from their
+    // header, before any pixel is read.
+    static constexpr std::int64_t kMaxPlanPixels = kMaxCanvasSide * kMaxCanvasSide;
     // The largest file such a plan takes (32 bits a pixel), with room for headers and tables.
     static constexpr std::uint64_t kMaxPlanFileBytes =
         kMaxPlanPixels * 4 + (std::uint64_t{1} << 20);
@@ -50,6 +55,13 @@ private:
     std::vector<QRgb> m_pal;
     int m_nSourceDepth = 0;
 };
+
+// The file name extensions of the image formats a plan may come in.
+const std::vector<QString>& PlanFileExtensions();
+
+// A plan path as the survey keeps it: a name without an image extension gets ".bmp" appended
+// ("plan" and "plan.v2" become "plan.bmp" and "plan.v2.bmp"; "plan.png" stays).
+std::string PlanPathWithExtension(std::string path);
 
 // Why a plan did not load, as the end of a sentence: "... is too large (...)".
 QString DescribePlanLoad(PlanLoad result);

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// The largest canvas the map is drawn on: 16384 x 16384 pixels, a back buffer of 1 GiB and the
-// largest plan image that loads. A survey file asking for more is damaged or from elsewhere; its
-// points are still usable on a smaller canvas.
-inline constexpr std::int64_t kMaxCanvasSide = 16384;
+// The largest canvas the map is drawn on: 20000 x 20000 pixels, the largest plan image that
+// loads. Each full-size image of it (the plan, the back buffer, a colour layer) takes 1.6 GB, so
+// a map of that size needs about 7 GB while it renders. A survey file asking for more is damaged or
+// from elsewhere; its points are still usable on a smaller canvas.
+inline constexpr std::int64_t kMaxCanvasSide = 20000;
 
 inline bool CanvasFits(std::int64_t width, std::int64_t height)
 {

@@ -13,12 +13,6 @@ constexpr int kSampleTextX = 8;
 constexpr int kAccessPointTextX = 20;
 constexpr int kLineHeight = 12;
 
-QString LoggedText(std::int32_t logged)
-{
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(logged).toLocalTime();
-    return QLocale::system().toString(local, QLocale::ShortFormat);
-}
-
 MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
 {
     const int x = point.m_x;
@@ -42,6 +36,12 @@ MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
 }
 
 } // namespace
+
+QString LoggedText(std::int32_t logged)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(logged).toLocalTime();
+    return QLocale::system().toString(local, QLocale::ShortFormat);
+}
 
 QString ValueText(const MapPoint& sample, int displayMode)
 {

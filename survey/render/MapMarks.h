@@ -48,5 +48,8 @@ std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions&
 std::vector<MapMark> AccessPointMarks(const std::list<MapPoint>& accessPoints,
                                       const MapPoint* selection, bool asM412);
 
+// When a sample was taken, in the locale's short date and time.
+QString LoggedText(std::int32_t logged);
+
 // The value line of a sample point; empty in display mode None.
 QString ValueText(const MapPoint& sample, int displayMode);

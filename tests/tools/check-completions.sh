@@ -6,7 +6,7 @@ source "$1/tools/wavemap-probe/wavemap-probe.bash"
 source "$1/tools/survey-tool/survey-tool.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work" && mkdir plans && touch plan.dat notes.txt map.png
+cd "$work" && mkdir plans && touch plan.dat notes.txt map.png report.pdf
 
 failures=0
 expect() {  # expect FUNCTION "COMMAND LINE" "EXPECTED WORDS"
@@ -28,8 +28,10 @@ expect _wavemap_probe "wavemap-probe --lo" "--local-link"
 expect _wavemap_probe "wavemap-probe --local-link " "wired wireless"
 expect _wavemap_probe "wavemap-probe --count " ""
 expect _wavemap_probe "wavemap-probe --json --t" "--timeout"
-expect _survey_tool "survey-tool " "--help --version csv dump info mesh render"
-expect _survey_tool "survey-tool re" "render"
+expect _survey_tool "survey-tool " "--help --version csv dump info mesh render report"
+expect _survey_tool "survey-tool ren" "render"
+expect _survey_tool "survey-tool report plan.dat --" "--out"
+expect _survey_tool "survey-tool report plan.dat --out " "plans report.pdf"
 expect _survey_tool "survey-tool info " "plan.dat plans"
 expect _survey_tool "survey-tool render plan.dat --" "--mode --out --width"
 expect _survey_tool "survey-tool render plan.dat --mode st" "stability"

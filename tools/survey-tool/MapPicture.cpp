@@ -2,19 +2,23 @@
 
 #include <iostream>
 #include <list>
+#include <span>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 
 #include "survey/document/Cp1252.h"
+#include "survey/document/FileIo.h"
 #include "survey/document/SurveyFile.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/MapRenderer.h"
+#include "survey/render/SurveyReport.h"
 #include "survey/settings/MeasureSettings.h"
 
 namespace {
@@ -57,29 +61,42 @@ QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode)
     return image;
 }
 
+// Drawing needs a GUI application but never a screen.
+class OffscreenApp final {
+public:
+    OffscreenApp() : m_app(m_argc, m_argv) {}
+
+private:
+    char m_name[12] = "survey-tool";
+    char m_platformFlag[10] = "-platform";
+    char m_platform[10] = "offscreen";
+    char* m_argv[4] = {m_name, m_platformFlag, m_platform, nullptr};
+    int m_argc = 3;
+    QGuiApplication m_app;
+};
+
+void LoadPlan(CDib& plan, const SurveyFileContents& contents, const std::string& surveyPath)
+{
+    if (contents.m_strOverlayPath.empty()) {
+        return;
+    }
+    const PlanLoad result =
+        LoadFloorPlanFile(plan, contents.m_strOverlayPath, SurveyFolder(surveyPath));
+    if (result != PlanLoad::Loaded) {
+        std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
+                  << " " << DescribePlanLoad(result).toStdString()
+                  << "; drawing on white. Put the plan image beside the survey file.\n";
+    }
+}
+
 } // namespace
 
 int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options)
 {
-    // Drawing needs a GUI application but never a screen.
-    int argc = 3;
-    char name[] = "survey-tool";
-    char platformFlag[] = "-platform";
-    char platform[] = "offscreen";
-    char* argv[] = {name, platformFlag, platform, nullptr};
-    QGuiApplication app(argc, argv);
-
+    const OffscreenApp app;
     SurveyFileContents copy = contents;
     CDib plan;
-    if (!contents.m_strOverlayPath.empty()) {
-        const PlanLoad result =
-            LoadFloorPlanFile(plan, contents.m_strOverlayPath, SurveyFolder(options.surveyPath));
-        if (result != PlanLoad::Loaded) {
-            std::cerr << "survey-tool: the floor plan " << Cp1252ToUtf8(contents.m_strOverlayPath)
-                      << " " << DescribePlanLoad(result).toStdString()
-                      << "; drawing on white. Put a .bmp plan beside the survey file.\n";
-        }
-    }
+    LoadPlan(plan, contents, options.surveyPath);
     const int width = copy.m_nWidth;
     const int height = copy.m_nHeight;
     if (plan.IsEmpty() && !CanvasFits(width, height)) {
@@ -93,6 +110,43 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     }
     if (!image.save(QString::fromStdString(options.outPath), "PNG")) {
         std::cerr << "survey-tool: cannot write " << options.outPath
+                  << ". Check that its folder exists and is writable.\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
+                   const std::string& outPath)
+{
+    const OffscreenApp app;
+    CDib plan;
+    LoadPlan(plan, contents, surveyPath);
+    if (plan.IsEmpty() && !CanvasFits(contents.m_nWidth, contents.m_nHeight)) {
+        std::cerr << "survey-tool: the map size " << contents.m_nWidth << " x "
+                  << contents.m_nHeight << " cannot be drawn; sides from 1 to " << kMaxSide
+                  << " can.\n";
+        return kExitFailure;
+    }
+    ReportContents report;
+    report.title = QString::fromStdString(Cp1252ToUtf8(
+        contents.m_strTitle.empty() ? SurveyBaseName(surveyPath) : contents.m_strTitle));
+    report.created = QDateTime::currentDateTime();
+    report.floorPlan = &plan;
+    report.canvas = plan.IsEmpty() ? QSize(contents.m_nWidth, contents.m_nHeight)
+                                   : QSize(plan.Width(), plan.Height());
+    report.surveys = contents.m_surveys;
+    report.currentSurvey = static_cast<int>(report.surveys.size()) - 1;
+    report.accessPoints.assign(contents.m_accessPoints.begin(), contents.m_accessPoints.end());
+    report.throughput = RangeOf(MeasureSettings::BuiltInThroughput());
+    report.stability = RangeOf(MeasureSettings::BuiltInStability());
+    report.pageSize = ReportPageSize(QLocale::system());
+    const QByteArray pdf = std::get<QByteArray>(WriteSurveyReport(report, {}));
+    const auto failure = WriteFileAtomically(
+        outPath, std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
+                           static_cast<std::size_t>(pdf.size())));
+    if (failure) {
+        std::cerr << "survey-tool: cannot write " << outPath << ": " << failure->message
                   << ". Check that its folder exists and is writable.\n";
         return kExitFailure;
     }

@@ -16,3 +16,9 @@ struct PictureOptions {
 // checked, the last one current, the built-in colour ranges) and writes it as PNG. Returns the
 // exit status; problems are reported on stderr.
 int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options);
+
+// Writes the survey report as PDF, as the survey window's File > Export Report does after
+// opening the file: title, the throughput and stability maps with their legends, every sample
+// point and access point. Returns the exit status; problems are reported on stderr.
+int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
+                   const std::string& outPath);

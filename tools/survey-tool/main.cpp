@@ -37,6 +37,10 @@ const char* const kUsage =
     "                                     opening the file, as a PNG picture W pixels wide\n"
     "                                     (default: the map's own size); the floor plan is\n"
     "                                     looked for at its stored path, then beside FILE\n"
+    "  report FILE --out PDF              a PDF report: the throughput and stability maps with\n"
+    "                                     their colour legends, every sample point and access\n"
+    "                                     point; A4, or Letter where the locale measures in\n"
+    "                                     inches\n"
     "\n"
     "Options:\n"
     "  --help                             show this text\n"
@@ -99,7 +103,7 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
             ++i;
         } else if (arg == "--out") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                return "--out needs the path of the PNG file to write.";
+                return "--out needs the path of the file to write.";
             }
             line.out = args[++i];
         } else if (arg == "--mode") {
@@ -127,11 +131,18 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
         return "--survey applies only to the mesh command.";
     }
     const bool render = line.command == "render";
-    if (!render && (!line.out.empty() || line.mode || line.width)) {
-        return "--out, --mode and --width apply only to the render command.";
+    const bool report = line.command == "report";
+    if (!render && (line.mode || line.width)) {
+        return "--mode and --width apply only to the render command.";
+    }
+    if (!render && !report && !line.out.empty()) {
+        return "--out applies only to the render and report commands.";
     }
     if (render && line.out.empty()) {
         return "the render command needs --out PNG.";
+    }
+    if (report && line.out.empty()) {
+        return "the report command needs --out PDF.";
     }
     return {};
 }
@@ -165,13 +176,17 @@ std::string WorkOf(const CommandLine& line)
     if (line.command == "render") {
         return "drawing the map (the colour meshes of every survey and the floor plan)";
     }
+    if (line.command == "report") {
+        return "writing the PDF report (the colour meshes, the maps and the tables)";
+    }
     return "writing the report";
 }
 
 int Run(const CommandLine& line, std::string& doing)
 {
     const bool known = line.command == "info" || line.command == "dump" || line.command == "mesh" ||
-                       line.command == "csv" || line.command == "render";
+                       line.command == "csv" || line.command == "render" ||
+                       line.command == "report";
     if (!known) {
         return UsageError("unknown command '" + line.command + "'.");
     }
@@ -187,6 +202,9 @@ int Run(const CommandLine& line, std::string& doing)
     doing = WorkOf(line);
     if (line.command == "render") {
         return WriteMapPicture(*contents, {line.file, line.out, line.mode.value_or(1), line.width});
+    }
+    if (line.command == "report") {
+        return WriteReportPdf(*contents, line.file, line.out);
     }
     if (line.command == "mesh") {
         std::optional<std::size_t> survey;

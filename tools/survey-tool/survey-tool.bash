@@ -5,11 +5,14 @@ _survey_tool()
     COMPREPLY=()
     case $prev in
         --mode) mapfile -t COMPREPLY < <(compgen -W "throughput stability both none" -- "$cur"); return ;;
-        --out) compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X '!*.png' -- "$cur"; compgen -d -- "$cur"); return ;;
+        --out)
+            local pattern='!*.png'
+            [ "${COMP_WORDS[1]}" = report ] && pattern='!*.pdf'
+            compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X "$pattern" -- "$cur"; compgen -d -- "$cur"); return ;;
         --survey | --width) return ;;
     esac
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "info dump mesh csv render --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "info dump mesh csv render report --help --version" -- "$cur")
         return
     fi
     local options=
@@ -17,6 +20,7 @@ _survey_tool()
         dump) options="--json" ;;
         mesh) options="--survey --json" ;;
         render) options="--out --mode --width" ;;
+        report) options="--out" ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

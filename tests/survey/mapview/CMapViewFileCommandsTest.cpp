@@ -214,7 +214,8 @@ TEST_F(MapViewFileCommandsTest, AMissingImageLeavesABlankCanvasOfTheGivenSizeAnd
     };
     for (const Case& c :
          {Case{"missing/plan", "missing/plan.bmp"}, Case{"missing/plan.BMP", "missing/plan.BMP"},
-          Case{"missing/plan.jpg", "missing/plan.jpg.bmp"}}) {
+          Case{"missing/plan.jpg", "missing/plan.jpg"},
+          Case{"missing/plan.v2", "missing/plan.v2.bmp"}}) {
         prompts.answers = {QMessageBox::Ok};
         view->SetSurveyDetails("T", 300, 200, c.given);
         EXPECT_EQ(view->Document().m_strOverlayPath, c.kept);

@@ -129,7 +129,7 @@ TEST_F(CMapViewSurveysTest, ACanvasBeyondTheBoundOpensOnTheDefaultCanvas)
     const struct {
         std::int32_t width;
         std::int32_t height;
-    } cases[] = {{2147483647, 2147483647}, {16385, 10}, {0, 400}, {660, -1}};
+    } cases[] = {{2147483647, 2147483647}, {20001, 10}, {0, 400}, {660, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         prompts.asked.clear();
@@ -143,9 +143,9 @@ TEST_F(CMapViewSurveysTest, ACanvasBeyondTheBoundOpensOnTheDefaultCanvas)
         EXPECT_FALSE(view->Document().m_bModified);
     }
     prompts.asked.clear();
-    ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path(), 16384, 300)));
+    ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path(), 20000, 300)));
     EXPECT_TRUE(prompts.asked.empty()) << "the bound itself is allowed";
-    EXPECT_EQ(view->BackBuffer().size(), QSize(16384, 300));
+    EXPECT_EQ(view->BackBuffer().size(), QSize(20000, 300));
 }
 
 TEST_F(CMapViewSurveysTest, RenameOpensTheSelectedEntry)

@@ -137,7 +137,10 @@ TEST_F(SurveyDetailsDlgTest, BrowseOffersBitmapsAndPutsTheFullPathInTheEdit)
     const FileDialogRequest& request = prompts.fileRequests[0];
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.initialName, "old/plan");
-    EXPECT_EQ(request.filters, QStringList({"Bitmap files (*.bmp)", "All files (*)"}));
+    EXPECT_EQ(request.filters,
+              QStringList({"Floor plans (*.bmp *.dib *.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp "
+                           "*.svg *.svgz)",
+                           "Bitmap files (*.bmp)", "All files (*)"}));
     EXPECT_EQ(request.defaultSuffix, "bmp");
     EXPECT_EQ(dialog.ImagePathEdit().text(), "/srv/plans/level2.bmp");
 

@@ -167,17 +167,17 @@ TEST_F(CDibTest, AFailedLoadSaysWhyAndLeavesItEmptyNotHoldingTheOldImage)
 {
     CDib dib;
     ASSERT_EQ(dib.LoadFromFile(Write("good", DepthCases()[5].file)), PlanLoad::Loaded);
-    QImage png(4, 4, QImage::Format_RGB32);
-    png.fill(Qt::red);
-    const QString pngPath = dir.filePath(QStringLiteral("plan.bmp"));
-    ASSERT_TRUE(png.save(pngPath, "PNG"));
+    QImage ppm(4, 4, QImage::Format_RGB32);
+    ppm.fill(Qt::red);
+    const QString ppmPath = dir.filePath(QStringLiteral("plan.bmp"));
+    ASSERT_TRUE(ppm.save(ppmPath, "PPM"));
     const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // The header alone asks for 30000 x 30000 pixels: refused before any pixel is read.
     const QString huge = Write("huge", MakeBmp(30000, 30000, 24, kRgb, {}, {}));
     const std::pair<QString, PlanLoad> cases[] = {
         {dir.filePath(QStringLiteral("missing.bmp")), PlanLoad::NotFound},
-        {pngPath, PlanLoad::Unreadable},
+        {ppmPath, PlanLoad::Unreadable},
         {Write("truncated", Bytes{'B', 'M', 1, 2, 3}), PlanLoad::Unreadable},
         {dir.path(), PlanLoad::NotAFile},
         {fifo, PlanLoad::NotAFile},

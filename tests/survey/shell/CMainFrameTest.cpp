@@ -98,9 +98,10 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(frame->menuBar()->actions().at(3)->text(), "&Help");
     EXPECT_EQ(MenuTexts(0),
               QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "&Save As...",
-                           "&Properties...", "-", "&1", "-", "E&xit\tAlt+F4"}));
-    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "-", "&Save Mode", "Add &Access Point",
-                                         "Add &Sample Point"}));
+                           "&Properties...", "-", "Export Map &Image...", "Export &Report...", "-",
+                           "&1", "-", "E&xit\tAlt+F4"}));
+    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "&Save Mode",
+                                         "Add &Access Point", "Add &Sample Point"}));
     EXPECT_EQ(MenuTexts(2),
               QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
                            "S&urvey Bar", "&Status Bar", "-", "&Settings..."}));
@@ -142,14 +143,25 @@ TEST_F(MainFrameTest, ToolbarHoldsItsButtonsInOrder)
     }
 }
 
-TEST_F(MainFrameTest, CommandsWithoutHandlerAreDisabledAndUndoNeverEnables)
+TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndTheirKeysReachTheView)
 {
     Start();
     EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
+    EXPECT_EQ(frame->Action(ID_EDIT_REDO)->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     SurveyListModel& surveys = frame->MapView()->SurveyList();
     ASSERT_TRUE(surveys.setData(surveys.index(0), QStringLiteral("Lobby"), Qt::EditRole));
     ASSERT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
-    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled()) << "a change leaves nothing to undo";
+    ASSERT_TRUE(frame->Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Undo Rename Survey\tCtrl+Z");
+    frame->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(surveys.index(0).data().toString(), "Default");
+    EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(frame->isWindowModified()) << "undone back to the state opened";
+    EXPECT_TRUE(frame->Action(ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(frame->Action(ID_APP_EXIT)->isEnabled());
     EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isEnabled());
     EXPECT_TRUE(frame->Action(ID_VIEW_SURVEY_BAR)->isChecked());

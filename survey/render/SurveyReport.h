@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <variant>
+#include <vector>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QPageSize>
+#include <QSize>
+#include <QString>
+
+#include "survey/document/MapPoint.h"
+#include "survey/document/Survey.h"
+#include "survey/mesh/ColourScale.h"
+
+class CDib;
+class QLocale;
+
+// What a survey report shows: the map as the survey list has it, the gauges' ranges and
+// colour thresholds, and every point.
+struct ReportContents {
+    QString title;
+    QDateTime created;
+    const CDib* floorPlan = nullptr;
+    QSize canvas;
+    // In the survey list's order; the report builds their colour meshes itself.
+    std::vector<Survey> surveys;
+    int currentSurvey = -1;
+    std::list<MapPoint> accessPoints;
+    GaugeRange throughput;
+    GaugeRange stability;
+    bool showLocation = false;
+    bool showDateTime = false;
+    bool asM412 = true;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+};
+
+// Steps done and steps in all; false stops the report.
+using ReportProgress = std::function<bool(int done, int total)>;
+
+struct ReportCancelled {};
+
+// A4, or Letter where the locale measures in inches.
+QPageSize ReportPageSize(const QLocale& locale);
+
+// The report as a PDF: a page per map (throughput, stability) with its colour legend, then the
+// tables of sample points per survey and of access points; every page numbered.
+std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& contents,
+                                                            const ReportProgress& progress);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "ViewCollaborators.h"
+#include "survey/mapview/CMapView.h"
+#include "tests/support/TwoSurveyFile.h"
+
+namespace {
+
+class CMapViewExportTest : public ::testing::Test, protected ViewCollaborators {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        view = MakeView();
+        ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path())));
+        view->SetDisplayMode(static_cast<int>(DisplayMode::Both));
+    }
+
+    QString Export(int id, const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        prompts.files.push_back(path);
+        view->Action(id)->trigger();
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CMapView> view;
+};
+
+TEST_F(CMapViewExportTest, TheMapImageIsTheMapAsShownAtFullSize)
+{
+    const QImage png(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("map.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
+              view->BackBuffer().convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_TRUE(prompts.fileRequests[0].save);
+    EXPECT_EQ(prompts.fileRequests[0].defaultSuffix, "png");
+
+    const QString jpeg = Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("map.JPG"));
+    QImageReader reader(jpeg);
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(660, 400));
+}
+
+TEST_F(CMapViewExportTest, TheReportIsAPdfAndACancelledDialogWritesNothing)
+{
+    QFile pdf(Export(ID_FILE_EXPORT_REPORT, QStringLiteral("report.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(prompts.fileRequests.back().filters, QStringList({"PDF documents (*.pdf)"}));
+
+    prompts.files.push_back(QString());
+    view->Action(ID_FILE_EXPORT_REPORT)->trigger();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "the survey and one report";
+}
+
+// A folder that cannot take the file: the user is told, and no partial file is left behind.
+TEST_F(CMapViewExportTest, AFailedWriteSaysWhyAndLeavesNoFile)
+{
+    const QString path = dir.filePath(QStringLiteral("missing/map.png"));
+    prompts.files.push_back(path);
+    prompts.answers.push_back(QMessageBox::Ok);
+    view->Action(ID_FILE_EXPORT_IMAGE)->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].startsWith("Unable to export to " + path))
+        << prompts.asked[0].toStdString();
+    EXPECT_EQ(prompts.icons[0], QMessageBox::Critical);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
