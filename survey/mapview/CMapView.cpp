@@ -11,6 +11,7 @@
 #include "protocol/PrintableText.h"
 #include "survey/mapview/EditCursors.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/mapview/MapViewAccessible.h"
 #include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
@@ -78,6 +79,7 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
       m_pSurveySelection(new QItemSelectionModel(m_pSurveyList, this)),
       m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode))
 {
+    InstallMapViewAccessibility();
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // Moves without a button choose the cursor over points and empty map.
@@ -190,6 +192,7 @@ void CMapView::RenderMap()
 {
     RenderBackBuffer();
     viewport()->update();
+    AnnounceMapChanges(*this);
 }
 
 void CMapView::RenderBackBuffer()
