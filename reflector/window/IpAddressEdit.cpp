@@ -29,6 +29,8 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent)
             layout->addWidget(new QLabel(QStringLiteral("."), this));
         QLineEdit* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("field%1").arg(i));
+        // The label "By Address:" names the whole control; each field needs its own name.
+        field->setAccessibleName(QStringLiteral("Address byte %1").arg(i + 1));
         field->setFrame(false);
         field->setValidator(digits);
         field->setAlignment(Qt::AlignCenter);

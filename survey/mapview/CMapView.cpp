@@ -12,6 +12,7 @@
 #include "protocol/PrintableText.h"
 #include "survey/mapview/EditCursors.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
+#include "survey/mapview/MapViewAccessible.h"
 #include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
@@ -82,6 +83,7 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
       m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode)),
       m_pUndoStack(new QUndoStack(this))
 {
+    InstallMapViewAccessibility();
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // Moves without a button choose the cursor over points and empty map.
@@ -196,6 +198,7 @@ void CMapView::RenderMap()
 {
     RenderBackBuffer();
     viewport()->update();
+    AnnounceMapChanges(*this);
 }
 
 void CMapView::RenderBackBuffer()

@@ -31,6 +31,8 @@ class QActionGroup;
 class QItemSelection;
 class QItemSelectionModel;
 class QUndoStack;
+class QKeyEvent;
+class QPainter;
 class SurveyListModel;
 
 // A gauge's range and colour thresholds as the colour map takes them.
@@ -76,8 +78,11 @@ public:
     void DefaultAction();
     int GetDragState() const { return m_nDragState; }
     const QCursor& EditCursor() const { return m_hEditCursor; }
-    // Where the mouse is now, in client coordinates: the add commands place their point there.
+    // Where the mouse is now, in client coordinates: the add commands place their point there,
+    // or at the keyboard cursor while it is shown.
     void SetCursorPositionSource(std::function<QPoint()> source);
+    // The keyboard cursor's place on the map while the arrow keys show it.
+    std::optional<QPoint> KeyboardCursorMapPosition() const;
 
     // Opens a survey file as the File menu and the command line do; false when it was not read.
     bool LoadSurveyFile(const QString& path);
@@ -188,7 +193,18 @@ private:
     void ApplyPendingDrag();
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
+    void TrackContextMenu(QPoint global);
     void PostCommand(int id);
+    bool HandleMapKey(QKeyEvent& event);
+    bool OnArrowKey(QPoint step);
+    void MoveSelectedPoint(QPoint step);
+    QRect KeyboardCursorArea() const;
+    void MoveKeyboardCursor(QPoint step);
+    QPoint KeyboardCursorOnMap() const;
+    void ForgetKeyboardCursor(std::optional<QPoint> mouse);
+    void ShowKeyboardContextMenu();
+    QPoint MapToClient(QPoint map) const;
+    void PaintKeyboardCursor(QPainter& painter) const;
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void CaptureSample(QPoint client);
@@ -230,6 +246,9 @@ private:
     bool m_bDragMoved = false;
     QUndoStack* m_pUndoStack;
     std::function<QPoint()> m_cursorPosition;
+    // The keyboard cursor in client coordinates, and where the mouse was when it appeared.
+    std::optional<QPoint> m_keyboardCursor;
+    QPoint m_keyboardCursorMouse;
     // The folder of the survey file being opened: its floor plan is also looked for there.
     QString m_strOpeningFolder;
 };

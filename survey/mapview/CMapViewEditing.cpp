@@ -1,5 +1,5 @@
-// Editing on the map: selecting, dragging and panning with the mouse, the Delete and Enter
-// keys, double-clicks and the context menus.
+// Editing on the map: selecting, dragging and panning with the mouse, the Delete key,
+// double-clicks and the context menus.
 #include <list>
 #include <utility>
 
@@ -73,6 +73,9 @@ void CMapView::SetCursorPositionSource(std::function<QPoint()> source)
 
 QPoint CMapView::CursorClientPos() const
 {
+    if (m_keyboardCursor) {
+        return *m_keyboardCursor;
+    }
     return m_cursorPosition ? m_cursorPosition() : viewport()->mapFromGlobal(QCursor::pos());
 }
 
@@ -93,6 +96,7 @@ void CMapView::UpdateCursor(QPoint client)
 
 void CMapView::mousePressEvent(QMouseEvent* event)
 {
+    ForgetKeyboardCursor(std::nullopt);
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -130,6 +134,7 @@ void CMapView::Pan(QPoint client)
 
 void CMapView::mouseMoveEvent(QMouseEvent* event)
 {
+    ForgetKeyboardCursor(event->globalPosition().toPoint());
     const QPoint client = event->position().toPoint();
     UpdateCursor(client);
     if (m_nDragState == kDragPanning) {
@@ -209,16 +214,11 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CMapView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Delete:
-        OnDeleteKey();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        DefaultAction();
+    if (HandleMapKey(*event)) {
         return;
-    default:
-        break;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        OnDeleteKey();
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
@@ -259,9 +259,9 @@ void CMapView::DefaultAction()
 void CMapView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QPoint client = CursorClientPos();
-        ShowContextMenu(client, viewport()->mapToGlobal(client));
+        ShowKeyboardContextMenu();
     } else {
+        ForgetKeyboardCursor(std::nullopt);
         ShowContextMenu(event->pos(), event->globalPos());
     }
 }
@@ -271,6 +271,11 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
     QPoint map = client;
     ClientToMap(map);
     Select(HitTest(map));
+    TrackContextMenu(global);
+}
+
+void CMapView::TrackContextMenu(QPoint global)
+{
     const std::optional<MapPopupChoice> choice =
         ChooseMapPopup(m_document.m_pSelection, m_nEditMode);
     if (!choice) {

@@ -104,6 +104,7 @@ void CMapView::paintEvent(QPaintEvent*)
             painter.drawImage(QPoint(0, 0), m_backBuffer, QRect(offset, client.size()));
         }
     }
+    PaintKeyboardCursor(painter);
     if (fitted) {
         return;
     }

@@ -65,6 +65,10 @@ void CSurveyDetailsDlg::BuildLayout()
     m_pUseImage = Control(new QRadioButton(tr("Floorplan uses the &image:"), this), IDC_USE_IMAGE);
     m_pImagePath = Control(new QLineEdit(this), IDC_IMAGE_PATH);
     m_pBrowse = Control(new QPushButton(tr("&Browse"), this), IDC_BROWSE);
+    // Their labels are the radio buttons and the words between the fields, not buddies.
+    m_pWidth->setAccessibleName(tr("Floorplan width in pixels"));
+    m_pHeight->setAccessibleName(tr("Floorplan height in pixels"));
+    m_pImagePath->setAccessibleName(tr("Floorplan image"));
     m_pBrowse->setAutoDefault(false);
 
     auto* titleLabel = new QLabel(tr("&Title:"), this);

@@ -35,3 +35,5 @@ inline constexpr int ID_VIEW_SETTINGS = 2021;
 inline constexpr int ID_HELP_TIP_OF_THE_DAY = 105;
 inline constexpr int ID_HELP_TUTORIAL = 2020;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;

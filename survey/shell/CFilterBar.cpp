@@ -84,6 +84,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     m_pDisplayMode = new QComboBox(this);
     m_pDisplayMode->addItems({QStringLiteral("None"), QStringLiteral("Throughput"),
                               QStringLiteral("Stability"), QStringLiteral("Both")});
+    m_pDisplayMode->setAccessibleName(tr("Map overlay"));
     m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
     m_pSamplesRemaining->setIndent(6);
     m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
@@ -91,6 +92,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     m_pReset->setEnabled(false);
     m_pLinkIndicator = new QLabel(this);
     m_pLinkIndicator->setFixedSize(kLinkIconSize, kLinkIconSize);
+    m_pLinkIndicator->setAccessibleName(tr("Link"));
     m_pFitToWindow = new QCheckBox(QStringLiteral("Fit to window"), this);
     m_pTcpIp = MakePushLike(QStringLiteral("TCP/IP"), this);
     m_pMac = MakePushLike(QStringLiteral("Mac"), this);
@@ -195,4 +197,6 @@ void CFilterBar::ShowLinkIcon()
     const int icon = LinkIcon();
     m_pLinkIndicator->setPixmap(QIcon(LinkIconPath(icon)).pixmap(kLinkIconSize, kLinkIconSize));
     m_pLinkIndicator->setToolTip(LinkIconToolTip(icon));
+    // Read out whenever it changes: the picture alone says nothing to a screen reader.
+    m_pLinkIndicator->setAccessibleDescription(LinkIconToolTip(icon));
 }

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include "survey/shell/GaugeAccessible.h"
 
 namespace {
 
@@ -47,7 +52,10 @@ QFont ScaledFont(const QFont& base, double factor, bool bold)
 
 CGauge::CGauge(QWidget* parent) : QWidget(parent)
 {
+    InstallGaugeAccessibility();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Reached by Tab so that a screen reader can read it out; a click sets a threshold instead.
+    setFocusPolicy(Qt::TabFocus);
     UpdateToolTip();
 }
 
@@ -55,30 +63,39 @@ void CGauge::SetValue(std::int32_t value)
 {
     m_nValue = value;
     update();
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void CGauge::SetThresholdMax(std::int32_t value)
 {
     m_nThresholdMax = value;
-    update();
+    ScaleChanged();
 }
 
 void CGauge::SetThresholdMin(std::int32_t value)
 {
     m_nThresholdMin = value;
-    update();
+    ScaleChanged();
 }
 
 void CGauge::SetRangeMin(std::int32_t value)
 {
     m_nRangeMin = value;
-    update();
+    ScaleChanged();
 }
 
 void CGauge::SetRangeMax(std::int32_t value)
 {
     m_nRangeMax = value;
+    ScaleChanged();
+}
+
+void CGauge::ScaleChanged()
+{
     update();
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void CGauge::SetInteractionLocked(bool locked)
@@ -159,6 +176,11 @@ void CGauge::paintEvent(QPaintEvent*)
     PaintScale(painter, layout);
     PaintMarker(painter, layout.column);
     PaintReadout(painter, layout.readout);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void CGauge::PaintColumn(QPainter& painter, const QRect& column) const

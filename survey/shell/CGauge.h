@@ -56,6 +56,7 @@ private:
     void PaintMarker(QPainter& painter, const QRect& column) const;
     void PaintReadout(QPainter& painter, const QRect& readout) const;
     void UpdateToolTip();
+    void ScaleChanged();
 
     std::int32_t m_nValue = 0;
     std::int32_t m_nThresholdMax = 150;

@@ -29,6 +29,7 @@ CGaugeBar::CGaugeBar(MeasureKind kind, const QString& caption, QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     m_gauge = new CGauge(content);
     m_gauge->setObjectName(QString::number(IDC_GAUGE));
+    m_gauge->setAccessibleName(caption);
     layout->addWidget(title);
     layout->addWidget(line);
     layout->addWidget(m_gauge, 1);

@@ -86,6 +86,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
     ConnectBars();
     ConnectSurveyBar();
     ConnectView();
+    SetUpTabOrder();
     ApplyBarVisibility();
     RestoreWindowPlacement();
     UpdateRecentFileMenu();
@@ -142,6 +143,7 @@ void CMainFrame::CreateBars(bool macModeAvailable)
 // The view's commands use the view's actions; the frame gives every command its texts and icon.
 void CMainFrame::CreateActions()
 {
+    CreatePaneActions();
     CreateBarActions();
     CreateDialogActions();
     for (const CommandInfo& command : FrameCommands()) {

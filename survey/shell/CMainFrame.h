@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 
 #include <QMainWindow>
@@ -65,6 +66,11 @@ private:
     void CreateMapView(MeasurementFactory measurement);
     void CreateBars(bool macModeAvailable);
     void CreateActions();
+    void CreatePaneActions();
+    void SetUpTabOrder();
+    std::array<QWidget*, 6> Panes() const;
+    void MoveToPane(int step);
+    QWidget* FirstInPane(QWidget* pane) const;
     void CreateBarActions();
     void CreateDialogActions();
     void CreateMenus();

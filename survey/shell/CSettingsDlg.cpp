@@ -72,6 +72,7 @@ CSettingsDlg::CSettingsDlg(AppSettings& settings, ISettingsStore& store, IViewPr
 void CSettingsDlg::BuildLayout()
 {
     m_list = Control(new QListWidget(this), IDC_LIST);
+    m_list->setAccessibleName(tr("Category"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMaximumWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("Throughput")) +
                             40);
@@ -97,11 +98,11 @@ QWidget* CSettingsDlg::BuildGeneralPage()
 {
     auto* page = new QWidget(this);
     m_pShowTips = Control(new QCheckBox(tr("Show &Tooltip when starting"), page), IDC_SHOW_TIPS);
-    m_pShowWizard = Control(new QCheckBox(tr("&Show wizard at start up"), page), IDC_SHOW_WIZARD);
+    m_pShowWizard = Control(new QCheckBox(tr("Show &wizard at start up"), page), IDC_SHOW_WIZARD);
     m_pShowLocation =
-        Control(new QCheckBox(tr("&Show location with points"), page), IDC_SHOW_LOCATION);
+        Control(new QCheckBox(tr("Show &location with points"), page), IDC_SHOW_LOCATION);
     m_pShowDateTime =
-        Control(new QCheckBox(tr("&Show date time with points"), page), IDC_SHOW_DATE_TIME);
+        Control(new QCheckBox(tr("Show &date time with points"), page), IDC_SHOW_DATE_TIME);
     auto* layout = new QVBoxLayout(page);
     for (QCheckBox* box : {m_pShowTips, m_pShowWizard, m_pShowLocation, m_pShowDateTime}) {
         layout->addWidget(box);
@@ -129,6 +130,9 @@ QWidget* CSettingsDlg::BuildMeasurePage()
         grid->addWidget(min, 0, 1);
         grid->addWidget(new QLabel(tr("Max:"), group), 1, 0);
         grid->addWidget(max, 1, 1);
+        // Two groups share the labels, so each field is named with its group's title.
+        min->setAccessibleName(title + tr(" Min"));
+        max->setAccessibleName(title + tr(" Max"));
         return group;
     };
     auto* groups = new QHBoxLayout;

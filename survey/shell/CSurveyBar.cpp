@@ -15,6 +15,7 @@
 
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/Cp1252Field.h"
+#include "survey/shell/PaneShortcut.h"
 
 // Knows whether a name is being edited, so Delete goes to the text rather than the survey.
 class SurveyNameDelegate final : public QStyledItemDelegate {
@@ -49,6 +50,7 @@ QListView* CreateSurveyList(QWidget* parent)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     list->setMinimumHeight(60);
+    list->setAccessibleName(CSurveyBar::tr("Surveys"));
     return list;
 }
 
@@ -78,6 +80,8 @@ CSurveyBar::CSurveyBar(QWidget* parent) : QDockWidget(tr("Survey Bar"), parent)
     edit->setObjectName(QString::number(IDC_EDIT));
     edit->setCheckable(true);
     m_editButton = edit;
+    // The menu bar's "&Edit" keeps Alt+E everywhere else in the window.
+    new PaneShortcut(*edit, *this);
     layout->addWidget(heading);
     layout->addWidget(EtchedLine(content));
     layout->addWidget(m_list, 1);
@@ -106,7 +110,11 @@ void CSurveyBar::EditEntry(int row)
 void CSurveyBar::OnEditClicked()
 {
     m_editButton->setChecked(false);
-    const QPoint globalPos = QCursor::pos();
+    // Pressed from the keyboard, the menu opens below the button rather than at the mouse.
+    const QPoint mouse = QCursor::pos();
+    const QPoint globalPos = m_editButton->rect().contains(m_editButton->mapFromGlobal(mouse))
+                                 ? mouse
+                                 : m_editButton->mapToGlobal(QPoint(0, m_editButton->height()));
     QCoreApplication::postEvent(
         this, new QContextMenuEvent(QContextMenuEvent::Mouse, mapFromGlobal(globalPos), globalPos));
 }

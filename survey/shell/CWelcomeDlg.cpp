@@ -88,7 +88,7 @@ void CWelcomeDlg::BuildLayout()
         right->addWidget(button);
     }
     right->addStretch(1);
-    m_pNeverAsk = new QCheckBox(tr("&Never ask these questions again on startup."), this);
+    m_pNeverAsk = new QCheckBox(tr("Never &ask these questions again on startup."), this);
     m_pNeverAsk->setObjectName(QString::number(IDC_NEVER_ASK));
     auto* next = new QPushButton(tr("&Next ->"), this);
     next->setDefault(true);

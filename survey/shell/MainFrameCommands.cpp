@@ -11,7 +11,7 @@ constexpr std::array kCommands = {
     CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing survey.\nOpen Survey",
                 "open.svg"},
     CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Save survey to disk.\nSave Survey", "save.svg"},
-    CommandInfo{ID_FILE_SAVE_AS, "&Save As...", nullptr, nullptr},
+    CommandInfo{ID_FILE_SAVE_AS, "Save &As...", nullptr, nullptr},
     CommandInfo{ID_FILE_PROPERTIES, "&Properties...",
                 "Change title, map overlay and floorplan size.\nProperties", "properties.svg"},
     CommandInfo{ID_FILE_EXPORT_IMAGE, "Export Map &Image...",
@@ -23,7 +23,7 @@ constexpr std::array kCommands = {
                 "Quit the application; prompts to save documents\nExit", nullptr},
     CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", nullptr},
     CommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the action last undone\nRedo", nullptr},
-    CommandInfo{ID_EDIT_SAVE_MODE, "&Save Mode", nullptr, "savemode.svg"},
+    CommandInfo{ID_EDIT_SAVE_MODE, "Save &Mode", nullptr, "savemode.svg"},
     CommandInfo{ID_EDIT_ADD_ACCESS_POINT, "Add &Access Point",
                 "Add an Access Point to the map.\nAdd AP", "addap.svg"},
     CommandInfo{ID_EDIT_ADD_SAMPLE_POINT, "Add &Sample Point",
@@ -34,9 +34,9 @@ constexpr std::array kCommands = {
     CommandInfo{ID_VIEW_THROUGHPUT_GAUGE, "Through&put Gauge", nullptr, nullptr},
     CommandInfo{ID_VIEW_STABILITY_GAUGE, "&Stability Gauge", nullptr, nullptr},
     CommandInfo{ID_VIEW_SURVEY_BAR, "S&urvey Bar", nullptr, nullptr},
-    CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar",
+    CommandInfo{ID_VIEW_STATUS_BAR, "Status &Bar", "Show or hide the status bar\nToggle StatusBar",
                 nullptr},
-    CommandInfo{ID_VIEW_SETTINGS, "&Settings...",
+    CommandInfo{ID_VIEW_SETTINGS, "S&ettings...",
                 "Change defaults and characteristics of the Survey Tool.\nSettings", nullptr},
     CommandInfo{ID_HELP_TIP_OF_THE_DAY, "T&ip of the day...", "Displays a Tip of the Day.",
                 nullptr},
@@ -93,13 +93,14 @@ constexpr std::array kToolbar = {ID_FILE_NEW,
                                  0,
                                  ID_APP_ABOUT};
 
-// Copy, cut, paste and pane switching have no handler; binding their keys would only take them
-// away from text fields.
+// Copy, cut and paste have no handler; binding their keys would only take them away from text
+// fields.
 constexpr std::array kAccelerators = {
     Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
     Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
     Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
-    Accelerator{"Ctrl+Y", ID_EDIT_REDO},
+    Accelerator{"Ctrl+Y", ID_EDIT_REDO},        Accelerator{"F6", ID_NEXT_PANE},
+    Accelerator{"Shift+F6", ID_PREV_PANE},
 };
 
 } // namespace

@@ -385,9 +385,7 @@ TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
 {
     AddAccessPoint(300, 200);
     mouse = {40, 30};
-    // From the keyboard the menu opens at the mouse, not at the position the event carries.
-    RightClick(
-        {300, 200}, [](QMenu& menu) { return menu.actions().at(1); }, QContextMenuEvent::Keyboard);
+    RightClick({40, 30}, [](QMenu& menu) { return menu.actions().at(1); });
     ASSERT_TRUE(shownMenu.has_value());
     EXPECT_EQ(shownMenu->title, "&Edit");
     EXPECT_EQ(prompts.popupPositions.back(), Client()->mapToGlobal(QPoint(40, 30)));

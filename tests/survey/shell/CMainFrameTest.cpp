@@ -97,14 +97,14 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(frame->menuBar()->actions().at(2)->text(), "&View");
     EXPECT_EQ(frame->menuBar()->actions().at(3)->text(), "&Help");
     EXPECT_EQ(MenuTexts(0),
-              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "&Save As...",
+              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
                            "&Properties...", "-", "Export Map &Image...", "Export &Report...", "-",
                            "&1", "-", "E&xit\tAlt+F4"}));
-    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "&Save Mode",
+    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Save &Mode",
                                          "Add &Access Point", "Add &Sample Point"}));
     EXPECT_EQ(MenuTexts(2),
               QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
-                           "S&urvey Bar", "&Status Bar", "-", "&Settings..."}));
+                           "S&urvey Bar", "Status &Bar", "-", "S&ettings..."}));
     EXPECT_EQ(MenuTexts(3),
               QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
 }

@@ -317,7 +317,10 @@ TEST_F(SurveyBarTest, AddingASurveyRedrawsTheOneThatWasCurrentAsAnOther)
 
 TEST_F(SurveyBarTest, TheSurveyMenuOpensAtTheMouseOrAtTheBarsCorner)
 {
-    QTest::mouseClick(&Bar().EditButton(), Qt::LeftButton);
+    // A real click has the mouse over the button; from the keyboard the menu opens below it.
+    QAbstractButton& edit = Bar().EditButton();
+    QCursor::setPos(edit.mapToGlobal(edit.rect().center()));
+    QTest::mouseClick(&edit, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.popupPositions.size(), 1u);
     EXPECT_EQ(prompts.popupPositions[0], QCursor::pos());
