@@ -1,6 +1,7 @@
 #include "survey/render/SurveyReport.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QBuffer>
 #include <QLinearGradient>
@@ -19,7 +20,8 @@ constexpr int kResolution = 300;
 // A map image sharper than the printer needs only makes the file larger.
 constexpr int kMaxPictureSide = 2400;
 constexpr int kMargin = 150; // half an inch at 300 dpi
-constexpr int kColumns = 5;
+// Shares of the page width, in per cent, for name, location, time, throughput and stability.
+constexpr std::array kColumnShares = {22, 22, 26, 15, 15};
 
 struct MapPage {
     int displayMode;
@@ -166,13 +168,15 @@ public:
             Text(row.cells.value(0), points, bold);
             return;
         }
-        // Access points fill two columns, samples five.
         SetFont(points, bold);
-        const int width = m_body.width() / kColumns;
-        for (int column = 0; column < row.cells.size(); ++column) {
-            const QRect cell(column * width, m_y, width - kMargin / 6, LineHeight(points));
+        int left = 0;
+        const auto columns = std::min<std::size_t>(row.cells.size(), kColumnShares.size());
+        for (std::size_t column = 0; column < columns; ++column) {
+            const int width = m_body.width() * kColumnShares[column] / 100;
+            const QRect cell(left, m_y, width - kMargin / 6, LineHeight(points));
             m_painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                               Elided(row.cells[column], cell.width()));
+                               Elided(row.cells[static_cast<qsizetype>(column)], cell.width()));
+            left += width;
         }
         m_y += LineHeight(points);
     }

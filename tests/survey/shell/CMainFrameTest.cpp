@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, RecentFilesRoundTripAndFillTheFileMenu)
     EXPECT_EQ(store.ReadString(kRecentFilesSection, "File2"), "/home/ana/a.dat");
     ASSERT_EQ(frame->RecentFiles().Count(), 2u);
     const QStringList texts = MenuTexts(0);
-    EXPECT_EQ(texts.at(6), "&1 /.../east && west wing.dat");
-    EXPECT_EQ(texts.at(7), "&2 /home/ana/a.dat");
+    EXPECT_EQ(texts.at(9), "&1 /.../east && west wing.dat");
+    EXPECT_EQ(texts.at(10), "&2 /home/ana/a.dat");
     EXPECT_FALSE(texts.contains("&1"));
 }
