@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format iproute2 iperf3
   xvfb xdotool xauth
