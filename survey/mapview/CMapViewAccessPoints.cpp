@@ -1,6 +1,8 @@
 // Access points on the map: command 2015 adds one at the mouse or edits the selected one in
 // "AP Details", 2019 opens the selected point's dialog, 2017 and 2018 open the selected access
 // point in the browser or a telnet client.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include <QString>

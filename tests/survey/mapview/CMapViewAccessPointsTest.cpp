@@ -67,7 +67,9 @@ TEST_F(MapAccessPointsTest, AddPlacesANewAccessPointAtTheMouse)
     AddAccessPoint("old", {1, 1, 1, 1}, 500, 500);
     Answer(true, QString::fromUtf8("Caf\u00e9"), 0x0A010203);
     QSignalSpy modified(view.get(), &CMapView::ModifiedChanged);
+    const qint64 rendered = view->BackBuffer().cacheKey();
     view->DefaultAction();
+    EXPECT_NE(view->BackBuffer().cacheKey(), rendered) << "the map is redrawn";
 
     EXPECT_EQ(seen.name, "");
     EXPECT_EQ(seen.address, 0u);
@@ -92,8 +94,10 @@ TEST_F(MapAccessPointsTest, CancelChangesNothing)
     MapPoint& point = AddAccessPoint("AP", {10, 0, 0, 1}, 100, 100);
     const MapPoint before = point;
     Document().m_pSelection = &point;
+    const qint64 rendered = view->BackBuffer().cacheKey();
     view->Action(ID_ACCESS_POINT_SETTINGS)->trigger();
 
+    EXPECT_EQ(view->BackBuffer().cacheKey(), rendered) << "the map is not redrawn";
     EXPECT_EQ(prompts.dialogsRun, 2);
     EXPECT_EQ(Document().m_accessPoints.size(), 1u);
     EXPECT_TRUE(point.SameRecord(before));
