@@ -33,15 +33,15 @@ constexpr std::array kViewCommands = {
     ViewCommand{ID_FILE_EXPORT_IMAGE, &CMapView::OnExportMapImage},
     ViewCommand{ID_FILE_EXPORT_REPORT, &CMapView::OnExportReport},
     ViewCommand{ID_EDIT_SAMPLE_POINT, &CMapView::OnAddSamplePoint},
+    ViewCommand{ID_EDIT_ACCESS_POINT, &CMapView::OnAddAccessPoint},
+    ViewCommand{ID_ACCESS_POINT_SETTINGS, &CMapView::OnEditSettings},
+    ViewCommand{ID_ACCESS_POINT_WEB, &CMapView::OnWebConnect},
+    ViewCommand{ID_ACCESS_POINT_TELNET, &CMapView::OnTelnet},
     ViewCommand{ID_SURVEY_ADD, &CMapView::OnAddSurvey},
     ViewCommand{ID_SURVEY_REMOVE, &CMapView::OnRemoveSurvey},
     ViewCommand{ID_SURVEY_IMPORT, &CMapView::OnImportSurvey},
     ViewCommand{ID_SURVEY_RENAME, &CMapView::OnRenameSurvey},
 };
-
-// The access-point dialog and launches are not built yet: their commands show disabled.
-constexpr std::array kAccessPointCommands = {ID_EDIT_ACCESS_POINT, ID_ACCESS_POINT_WEB,
-                                             ID_ACCESS_POINT_TELNET, ID_ACCESS_POINT_SETTINGS};
 
 struct EditModeCommand {
     int id;
@@ -111,12 +111,6 @@ void CMapView::CreateActions()
         action->setData(command.id);
         connect(action, &QAction::triggered, this, command.slot);
         m_actions[command.id] = action;
-    }
-    for (int id : kAccessPointCommands) {
-        auto* action = new QAction(this);
-        action->setData(id);
-        action->setEnabled(false);
-        m_actions[id] = action;
     }
     m_pEditModes = new QActionGroup(this);
     for (const EditModeCommand& command : kEditModeCommands) {

@@ -23,6 +23,8 @@
 
 class AppSettings;
 class MeasureSettings;
+class CAccessPointDlg;
+class IProgramLauncher;
 class CSurveyDetailsDlg;
 class IViewPrompts;
 class MapMeasurementDisplay;
@@ -83,6 +85,8 @@ public:
     void SetCursorPositionSource(std::function<QPoint()> source);
     // The keyboard cursor's place on the map while the arrow keys show it.
     std::optional<QPoint> KeyboardCursorMapPosition() const;
+    // What Web Connect and Telnet start programs with; the desktop's unless set.
+    void SetProgramLauncher(IProgramLauncher& launcher) { m_pLauncher = &launcher; }
 
     // Opens a survey file as the File menu and the command line do; false when it was not read.
     bool LoadSurveyFile(const QString& path);
@@ -126,6 +130,13 @@ public Q_SLOTS:
 
     // Command 2016: a new sample point at the mouse, or the selected one's name and location.
     void OnAddSamplePoint();
+    // Command 2015: a new access point at the mouse, or the selected one's name and address.
+    void OnAddAccessPoint();
+    // Command 2019: the selected point's own dialog.
+    void OnEditSettings();
+    // Commands 2017 and 2018: the selected access point in the browser or the telnet client.
+    void OnWebConnect();
+    void OnTelnet();
     void OnAddSurvey();
     void OnRemoveSurvey();
     void OnImportSurvey();
@@ -144,6 +155,8 @@ Q_SIGNALS:
     void MeasurementProblem(const QString& text);
     // The survey bar should open the name of this entry for editing.
     void SurveyRenameRequested(int row);
+    // Web Connect or Telnet could not start anything; the text says why.
+    void LaunchFailed(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -207,6 +220,11 @@ private:
     void PaintKeyboardCursor(QPainter& painter) const;
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
+    void EditAccessPoint(MapPoint& point);
+    void PlaceAccessPoint(QPoint client);
+    std::unique_ptr<CAccessPointDlg> NewAccessPointDialog();
+    bool RunAccessPointDialog(CAccessPointDlg& dialog);
+    IProgramLauncher& Launcher();
     void CaptureSample(QPoint client);
     void ShowOversizedCanvas(std::int32_t width, std::int32_t height);
     void ShowPlanNotLoaded(PlanLoad result);
@@ -249,6 +267,7 @@ private:
     // The keyboard cursor in client coordinates, and where the mouse was when it appeared.
     std::optional<QPoint> m_keyboardCursor;
     QPoint m_keyboardCursorMouse;
+    IProgramLauncher* m_pLauncher = nullptr;
     // The folder of the survey file being opened: its floor plan is also looked for there.
     QString m_strOpeningFolder;
 };

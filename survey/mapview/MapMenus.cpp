@@ -14,15 +14,21 @@ namespace {
 struct MenuItem {
     int id;
     const char* text;
+    const char* statusTip = nullptr;
 };
+
+constexpr const char* kWebConnectTip = "Connect to Access Point using web interface.";
+constexpr const char* kTelnetTip = "Connect to Access Point using Telnet";
 
 constexpr std::array kEditItems = {MenuItem{ID_EDIT_ACCESS_POINT, "Add &Access Point..."},
                                    MenuItem{ID_EDIT_SAMPLE_POINT, "Add &Sample Point..."}};
-constexpr std::array kAccessPointItems = {MenuItem{ID_ACCESS_POINT_SETTINGS, "&Edit Settings..."},
-                                          MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
-                                          MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
-constexpr std::array kSafeAccessPointItems = {MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect..."},
-                                              MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet..."}};
+constexpr std::array kAccessPointItems = {
+    MenuItem{ID_ACCESS_POINT_SETTINGS, "&Edit Settings..."},
+    MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect...", kWebConnectTip},
+    MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet...", kTelnetTip}};
+constexpr std::array kSafeAccessPointItems = {
+    MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect...", kWebConnectTip},
+    MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet...", kTelnetTip}};
 constexpr std::array kSurveyListItems = {
     MenuItem{ID_SURVEY_ADD, "&Add Survey"}, MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
     MenuItem{ID_SURVEY_IMPORT, "Import Survey..."}, MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"}};
@@ -79,6 +85,9 @@ std::unique_ptr<QMenu> MakeMapPopup(const MapPopupChoice& choice,
     for (const MenuItem& item : layout.items) {
         QAction* action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.id);
+        if (item.statusTip != nullptr) {
+            action->setStatusTip(QString::fromLatin1(item.statusTip));
+        }
         action->setEnabled(isEnabled(item.id));
         if (item.id == choice.defaultCommand) {
             menu->setDefaultAction(action);

@@ -41,6 +41,9 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
     ReadBool(store, "AsM412", AsM412);
     ReadInt(store, "EditMode", EditMode);
     ReadInt(store, "ShowOverlay", ShowOverlay);
+    ApManagerHost = store.ReadString(kSettingsSection, "ApManagerHost").value_or(ApManagerHost);
+    DefaultApPassword =
+        store.ReadString(kSettingsSection, "DefaultApPassword").value_or(DefaultApPassword);
     m_throughput.LoadMeasure(store, kThroughputSection);
     m_stability.LoadMeasure(store, kStabilitySection);
 }
@@ -61,6 +64,14 @@ void AppSettings::SaveSettings(ISettingsStore& store) const
     WriteBool(store, "ShowDateTime", ShowDateTime);
     store.WriteInt(kSettingsSection, "EditMode", EditMode);
     store.WriteInt(kSettingsSection, "ShowOverlay", ShowOverlay);
+    store.WriteString(kSettingsSection, "ApManagerHost", ApManagerHost);
+    // The factory password is no secret; a changed one is kept only where the store keeps
+    // secrets.
+    if (DefaultApPassword == kFactoryApPassword) {
+        store.RemoveValue(kSettingsSection, "DefaultApPassword");
+    } else {
+        store.WriteString(kSettingsSection, "DefaultApPassword", DefaultApPassword);
+    }
     m_throughput.SaveMeasure(store, kThroughputSection);
     m_stability.SaveMeasure(store, kStabilitySection);
 }

@@ -11,6 +11,9 @@ class ISettingsStore;
 // Construction sets the built-in values, which apply whenever a value is missing.
 class AppSettings final {
 public:
+    static constexpr const char* kFactoryApManagerHost = "apmanager";
+    static constexpr const char* kFactoryApPassword = "brantol";
+
     bool ShowStartupDlg = true;
     int StartupRadio = 0;
     bool ShowToolbar = true;
@@ -26,6 +29,11 @@ public:
     int EditMode = 1;
     int ShowOverlay = static_cast<int>(DisplayMode::Throughput);
     std::string LoadOnStartup;
+    // The access-point manager that AP Details asks for the network's address table; a site
+    // points it at its own. Empty: no discovery.
+    std::string ApManagerHost = kFactoryApManagerHost;
+    // Tried first at every access point login. Stored only once changed.
+    std::string DefaultApPassword = kFactoryApPassword;
     MeasureSettings m_throughput = MeasureSettings::BuiltInThroughput();
     MeasureSettings m_stability = MeasureSettings::BuiltInStability();
 

@@ -40,6 +40,7 @@ constexpr QSize kDefaultWindowSize(1100, 720);
 constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
+constexpr int kLaunchMessageMs = 10000;
 
 struct LockPane {
     const char* text;
@@ -365,6 +366,8 @@ void CMainFrame::ConnectView()
         m_pMessagePane->setText(
             problem.isEmpty() ? tr("Ready") : tr("No reflector can be heard: %1").arg(problem));
     });
+    connect(m_pMapView, &CMapView::LaunchFailed, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kLaunchMessageMs); });
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());
     });

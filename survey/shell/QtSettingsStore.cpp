@@ -1,6 +1,11 @@
 #include "survey/shell/QtSettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "survey/shell/Keyring.h"
 
 namespace {
 
@@ -14,6 +19,17 @@ QString Key(std::string_view section, std::string_view name)
     return ToQString(section) + u'/' + ToQString(name);
 }
 
+bool IsSecret(const QString& key)
+{
+    return key == QLatin1String("Settings/DefaultApPassword");
+}
+
+// Beside a secret kept in the keyring: the mark that it is there.
+QString KeyringMark(const QString& key)
+{
+    return key + QStringLiteral("InKeyring");
+}
+
 } // namespace
 
 QString QtSettingsStore::DefaultFilePath()
@@ -24,13 +40,24 @@ QString QtSettingsStore::DefaultFilePath()
 }
 
 QtSettingsStore::QtSettingsStore(const QString& filePath)
-    : m_settings(filePath, QSettings::IniFormat)
+    : QtSettingsStore(filePath, DesktopKeyring())
+{
+}
+
+QtSettingsStore::QtSettingsStore(const QString& filePath, IKeyring& keyring)
+    : m_settings(filePath, QSettings::IniFormat), m_keyring(keyring)
 {
 }
 
 QVariant QtSettingsStore::Read(std::string_view section, std::string_view name) const
 {
-    return m_settings.value(Key(section, name));
+    const QString key = Key(section, name);
+    if (IsSecret(key) && m_settings.value(KeyringMark(key)).toBool()) {
+        if (const std::optional<QString> kept = m_keyring.Read(key)) {
+            return *kept;
+        }
+    }
+    return m_settings.value(key);
 }
 
 std::optional<std::int32_t> QtSettingsStore::ReadInt(std::string_view section,
@@ -74,7 +101,38 @@ void QtSettingsStore::WriteInt(std::string_view section, std::string_view name, 
 void QtSettingsStore::WriteString(std::string_view section, std::string_view name,
                                   std::string_view value)
 {
-    m_settings.setValue(Key(section, name), ToQString(value));
+    const QString key = Key(section, name);
+    if (IsSecret(key)) {
+        WriteSecret(key, ToQString(value));
+    } else {
+        m_settings.setValue(key, ToQString(value));
+    }
+}
+
+void QtSettingsStore::WriteSecret(const QString& key, const QString& value)
+{
+    if (m_keyring.Write(key, value)) {
+        m_settings.remove(key);
+        m_settings.setValue(KeyringMark(key), 1);
+        return;
+    }
+    RestrictFileToOwner();
+    m_settings.remove(KeyringMark(key));
+    m_settings.setValue(key, value);
+}
+
+// Before the secret reaches the file: writing the settings replaces the file and keeps its
+// permissions, so the secret is never readable by others, not even for a moment.
+void QtSettingsStore::RestrictFileToOwner()
+{
+    const QString path = m_settings.fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::Append)) {
+        file.close();
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_settings.sync();
 }
 
 void QtSettingsStore::WriteBinary(std::string_view section, std::string_view name,
@@ -86,5 +144,17 @@ void QtSettingsStore::WriteBinary(std::string_view section, std::string_view nam
 
 void QtSettingsStore::RemoveValue(std::string_view section, std::string_view name)
 {
-    m_settings.remove(Key(section, name));
+    const QString key = Key(section, name);
+    if (IsSecret(key)) {
+        RemoveSecret(key);
+    }
+    m_settings.remove(key);
+}
+
+void QtSettingsStore::RemoveSecret(const QString& key)
+{
+    if (m_settings.value(KeyringMark(key)).toBool()) {
+        m_keyring.Remove(key);
+        m_settings.remove(KeyringMark(key));
+    }
 }

@@ -5,8 +5,12 @@
 
 #include "survey/settings/ISettingsStore.h"
 
+class IKeyring;
+
 // The settings store on disk: an INI file, by default at the XDG config location as
-// "Corvane Lumo Applications/Wavemap.conf".
+// "Corvane Lumo Applications/Wavemap.conf". Secret values (the access point password) go to the
+// keyring when it takes them, with a mark in the file saying so; otherwise into the file, which
+// is then readable by its owner only.
 class QtSettingsStore final : public ISettingsStore {
 public:
     static constexpr const char* kOrganization = "Corvane Lumo Applications";
@@ -14,6 +18,7 @@ public:
 
     static QString DefaultFilePath();
     explicit QtSettingsStore(const QString& filePath = DefaultFilePath());
+    QtSettingsStore(const QString& filePath, IKeyring& keyring);
 
     std::optional<std::int32_t> ReadInt(std::string_view section,
                                         std::string_view name) const override;
@@ -33,6 +38,10 @@ public:
 
 private:
     QVariant Read(std::string_view section, std::string_view name) const;
+    void WriteSecret(const QString& key, const QString& value);
+    void RemoveSecret(const QString& key);
+    void RestrictFileToOwner();
 
     QSettings m_settings;
+    IKeyring& m_keyring;
 };

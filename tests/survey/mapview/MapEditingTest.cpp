@@ -376,7 +376,7 @@ TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
         EXPECT_EQ(shownMenu->title, c.title);
         EXPECT_EQ(shownMenu->boldCommand, c.bold);
         for (const auto& [id, enabled] : shownMenu->items) {
-            EXPECT_EQ(enabled, id == ID_EDIT_SAMPLE_POINT) << id << ": only 2016 has a handler";
+            EXPECT_TRUE(enabled) << id;
         }
     }
 }
@@ -400,14 +400,18 @@ TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
 
 TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
 {
-    prompts.onDialog = [](QDialog&) { return false; };
+    QStringList titles;
+    prompts.onDialog = [&titles](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        return false;
+    };
     view->Action(ID_EDIT_ADD_ACCESS_POINT)->trigger();
     SendKey(view.get(), Qt::Key_Return);
-    EXPECT_EQ(prompts.dialogsRun, 0) << "the access point dialog has no handler yet";
+    EXPECT_EQ(titles, QStringList{"AP Details"}) << "a new access point";
 
     view->Action(ID_EDIT_ADD_SAMPLE_POINT)->trigger();
     SendKey(view.get(), Qt::Key_Enter);
-    EXPECT_EQ(prompts.dialogsRun, 1) << "a new sample point";
+    EXPECT_EQ(titles.size(), 2) << "a new sample point";
 
     // In Add Access Point mode a selected sample point still opens its own dialog.
     view->Action(ID_EDIT_ADD_ACCESS_POINT)->trigger();
@@ -425,7 +429,7 @@ TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)
 
     view->Action(ID_EDIT_SAVE_MODE)->trigger();
     SendKey(view.get(), Qt::Key_Return);
-    EXPECT_EQ(prompts.dialogsRun, 2) << "Save Mode adds nothing";
+    EXPECT_EQ(prompts.dialogsRun, 3) << "Save Mode adds nothing";
 }
 
 TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)

@@ -5,14 +5,19 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/settings/AppSettings.h"
 #include "tests/support/FakeMeasurement.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScriptedPrompts.h"
 
 // What a map view is built with, as stand-ins a test can read and steer.
 struct ViewCollaborators {
+    // No access point discovery: these tests open no sockets.
+    ViewCollaborators() { settings.ApManagerHost.clear(); }
+
     std::unique_ptr<CMapView> MakeView()
     {
         auto view =
             std::make_unique<CMapView>(settings, prompts, FakeMeasurementFactory(measurement));
+        view->SetProgramLauncher(launcher);
         view->CreateView();
         return view;
     }
@@ -20,4 +25,5 @@ struct ViewCollaborators {
     AppSettings settings;
     ScriptedPrompts prompts;
     FakeMeasurementLog measurement;
+    RecordingLauncher launcher;
 };

@@ -25,6 +25,8 @@ TEST(AppSettings, FirstRunGivesTheBuiltInValues)
     EXPECT_EQ(s.EditMode, 1);
     EXPECT_EQ(s.ShowOverlay, static_cast<int>(DisplayMode::Throughput));
     EXPECT_EQ(s.LoadOnStartup, "");
+    EXPECT_EQ(s.ApManagerHost, "apmanager");
+    EXPECT_EQ(s.DefaultApPassword, "brantol");
     EXPECT_EQ(s.m_throughput, MeasureSettings::BuiltInThroughput());
     EXPECT_EQ(s.m_stability, MeasureSettings::BuiltInStability());
 }
@@ -40,6 +42,8 @@ TEST(AppSettings, SavedValuesComeBackOnTheNextLoad)
     s.EditMode = 2;
     s.ShowOverlay = 3;
     s.LoadOnStartup = "/home/ana/surveys/floor 2.dat";
+    s.ApManagerHost = "ap-manager.example.org";
+    s.DefaultApPassword = "site password";
     s.m_stability.LeftDefaults = true;
     s.m_stability.ThresholdMax = -5;
 
@@ -57,6 +61,8 @@ TEST(AppSettings, SavedValuesComeBackOnTheNextLoad)
     EXPECT_EQ(loaded.EditMode, 2);
     EXPECT_EQ(loaded.ShowOverlay, 3);
     EXPECT_EQ(loaded.LoadOnStartup, "/home/ana/surveys/floor 2.dat");
+    EXPECT_EQ(loaded.ApManagerHost, "ap-manager.example.org");
+    EXPECT_EQ(loaded.DefaultApPassword, "site password");
     EXPECT_EQ(loaded.m_stability, s.m_stability);
     EXPECT_EQ(loaded.m_throughput, MeasureSettings::BuiltInThroughput());
 }
@@ -94,7 +100,7 @@ TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
     EXPECT_EQ(s.EditMode, -1);
 }
 
-TEST(AppSettings, SavesTheFourteenValuesAndBothMeasureSections)
+TEST(AppSettings, SavesTheFifteenValuesAndBothMeasureSections)
 {
     InMemorySettingsStore store;
     AppSettings().SaveSettings(store);
@@ -102,10 +108,12 @@ TEST(AppSettings, SavesTheFourteenValuesAndBothMeasureSections)
     for (const char* name :
          {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar", "ShowFilter",
           "ShowThroughput", "ShowStability", "ShowSurvey", "FitToWindow", "ShowStatusBar",
-          "ShowLocation", "ShowDateTime", "EditMode", "ShowOverlay"}) {
+          "ShowLocation", "ShowDateTime", "EditMode", "ShowOverlay", "ApManagerHost"}) {
         EXPECT_TRUE(store.Contains(kSettingsSection, name)) << name;
     }
+    EXPECT_FALSE(store.Contains(kSettingsSection, "DefaultApPassword"))
+        << "the factory password is not stored";
     EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
-    EXPECT_EQ(store.Values().size(), 16u);
+    EXPECT_EQ(store.Values().size(), 17u);
 }

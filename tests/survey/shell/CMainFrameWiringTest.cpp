@@ -21,6 +21,7 @@
 #include "survey/shell/CMainFrame.h"
 #include "survey/shell/CSurveyBar.h"
 #include "tests/support/FakeMeasurement.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TwoSurveyFile.h"
 
@@ -77,6 +78,19 @@ TEST_F(MainFrameWiringTest, TheFrameHandsOutTheViewsOwnActions)
         ASSERT_NE(View().Action(id), nullptr) << id;
         EXPECT_EQ(frame->Action(id), View().Action(id)) << id;
     }
+}
+
+TEST_F(MainFrameWiringTest, AFailedLaunchIsToldInTheStatusBar)
+{
+    Start();
+    RecordingLauncher launcher;
+    launcher.urlsOpen = false;
+    View().SetProgramLauncher(launcher);
+    View().Document().m_pSelection =
+        &View().Document().AddAccessPoint(MakeAccessPoint("AP", {10, 1, 2, 3}, 10, 10));
+    View().Action(ID_ACCESS_POINT_WEB)->trigger();
+    EXPECT_TRUE(frame->statusBar()->currentMessage().contains("http://10.1.2.3"))
+        << frame->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(MainFrameWiringTest, ChoosingADisplayModeReachesTheViewAndTheSettings)

@@ -1,5 +1,7 @@
 #include "survey/shell/QtSettingsStore.h"
 
+#include <map>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -7,6 +9,7 @@
 
 #include "survey/settings/AppSettings.h"
 #include "survey/settings/SettingsSections.h"
+#include "survey/shell/Keyring.h"
 
 namespace {
 
@@ -23,7 +26,67 @@ protected:
     QString path = dir.filePath(QStringLiteral("Wavemap.conf"));
 };
 
+// A keyring in memory that takes secrets or refuses them, as the test says.
+struct MemoryKeyring final : IKeyring {
+    std::optional<QString> Read(const QString& key) override
+    {
+        const auto it = kept.find(key);
+        return it == kept.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    bool Write(const QString& key, const QString& value) override
+    {
+        if (available) {
+            kept[key] = value;
+        }
+        return available;
+    }
+    void Remove(const QString& key) override { kept.erase(key); }
+
+    bool available = true;
+    std::map<QString, QString> kept;
+};
+
 } // namespace
+
+TEST_F(QtSettingsStoreTest, AChangedPasswordGoesToTheKeyringElseToAnOwnerOnlyFile)
+{
+    MemoryKeyring keyring;
+    keyring.available = false;
+    AppSettings settings;
+    settings.DefaultApPassword = "s3cret";
+    {
+        QtSettingsStore store(path, keyring);
+        settings.SaveSettings(store);
+    }
+    EXPECT_TRUE(ReadFileText().contains("s3cret"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions())
+        << "only its owner reads the file";
+    AppSettings loaded;
+    loaded.LoadSettings(QtSettingsStore(path, keyring));
+    EXPECT_EQ(loaded.DefaultApPassword, "s3cret");
+
+    keyring.available = true;
+    {
+        QtSettingsStore store(path, keyring);
+        settings.SaveSettings(store);
+    }
+    EXPECT_FALSE(ReadFileText().contains("s3cret")) << "moved to the keyring";
+    EXPECT_EQ(keyring.kept.at("Settings/DefaultApPassword"), "s3cret");
+    loaded.DefaultApPassword.clear();
+    loaded.LoadSettings(QtSettingsStore(path, keyring));
+    EXPECT_EQ(loaded.DefaultApPassword, "s3cret");
+
+    // Back to the factory value: stored nowhere.
+    settings.DefaultApPassword = AppSettings::kFactoryApPassword;
+    {
+        QtSettingsStore store(path, keyring);
+        settings.SaveSettings(store);
+    }
+    EXPECT_FALSE(ReadFileText().contains("DefaultApPassword"));
+    EXPECT_TRUE(keyring.kept.empty());
+}
 
 TEST_F(QtSettingsStoreTest, ValuesRoundTripThroughTheFile)
 {
