@@ -76,11 +76,12 @@ void CMapView::EditAccessPoint(MapPoint& point)
     if (!RunAccessPointDialog(dialog)) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     point.m_strName = ToCp1252(dialog.m_strName);
     if (ipv4) {
         std::copy(dialog.m_abAddress.begin(), dialog.m_abAddress.end(), point.m_abAddress.begin());
     }
-    SetModified();
+    PushStep(QStringLiteral("Edit Access Point"), std::move(before));
     RenderMap();
 }
 
@@ -94,10 +95,11 @@ void CMapView::PlaceAccessPoint(QPoint client)
     if (!RunAccessPointDialog(dialog)) {
         return;
     }
+    DocumentSnapshot before = Snapshot();
     MapPoint& added = m_document.AddAccessPoint(
         MakeAccessPoint(ToCp1252(dialog.m_strName), dialog.m_abAddress, map.x(), map.y()));
     m_document.m_pSelection = &added;
-    SetModified();
+    PushStep(QStringLiteral("Add Access Point"), std::move(before));
     RenderMap();
 }
 

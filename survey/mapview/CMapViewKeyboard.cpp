@@ -96,10 +96,11 @@ bool CMapView::OnArrowKey(QPoint step)
 // Dragging may put a point anywhere; the keys keep it on the canvas.
 void CMapView::MoveSelectedPoint(QPoint step)
 {
+    DocumentSnapshot before = Snapshot();
     MapPoint& point = *m_document.m_pSelection;
     point.m_x = StepWithin(point.m_x, step.x(), 0, m_document.m_nWidth - 1);
     point.m_y = StepWithin(point.m_y, step.y(), 0, m_document.m_nHeight - 1);
-    m_document.m_bModified = true;
+    PushStep(QStringLiteral("Move Point"), std::move(before));
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
     }
