@@ -24,6 +24,7 @@ set(allowed_survey/shell survey/mapview survey/accesspoint ${below_mapview})
 set(allowed_survey/app survey/shell ${allowed_survey/shell})
 set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings)
 set(allowed_tools/wavemap-probe survey/measure survey/measure/core protocol)
+set(allowed_tools/wavemap-frameproxy protocol)
 set(allowed_tools/demo-data survey/document)
 
 if(NOT SOURCE_DIR)
