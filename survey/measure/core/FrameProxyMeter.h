@@ -36,6 +36,7 @@ public:
     // The peer's answer to discovery has not come yet.
     bool Discovering() const { return m_phase == Phase::Discovering; }
     std::uint32_t Divisor() const { return m_nDivisor; }
+    const MacAddress& PeerMac() const { return m_abPeerMac; }
 
 private:
     enum class Phase { Inactive, Discovering, Bursting };
