@@ -26,6 +26,8 @@ public:
     int EditMode = 1;
     int ShowOverlay = static_cast<int>(DisplayMode::Throughput);
     std::string LoadOnStartup;
+    // The interface Mac mode measures on; empty for the one of the default route. Set by hand.
+    std::string MacInterface;
     MeasureSettings m_throughput = MeasureSettings::BuiltInThroughput();
     MeasureSettings m_stability = MeasureSettings::BuiltInStability();
 

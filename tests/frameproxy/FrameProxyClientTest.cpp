@@ -1,16 +1,14 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "frameproxy/FrameProxyClient.h"
 #include "frameproxy/FrameProxyLocator.h"
 #include "protocol/ProxyFrame.h"
+#include "tests/support/FakeFrameProxyHelper.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace {
@@ -28,35 +26,10 @@ struct Receiver final : IFrameReceiver {
     int ready = 0;
 };
 
-// A stand-in helper: a script that writes `output`, then does what `then` says (cat echoes every
-// frame back, sleep reads nothing).
-class FakeHelper {
-public:
-    FakeHelper(const std::vector<std::uint8_t>& output, const char* then)
-    {
-        QFile data(m_dir.filePath("output"));
-        EXPECT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(reinterpret_cast<const char*>(output.data()),
-                   static_cast<qint64>(output.size()));
-        QFile script(Path());
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ncat '%1'\n%2\n")
-                         .arg(data.fileName(), QString::fromLatin1(then))
-                         .toUtf8());
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-    }
-    QString Path() const { return m_dir.filePath("wavemap-frameproxy"); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 std::vector<std::uint8_t> AdapterInfoMessage()
 {
-    std::vector<std::uint8_t> out;
-    AppendProxyMessage(out, ProxyMessageType::AdapterInfo,
-                       EncodeAdapterInfo({1, kAdapter, kOwn, "fake0"}));
-    return out;
+    return HelperMessage(ProxyMessageType::AdapterInfo,
+                         EncodeAdapterInfo({1, kAdapter, kOwn, "fake0"}));
 }
 
 ProxyFrame Frame(std::uint16_t marker)
@@ -109,10 +82,7 @@ TEST(FrameProxyClient, RefusesWhenItsQueueIsFullAndSaysWhenItCanTakeMore)
 TEST(FrameProxyClient, FailuresOfTheHelperAreReportedWithTheReason)
 {
     EnsureApplication();
-    std::vector<std::uint8_t> error;
-    const std::string text = "cannot open a packet socket: Operation not permitted\x1b[2J";
-    AppendProxyMessage(error, ProxyMessageType::Error,
-                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const auto error = HelperError("cannot open a packet socket: Operation not permitted\x1b[2J");
     struct Case {
         std::vector<std::uint8_t> output;
         const char* reason;
@@ -139,11 +109,8 @@ TEST(FrameProxyCheck, MissingHelperIsToldApartFromAFailingOne)
     EXPECT_EQ(missing.state, FrameProxyCheck::State::Missing);
     EXPECT_TRUE(missing.reason.contains("not installed"));
 
-    std::vector<std::uint8_t> error;
-    const std::string text = "grant the capability with: sudo setcap cap_net_raw+ep x";
-    AppendProxyMessage(error, ProxyMessageType::Error,
-                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    FakeHelper failing(error, "exit 1");
+    FakeHelper failing(HelperError("grant the capability with: sudo setcap cap_net_raw+ep x"),
+                       "exit 1");
     const FrameProxyCheck failed = CheckFrameProxy({failing.Path(), {}});
     EXPECT_EQ(failed.state, FrameProxyCheck::State::Failed);
     EXPECT_TRUE(failed.reason.contains("setcap cap_net_raw+ep")) << failed.reason.toStdString();
