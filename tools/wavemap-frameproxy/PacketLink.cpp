@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
@@ -12,23 +11,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-std::optional<std::string> DefaultRouteInterface(std::string_view routeTable)
-{
-    std::istringstream lines{std::string(routeTable)};
-    std::string line;
-    std::getline(lines, line); // the column titles
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string name, destination, gateway, flags, refCount, use, metric, mask;
-        if (!(fields >> name >> destination >> gateway >> flags >> refCount >> use >> metric >>
-              mask))
-            continue;
-        if (destination == "00000000" && mask == "00000000" && IsValidInterfaceName(name))
-            return name;
-    }
-    return std::nullopt;
-}
 
 bool IsValidInterfaceName(std::string_view name)
 {

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "protocol/FrameProxyCodec.h"
 
-// The interface that carries the default route, from the text of /proc/net/route.
-std::optional<std::string> DefaultRouteInterface(std::string_view routeTable);
 // Interface names as the kernel allows them, so a name from the command line cannot be a path.
 bool IsValidInterfaceName(std::string_view name);
 

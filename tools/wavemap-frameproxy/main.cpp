@@ -14,6 +14,7 @@
 #include "Privileges.h"
 #include "ProxyLoop.h"
 #include "protocol/FrameProxyCodec.h"
+#include "protocol/LinkDetection.h"
 
 namespace {
 
@@ -71,10 +72,12 @@ std::optional<std::string> ChooseInterface(const Options& options)
 {
     if (options.interfaceName)
         return options.interfaceName;
-    std::ifstream routes("/proc/net/route");
+    std::ifstream routes(LinkPaths{}.routeTable);
     std::stringstream table;
     table << routes.rdbuf();
-    return DefaultRouteInterface(table.str());
+    // A name from the route table is used only when it is one the kernel could have made.
+    const auto name = DefaultRouteInterface(table.str());
+    return name && IsValidInterfaceName(*name) ? name : std::nullopt;
 }
 
 } // namespace

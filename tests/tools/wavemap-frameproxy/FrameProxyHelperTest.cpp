@@ -11,18 +11,6 @@ namespace {
 constexpr MacAddress kOwn{0x02, 0, 0, 0, 0, 1};
 constexpr MacAddress kPeer{0x02, 0, 0, 0, 0, 2};
 
-TEST(DefaultRouteInterface, TakesTheInterfaceOfTheZeroRoute)
-{
-    const char* table =
-        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
-        "veth1\t000A0A0A\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-        "veth9\t00000000\t010A0A0A\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
-    EXPECT_EQ(DefaultRouteInterface(table), "veth9");
-    EXPECT_EQ(DefaultRouteInterface("Iface\tDestination\n"), std::nullopt);
-    EXPECT_EQ(DefaultRouteInterface("title\n../x\t00000000\t0\t0\t0\t0\t0\t00000000\n"),
-              std::nullopt);
-}
-
 TEST(InterfaceName, OnlyKernelStyleNamesPass)
 {
     for (const char* good : {"eth0", "veth-mac.1", "wlp2s0", "br_0"})
