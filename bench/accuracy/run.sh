@@ -6,9 +6,12 @@
 # prints the throughput reported once the window of 11 samples is full, divided by the configured
 # rate. iperf3 measures the same link in the same run for comparison. Payload over a 1500-byte MTU
 # reads about 0.956 of a token-bucket rate, because the frame headers count against the bucket.
+# Mac mode (wavemap-probe --mac against echomat --frame-peer, through wavemap-frameproxy) is read
+# on the same link: it counts whole 1514-byte frames, as the bucket does, so its ideal is 1.000;
+# both ends are taken as wired, so a sample is (sent + answered bytes) / elapsed / 2.
 #
 # Needs root. Usage: bench/accuracy/run.sh [BUILD_DIR]   (default build/default)
-# ECHOMAT and WAVEMAP_PROBE override the programs' paths; RATES (MB/s, e.g. "16") the rates;
+# ECHOMAT, WAVEMAP_PROBE and FRAMEPROXY override the programs' paths; RATES (MB/s, e.g. "16") the rates;
 # PROBE_LOG names a file that keeps wavemap-probe's lines; NICENESS the programs' priority (-10).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,6 +19,7 @@ cd "$(dirname "$0")/../.."
 build="${1:-build/default}"
 echomat="${ECHOMAT:-$build/reflector/app/echomat}"
 probe="${WAVEMAP_PROBE:-$build/tools/wavemap-probe/wavemap-probe}"
+export WAVEMAP_FRAMEPROXY="${FRAMEPROXY:-$build/tools/wavemap-frameproxy/wavemap-frameproxy}"
 read -r -a rates_mb <<< "${RATES:-1 4 16}"
 queue_bytes=2000000       # deep enough that the bucket, not drops, sets the pace
 samples=15
@@ -29,7 +33,7 @@ addr_reflector=10.77.0.1
 addr_probe=10.77.0.2
 
 [ "$(id -u)" -eq 0 ] || { echo "run.sh: needs root (network namespaces and tc)" >&2; exit 1; }
-for tool in "$echomat" "$probe"; do
+for tool in "$echomat" "$probe" "$WAVEMAP_FRAMEPROXY"; do
   [ -x "$tool" ] || { echo "run.sh: $tool is missing; build first (cmake --build --preset default)" >&2; exit 1; }
 done
 command -v iperf3 >/dev/null || { echo "run.sh: iperf3 is missing; run scripts/deps.sh" >&2; exit 1; }
@@ -84,6 +88,22 @@ if last is None:
 print(last["throughput"], last["reflector"])'
 }
 
+# The same for Mac mode: bursts of frames on the veth, answered by echomat --frame-peer.
+mac_throughput() {
+  in_probe "${priority[@]}" timeout 120 "$probe" --mac veth-p --local-link wired --count "$samples" --json --timeout 30 |
+    tee -a "${PROBE_LOG:-/dev/null}" |
+    python3 -c '
+import json, sys
+last = None
+for line in sys.stdin:
+    record = json.loads(line)
+    if "throughput" in record and record["remaining"] == 0:
+        last = record
+if last is None:
+    sys.exit("wavemap-probe --mac gave no full window")
+print(last["throughput"])'
+}
+
 # iperf3's received payload rate in KB/s (10^3 bytes per second), first 2 s of slow start omitted.
 iperf_throughput() {
   ip netns exec "$ns_reflector" "${priority[@]}" timeout 30 iperf3 -s -1 -B "$addr_reflector" >/dev/null 2>&1 &
@@ -95,8 +115,10 @@ iperf_throughput() {
 # Started without a wrapper function, so $! is echomat itself and the trap can stop it.
 ip netns exec "$ns_reflector" "${priority[@]}" "$echomat" --headless --target "$addr_probe" --link wired >/dev/null 2>&1 &
 pids+=($!)
+ip netns exec "$ns_reflector" "${priority[@]}" "$echomat" --frame-peer veth-r --link wired >/dev/null 2>&1 &
+pids+=($!)
 
-declare -A probe_kbs iperf_kbs
+declare -A probe_kbs iperf_kbs mac_kbs
 for rate in "${rates_mb[@]}"; do
   shape "$rate"
   read -r kbs reflector < <(probe_throughput) || true
@@ -105,11 +127,13 @@ for rate in "${rates_mb[@]}"; do
   echo "  $rate MB/s: wavemap-probe measured reflector $reflector at $kbs KB/s" >&2
   iperf_kbs[$rate]=$(iperf_throughput)
   echo "  $rate MB/s: iperf3 ${iperf_kbs[$rate]} KB/s" >&2
+  mac_kbs[$rate]=$(mac_throughput) || { echo "run.sh: no Mac-mode figure at $rate MB/s" >&2; exit 1; }
+  echo "  $rate MB/s: wavemap-probe --mac ${mac_kbs[$rate]} KB/s" >&2
 done
 
-print_table() {  # title, name of the associative array of KB/s figures
+print_table() {  # title, name of the associative array of KB/s figures, ideal ratio
   local -n figures=$2
-  printf '\n%s (1500-byte MTU; payload ideal 0.956)\n' "$1"
+  printf '\n%s (1500-byte MTU; ideal %s)\n' "$1" "${3:-0.956}"
   printf '%-10s %-13s %-14s %-8s\n' "rate MB/s" "burst bytes" "reported KB/s" "ratio"
   for rate in "${rates_mb[@]}"; do
     printf '%-10s %-13s %-14s %-8s\n' "$rate" "$(burst_for "$rate")" "${figures[$rate]}" \
@@ -118,3 +142,4 @@ print_table() {  # title, name of the associative array of KB/s figures
 }
 print_table "wavemap-probe, median of 11 samples after the window is full" probe_kbs
 print_table "iperf3, same link, same run" iperf_kbs
+print_table "wavemap-probe --mac, whole frames counted, same link, same run" mac_kbs 1.000

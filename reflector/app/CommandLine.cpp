@@ -13,6 +13,11 @@ namespace {
 const QCommandLineOption
     kHeadless(QStringLiteral("headless"),
               QStringLiteral("Run without a window; print each status line on stdout."));
+const QCommandLineOption kFramePeer(
+    QStringLiteral("frame-peer"),
+    QStringLiteral("Answer Mac-mode frames through the frame proxy on the interface IFACE given "
+                   "as the argument (default: the interface of the default route) instead of "
+                   "echoing blocks; runs without a window and sends no beacon."));
 const QCommandLineOption
     kTarget(QStringLiteral("target"),
             QStringLiteral("Send beacons to HOST (address or name) instead of the subnet "
@@ -95,6 +100,9 @@ QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
 QString ApplyValues(const QCommandLineParser& parser, EchomatOptions& options)
 {
     options.headless = parser.isSet(kHeadless);
+    options.framePeer = parser.isSet(kFramePeer);
+    if (options.framePeer && !parser.positionalArguments().isEmpty())
+        options.framePeerInterface = parser.positionalArguments().first().toStdString();
     if (parser.isSet(kTarget)) {
         const QString target = parser.value(kTarget).trimmed();
         if (target.isEmpty())
@@ -120,7 +128,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         "TCP port 4660 and announces itself with a beacon to UDP port 17476 once a second."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({kHeadless, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout});
+    parser.addOptions({kHeadless, kFramePeer, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout});
+    parser.addPositionalArgument(QStringLiteral("IFACE"),
+                                 QStringLiteral("With --frame-peer: the interface to answer on."),
+                                 QStringLiteral("[IFACE]"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -131,10 +142,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         result.text = parser.helpText();
     } else if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
-    } else if (!parser.positionalArguments().isEmpty()) {
+    } else if (const QStringList extra = parser.positionalArguments();
+               extra.size() > (parser.isSet(kFramePeer) ? 1 : 0)) {
         result.action = CommandLine::Action::Error;
-        result.text =
-            QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        result.text = QStringLiteral("unexpected argument '%1'.").arg(extra.last());
     } else if (QString error = ApplyValues(parser, result.options); !error.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.text = error;
@@ -146,8 +157,8 @@ bool WantsWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--headless" || arg == "--help" || arg == "-h" || arg == "--help-all" ||
-            arg == "--version" || arg == "-v")
+        if (arg == "--headless" || arg == "--frame-peer" || arg == "--help" || arg == "-h" ||
+            arg == "--help-all" || arg == "--version" || arg == "-v")
             return false;
     }
     return true;

@@ -12,6 +12,8 @@
 
 struct EchomatOptions final {
     bool headless = false;
+    bool framePeer = false;            // answers Mac-mode frames instead of echoing blocks
+    std::string framePeerInterface;    // empty: the interface of the default route
     std::optional<std::string> target; // replaces the subnet broadcast target
     std::optional<bool> wireless;      // replaces link detection
     std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;

@@ -13,6 +13,7 @@
 #include "protocol/LinkDetection.h"
 #include "protocol/Ports.h"
 #include "reflector/app/CommandLine.h"
+#include "reflector/app/FramePeerRun.h"
 #include "reflector/app/SignalWatcher.h"
 #include "reflector/app/StdoutStatus.h"
 #include "reflector/net/HostLookup.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv)
     CSignalWatcher watcher({SIGINT, SIGTERM});
     QObject::connect(&watcher, &CSignalWatcher::Caught, app.get(), &QCoreApplication::quit);
 
+    if (commandLine.options.framePeer)
+        return RunFramePeer(commandLine.options);
     KeepFreedBlockMemory();
     RaiseDescriptorLimit();
     CReflector reflector(MakeSetup(commandLine.options));

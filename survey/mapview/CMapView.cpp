@@ -273,29 +273,6 @@ void CMapView::ResetMeasurement()
     }
 }
 
-void CMapView::SwitchToTcpIpMode()
-{
-    if (!m_bMacMode) {
-        return;
-    }
-    m_bMacMode = false;
-    m_pDisplay->SetLinkState(false, false, false);
-    StartMeasurement();
-    ResetMeasurement();
-}
-
-void CMapView::SwitchToMacMode()
-{
-    if (m_bMacMode) {
-        return;
-    }
-    m_bMacMode = true;
-    // The reflector listener and probe give way to the frame-proxy meter.
-    m_pMeasurement.reset();
-    m_pDisplay->SetLinkState(false, false, false);
-    ResetMeasurement();
-}
-
 // A new empty survey becomes current; adding one alone leaves the document unmodified.
 void CMapView::OnAddSurvey()
 {

@@ -118,6 +118,8 @@ public Q_SLOTS:
     void ResetMeasurement();
     void SwitchToTcpIpMode();
     void SwitchToMacMode();
+    // What Mac mode measures with; without one, Mac mode measures nothing.
+    void SetMacMeasurementFactory(MeasurementFactory macMeasurement);
 
     void OnNew();
     void OnProperties();
@@ -234,6 +236,7 @@ private:
     AppSettings& m_settings;
     IViewPrompts& m_prompts;
     MeasurementFactory m_makeMeasurement;
+    MeasurementFactory m_makeMacMeasurement;
     SurveyDocument m_document;
     // The survey bar's entries, in the order listed; the current survey is the selected entry.
     SurveyListModel* m_pSurveyList;

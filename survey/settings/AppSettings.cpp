@@ -27,6 +27,7 @@ void WriteBool(ISettingsStore& store, std::string_view name, bool value)
 void AppSettings::LoadSettings(const ISettingsStore& store)
 {
     LoadOnStartup = store.ReadString(kSettingsSection, "LoadOnStartup").value_or(LoadOnStartup);
+    MacInterface = store.ReadString(kSettingsSection, "MacInterface").value_or(MacInterface);
     ReadBool(store, "ShowStartupDlg", ShowStartupDlg);
     ReadInt(store, "StartupRadio", StartupRadio);
     ReadBool(store, "ShowToolbar", ShowToolbar);

@@ -34,6 +34,8 @@ public:
     std::string ApManagerHost = kFactoryApManagerHost;
     // Tried first at every access point login. Stored only once changed.
     std::string DefaultApPassword = kFactoryApPassword;
+    // The interface Mac mode measures on; empty for the one of the default route. Set by hand.
+    std::string MacInterface;
     MeasureSettings m_throughput = MeasureSettings::BuiltInThroughput();
     MeasureSettings m_stability = MeasureSettings::BuiltInStability();
 

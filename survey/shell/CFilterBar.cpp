@@ -187,6 +187,11 @@ void CFilterBar::SetLinkState(bool ready, bool localWireless, bool remoteWireles
     ShowLinkIcon();
 }
 
+void CFilterBar::SetMacToolTip(const QString& text)
+{
+    m_pMac->setToolTip(text);
+}
+
 bool CFilterBar::IsFitToWindow() const
 {
     return m_pFitToWindow->isChecked();

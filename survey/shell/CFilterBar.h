@@ -39,6 +39,8 @@ public:
     QWidget* Control(int id) const;
     int LinkIcon() const;
     bool IsFitToWindow() const;
+    // Why "Mac" can or cannot be chosen.
+    void SetMacToolTip(const QString& text);
 
 public Q_SLOTS:
     // A count, or "--" while the statistics restart.

@@ -5,6 +5,9 @@
 #include <QFile>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/measure/MacMeasurement.h"
+#include "survey/settings/AppSettings.h"
+#include "survey/shell/CFilterBar.h"
 #include "survey/shell/CMainFrame.h"
 #include "survey/shell/CSplashDlg.h"
 #include "survey/shell/CTipDlg.h"
@@ -29,7 +32,6 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
     // It closes and frees itself two seconds on, in whatever event loop runs then.
     m_pSplash = new CSplashDlg;
     m_pSplash->show();
-    m_bProxyDriverPresent = IsMacModeAvailable();
 
     QCoreApplication::setOrganizationName(QString::fromLatin1(QtSettingsStore::kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(QtSettingsStore::kApplication));
@@ -37,8 +39,13 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
         m_store = std::make_unique<QtSettingsStore>();
     }
 
+    const MacModeAvailability mac = CheckMacMode();
     m_pMainWnd =
         std::make_unique<CMainFrame>(*m_store, m_prompts, m_makeMeasurement, m_bProxyDriverPresent);
+    m_pMainWnd->FilterBar().SetMacToolTip(mac.ToolTip());
+    if (mac.Available()) {
+        m_pMainWnd->MapView()->SetMacMeasurementFactory(MacMeasurementFactory(mac.proxy));
+    }
     if (commandLine.surveyFile) {
         // A file that cannot be read is reported by the view itself, as any open is.
         m_pMainWnd->MapView()->LoadSurveyFile(QFile::decodeName(commandLine.surveyFile->c_str()));
@@ -49,6 +56,20 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
         RunStartupWizard();
     }
     return true;
+}
+
+// Run before the frame is made, whose filter bar offers "Mac" only when the helper can serve.
+MacModeAvailability CSurveyApp::CheckMacMode()
+{
+    AppSettings stored;
+    stored.LoadSettings(*m_store);
+    MacModeAvailability mac = CheckMacModeAvailability(stored.MacInterface);
+    m_bProxyDriverPresent = mac.Available();
+    if (mac.check.state == FrameProxyCheck::State::Failed) {
+        m_prompts.AskWithDetail(nullptr, QMessageBox::Critical, MacModeFailureText(),
+                                mac.check.reason, QMessageBox::Ok);
+    }
+    return mac;
 }
 
 // Constructed even when tips are off, so that the stored position moves past one tip each start.

@@ -8,6 +8,7 @@
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/settings/ISettingsStore.h"
 #include "survey/shell/CommandLine.h"
+#include "survey/shell/MacModeAvailability.h"
 
 class CMainFrame;
 class CSplashDlg;
@@ -33,6 +34,7 @@ public:
     bool m_bProxyDriverPresent = false;
 
 private:
+    MacModeAvailability CheckMacMode();
     void ShowTipAtStartup();
     void RunStartupWizard();
 

@@ -12,7 +12,7 @@ if(result)
 endif()
 
 set(expected
-  bin/echomat bin/survey-tool bin/wavemap bin/wavemap-probe
+  bin/echomat bin/survey-tool bin/wavemap bin/wavemap-frameproxy bin/wavemap-probe
   lib/systemd/system/echomat.service
   share/applications/org.wavemapsuite.Echomat.desktop
   share/applications/org.wavemapsuite.Wavemap.desktop
@@ -41,6 +41,13 @@ set(unexpected ${installed})
 list(REMOVE_ITEM unexpected ${expected})
 if(missing OR unexpected)
   message(FATAL_ERROR "Installed tree differs.\nMissing: ${missing}\nUnexpected: ${unexpected}")
+endif()
+
+# The frame proxy is never setuid or setgid: its privilege is a file capability.
+execute_process(COMMAND stat -c %a ${STAGE}/usr/bin/wavemap-frameproxy OUTPUT_VARIABLE mode
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT mode STREQUAL "755")
+  message(FATAL_ERROR "wavemap-frameproxy is installed with mode ${mode}, not 755")
 endif()
 
 function(expect_line file regex)

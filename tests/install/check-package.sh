@@ -33,7 +33,7 @@ check "dpkg-deb --info" "$info" \
 
 contents=$(dpkg-deb --contents "$deb")
 check "dpkg-deb --contents" "$contents" \
-  " \./usr/bin/wavemap$" " \./usr/bin/echomat$" " \./usr/bin/wavemap-probe$" " \./usr/bin/survey-tool$" \
+  "^-rwxr-xr-x .* \./usr/bin/wavemap-frameproxy$" " \./usr/bin/wavemap$" " \./usr/bin/echomat$" " \./usr/bin/wavemap-probe$" " \./usr/bin/survey-tool$" \
   " \./usr/share/applications/org\.wavemapsuite\.Wavemap\.desktop$" \
   " \./usr/share/applications/org\.wavemapsuite\.Echomat\.desktop$" \
   " \./usr/share/icons/hicolor/scalable/apps/wavemap\.svg$" " \./usr/share/icons/hicolor/48x48/apps/wavemap\.png$" \

@@ -25,6 +25,8 @@ expect() {  # expect FUNCTION "COMMAND LINE" "EXPECTED WORDS"
 }
 
 expect _wavemap_probe "wavemap-probe --lo" "--local-link"
+expect _wavemap_probe "wavemap-probe --ma" "--mac"
+expect _wavemap_probe "wavemap-probe --mac lo" "lo"
 expect _wavemap_probe "wavemap-probe --local-link " "wired wireless"
 expect _wavemap_probe "wavemap-probe --count " ""
 expect _wavemap_probe "wavemap-probe --json --t" "--timeout"

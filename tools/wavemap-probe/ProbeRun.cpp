@@ -2,20 +2,39 @@
 
 #include <QCoreApplication>
 
+#include "frameproxy/FrameProxyLocator.h"
 #include "protocol/Ports.h"
 #include "protocol/PrintableText.h"
 
 namespace {
 
 constexpr int kExitSilence = 1;
+constexpr int kExitProxyFailure = 1;
+
+std::string MacText(const MacAddress& mac)
+{
+    QStringList bytes;
+    for (std::uint8_t byte : mac)
+        bytes << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+    return bytes.join(QLatin1Char(':')).toStdString();
+}
 
 } // namespace
 
 ProbeRun::ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& err)
     : m_options(options), m_err(err),
-      m_report(out, options.format, [this] { return m_measurement.Control().Reflector(); }),
-      m_measurement(m_report, options.localWireless)
+      m_report(out, options.format, [this] { return Reflector().toStdString(); })
 {
+    if (options.mac) {
+        m_pMac = std::make_unique<MacMeasurement>(
+            m_report,
+            FrameProxySettings{LocateFrameProxyHelper(),
+                               QString::fromStdString(options.macInterface)},
+            options.localWireless, true);
+        connect(m_pMac.get(), &MacMeasurement::ProxyFailed, this, &ProbeRun::OnProxyFailed);
+    } else {
+        m_pLive = std::make_unique<LiveMeasurement>(m_report, options.localWireless);
+    }
     m_report.SetSampleHandler([this] { OnSample(); });
     m_watchdog.setSingleShot(true);
     m_watchdog.setInterval(options.timeoutSeconds * 1000);
@@ -24,10 +43,12 @@ ProbeRun::ProbeRun(const ProbeOptions& options, QTextStream& out, QTextStream& e
 
 bool ProbeRun::Start()
 {
-    if (m_options.reflector) {
+    if (m_pMac) {
+        m_pMac->Start();
+    } else if (m_options.reflector) {
         // A named reflector sends no Beacon to tell its link; it is taken as wired.
-        m_measurement.Control().MeasureReflector(*m_options.reflector, false);
-    } else if (const auto failure = m_measurement.Control().ListenForBeacons()) {
+        m_pLive->Control().MeasureReflector(*m_options.reflector, false);
+    } else if (const auto failure = m_pLive->Control().ListenForBeacons()) {
         m_err << "wavemap-probe: cannot hear Beacons: " << QString::fromStdString(*failure)
               << ". Stop the other listener, or name the reflector with --reflector HOST."
               << Qt::endl;
@@ -49,14 +70,35 @@ void ProbeRun::OnSample()
     }
 }
 
+// In Mac mode the peer's MAC address stands for the reflector.
 QString ProbeRun::Reflector() const
 {
-    return QString::fromStdString(PrintableText(m_measurement.Control().Reflector()));
+    if (m_pMac)
+        return QString::fromStdString(MacText(m_pMac->Control().Meter().PeerMac()));
+    return QString::fromStdString(PrintableText(m_pLive->Control().Reflector()));
+}
+
+void ProbeRun::OnProxyFailed(const QString& reason)
+{
+    m_err << "wavemap-probe: Mac mode cannot run: " << reason << Qt::endl;
+    QCoreApplication::exit(kExitProxyFailure);
 }
 
 void ProbeRun::OnSilence()
 {
     const QString seconds = QString::number(m_options.timeoutSeconds);
+    if (m_pMac)
+        m_err << QStringLiteral("wavemap-probe: no Mac-mode sample within %1 s. Start echomat "
+                                "--frame-peer on a host of the same LAN segment.")
+                     .arg(seconds)
+              << Qt::endl;
+    else
+        ReportReflectorSilence(seconds);
+    QCoreApplication::exit(kExitSilence);
+}
+
+void ProbeRun::ReportReflectorSilence(const QString& seconds)
+{
     if (!m_report.HeardReflector())
         m_err << QStringLiteral(
                      "wavemap-probe: no reflector heard within %1 s (no Beacon on UDP port %2). "
@@ -64,7 +106,7 @@ void ProbeRun::OnSilence()
                      .arg(seconds)
                      .arg(BEACON_PORT)
               << Qt::endl;
-    else if (const auto failure = m_measurement.Control().ProbeFailure())
+    else if (const auto failure = m_pLive->Control().ProbeFailure())
         m_err << QStringLiteral("wavemap-probe: no sample within %1 s: the reflector at %2 %3.")
                      .arg(seconds, Reflector(), QString::fromStdString(*failure))
               << Qt::endl;
@@ -75,5 +117,4 @@ void ProbeRun::OnSilence()
                      .arg(Reflector(), seconds)
                      .arg(ECHO_PORT)
               << Qt::endl;
-    QCoreApplication::exit(kExitSilence);
 }

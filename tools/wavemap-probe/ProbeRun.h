@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,12 @@
 
 #include "ProbeReport.h"
 #include "survey/measure/LiveMeasurement.h"
+#include "survey/measure/MacMeasurement.h"
 
 struct ProbeOptions final {
     std::optional<std::string> reflector; // skips discovery when set
+    bool mac = false;                     // measures with Mac-mode frames instead of TCP
+    std::string macInterface;             // empty: the interface of the default route
     std::optional<bool> localWireless;    // overrides link detection when set
     int count = 0;                        // samples to print; 0 runs until stopped
     int timeoutSeconds = 10;              // longest wait for a sample; 0 waits for ever
@@ -31,12 +35,15 @@ public:
 private:
     void OnSample();
     void OnSilence();
+    void OnProxyFailed(const QString& reason);
     QString Reflector() const;
+    void ReportReflectorSilence(const QString& seconds);
 
     ProbeOptions m_options;
     QTextStream& m_err;
     ProbeReport m_report;
-    LiveMeasurement m_measurement;
+    std::unique_ptr<LiveMeasurement> m_pLive; // TCP/IP mode
+    std::unique_ptr<MacMeasurement> m_pMac;   // Mac mode
     QTimer m_watchdog;
     int m_nSamples = 0;
 };

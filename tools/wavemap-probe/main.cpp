@@ -19,6 +19,11 @@ const QCommandLineOption
     kReflector("reflector",
                "Measure HOST directly instead of waiting for a Beacon; its link is taken as wired.",
                "HOST");
+const QCommandLineOption
+    kMac("mac",
+         "Measure with Mac-mode frames through the frame proxy, against echomat --frame-peer on "
+         "the same LAN segment, on the interface IFACE given as the argument (default: the "
+         "interface of the default route).");
 const QCommandLineOption kCount("count", "Stop after N samples (default: run until stopped).", "N");
 const QCommandLineOption
     kLocalLink("local-link",
@@ -69,8 +74,16 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
                 .arg(parser.value(*option));
         *target = *value;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return "unexpected argument \"" + parser.positionalArguments().first() + "\"";
+    QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(kMac)) {
+        if (parser.isSet(kReflector))
+            return QStringLiteral("--mac and --reflector cannot be used together");
+        options.mac = true;
+        if (!arguments.isEmpty())
+            options.macInterface = arguments.takeFirst().toStdString();
+    }
+    if (!arguments.isEmpty())
+        return "unexpected argument \"" + arguments.first() + "\"";
     return {};
 }
 
@@ -94,7 +107,8 @@ int main(int argc, char* argv[])
         "the link state changes.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({kJson, kReflector, kCount, kLocalLink, kTimeout});
+    parser.addOptions({kJson, kReflector, kMac, kCount, kLocalLink, kTimeout});
+    parser.addPositionalArgument("IFACE", "With --mac: the interface to measure on.", "[IFACE]");
 
     QTextStream out(stdout);
     QTextStream err(stderr);

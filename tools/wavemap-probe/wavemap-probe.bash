@@ -6,8 +6,9 @@ _wavemap_probe()
         --reflector) mapfile -t COMPREPLY < <(compgen -A hostname -- "$cur") ;;
         --local-link) mapfile -t COMPREPLY < <(compgen -W "wired wireless" -- "$cur") ;;
         --count | --timeout) COMPREPLY=() ;;
+        --mac) mapfile -t COMPREPLY < <(compgen -W "$(ls /sys/class/net 2>/dev/null)" -- "$cur") ;;
         *)
-            local options="--reflector --count --json --local-link --timeout --help --version"
+            local options="--reflector --mac --count --json --local-link --timeout --help --version"
             mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
             ;;
     esac

@@ -126,25 +126,60 @@ TEST_F(CMapViewTest, ResetGoesToTheMeasurementAndShowsDashes)
     EXPECT_EQ(remaining.constLast().at(0).toString(), "--");
 }
 
-// Mac mode stops the reflector measurement; TCP/IP starts a new one. Picking the mode in force
-// does nothing.
+// Mac mode stops the reflector measurement and starts the frame meter's; TCP/IP does the reverse.
+// Picking the mode in force does nothing.
 TEST_F(CMapViewTest, SwitchingModesReplacesTheMeasurement)
 {
+    FakeMeasurementLog mac;
     auto view = MakeView();
+    view->SetMacMeasurementFactory(FakeMeasurementFactory(mac));
     QSignalSpy link(&view->MeasurementDisplay(), &MapMeasurementDisplay::LinkStateChanged);
+    QSignalSpy remaining(&view->MeasurementDisplay(),
+                         &MapMeasurementDisplay::SamplesRemainingChanged);
     view->SwitchToTcpIpMode();
     EXPECT_EQ(measurement.starts, 1);
+    EXPECT_EQ(mac.starts, 0);
+
+    measurement.display->OnStats(10, 500, 3); // a reflector is being measured
     view->SwitchToMacMode();
     EXPECT_TRUE(view->IsMacMode());
     EXPECT_EQ(measurement.alive, 0);
+    EXPECT_EQ(mac.alive, 1);
+    EXPECT_EQ(mac.starts, 1);
+    EXPECT_EQ(mac.resets, 1) << "the statistics start over";
+    EXPECT_EQ(remaining.constLast().at(0).toString(), "--");
     ASSERT_EQ(link.size(), 1);
     EXPECT_EQ(link.constFirst().at(0).toBool(), false) << "the link indicator shows no link";
+
     view->SwitchToMacMode();
     EXPECT_EQ(link.size(), 1);
+    EXPECT_EQ(mac.starts, 1);
+    EXPECT_EQ(mac.alive, 1);
+
     view->SwitchToTcpIpMode();
     EXPECT_FALSE(view->IsMacMode());
+    EXPECT_EQ(mac.alive, 0);
     EXPECT_EQ(measurement.alive, 1);
     EXPECT_EQ(measurement.starts, 2);
+    EXPECT_EQ(remaining.constLast().at(0).toString(), "--");
+}
+
+// The Mac measurement shows its link and figures through the same display as the reflector's.
+TEST_F(CMapViewTest, MacModeFeedsTheSameGaugesAndIndicator)
+{
+    FakeMeasurementLog mac;
+    auto view = MakeView();
+    view->SetMacMeasurementFactory(FakeMeasurementFactory(mac));
+    view->SwitchToMacMode();
+    QSignalSpy link(&view->MeasurementDisplay(), &MapMeasurementDisplay::LinkStateChanged);
+    QSignalSpy throughput(&view->MeasurementDisplay(), &MapMeasurementDisplay::ThroughputChanged);
+    mac.display->SetLinkState(true, true, false);
+    mac.display->OnStats(10, 757, 12);
+    ASSERT_EQ(link.size(), 1);
+    EXPECT_EQ(link.constFirst().at(0).toBool(), true);
+    ASSERT_EQ(throughput.size(), 1);
+    EXPECT_EQ(throughput.constFirst().at(0).toInt(), 757);
+    EXPECT_EQ(view->MeasurementDisplay().StabilityValue(), -12);
 }
 
 TEST_F(CMapViewTest, GaugeThresholdsReachTheSettingsAndTheColourScale)

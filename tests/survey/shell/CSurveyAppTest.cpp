@@ -9,6 +9,7 @@
 #include "survey/settings/SettingsSections.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CMainFrame.h"
+#include "tests/support/FakeFrameProxyHelper.h"
 #include "tests/support/FakeMeasurement.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -67,4 +68,49 @@ TEST(CSurveyApp, OpensTheSurveyFileNamedOnTheCommandLine)
     ASSERT_EQ(document.m_surveys.size(), 1u);
     EXPECT_EQ(document.m_surveys.front().m_strName, "Square \xBD");
     app.ExitInstance(0);
+}
+
+// "Mac" is offered only when the frame proxy runs; one that is installed but fails is reported
+// once at start, and the button's tool tip says why it is grey.
+TEST(CSurveyApp, MacIsOfferedOnlyWhenTheFrameProxyCanServe)
+{
+    const FakeHelper failing(HelperError("cannot open a packet socket: Operation not permitted; "
+                                         "grant the capability with: sudo setcap cap_net_raw+ep x"),
+                             "exit 1");
+    const FakeHelper working(HelperMessage(ProxyMessageType::AdapterInfo,
+                                           EncodeAdapterInfo({1, 2, {2, 0, 0, 0, 0, 1}, "veth0"})),
+                             "exit 0");
+    struct Case {
+        QString helper;
+        bool offered;
+        const char* toolTip;
+        bool reported;
+    };
+    for (const Case& c : {Case{"/nonexistent/wavemap-frameproxy", false, "not installed", false},
+                          Case{failing.Path(), false, "setcap cap_net_raw+ep", true},
+                          Case{working.Path(), true, "link-layer frames", false}}) {
+        qputenv("WAVEMAP_FRAMEPROXY", c.helper.toUtf8());
+        FakeMeasurementLog measurement;
+        ScriptedPrompts prompts;
+        prompts.onDialog = CloseAtOnce;
+        if (c.reported)
+            prompts.answers.push_back(QMessageBox::Ok);
+        CSurveyApp app(FakeMeasurementFactory(measurement),
+                       std::make_unique<InMemorySettingsStore>(), &prompts);
+        ASSERT_TRUE(app.InitInstance(CommandLine{}));
+        QWidget* mac = app.MainFrame()->FilterBar().Control(CFilterBar::IDC_MAC);
+        EXPECT_EQ(app.m_bProxyDriverPresent, c.offered) << c.toolTip;
+        EXPECT_EQ(mac->isEnabled(), c.offered) << c.toolTip;
+        EXPECT_TRUE(mac->toolTip().contains(QLatin1String(c.toolTip)))
+            << mac->toolTip().toStdString();
+        const bool reported = !prompts.asked.empty() &&
+                              prompts.asked.front().startsWith("Unable to open the frame proxy");
+        EXPECT_EQ(reported, c.reported) << c.toolTip;
+        if (reported) {
+            EXPECT_EQ(prompts.icons.front(), QMessageBox::Critical);
+            EXPECT_TRUE(prompts.details.front().contains("Operation not permitted"));
+        }
+        app.ExitInstance(0);
+    }
+    qunsetenv("WAVEMAP_FRAMEPROXY");
 }

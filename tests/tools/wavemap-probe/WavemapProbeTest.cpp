@@ -79,7 +79,8 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 {
     const ProbeResult help = RunProbe({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--json", "--reflector", "--count", "--local-link", "--timeout"})
+    for (const char* option :
+         {"--json", "--reflector", "--mac", "--count", "--local-link", "--timeout"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const ProbeResult version = RunProbe({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -92,7 +93,8 @@ TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)
          {QStringList{"--local-link", "cable"}, QStringList{"--count", "-1"},
           QStringList{"--timeout", "soon"}, QStringList{"--timeout", "2147484"},
           QStringList{"--timeout", "86401"}, QStringList{"--count", "2147483648"},
-          QStringList{"stray"}, QStringList{"--bogus"}, QStringList{"--count"}}) {
+          QStringList{"stray"}, QStringList{"--bogus"}, QStringList{"--count"},
+          QStringList{"--mac", "--reflector", "host"}, QStringList{"--mac", "veth0", "more"}}) {
         const ProbeResult run = RunProbe(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("wavemap-probe: ")) << run.err.toStdString();

@@ -1,0 +1,83 @@
+#include "protocol/ProxyFrame.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint16_t kFrameLength = 1500;
+constexpr std::array<std::uint8_t, 3> kLlcSnap{0xAA, 0xAA, 0x03};
+constexpr std::size_t kLengthOffset = 12;
+constexpr std::size_t kLlcOffset = 14;
+constexpr std::size_t kOuiOffset = 17;
+constexpr std::size_t kInnerLengthOffset = 22;
+constexpr std::size_t kSnapHeaderEnd = 22;
+
+MacAddress MacAt(std::span<const std::uint8_t> frame, std::size_t offset)
+{
+    MacAddress mac{};
+    if (frame.size() >= offset + mac.size())
+        std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(offset), mac.size(), mac.begin());
+    return mac;
+}
+
+} // namespace
+
+void WriteProxyHeader(ProxyFrame& frame, const MacAddress& destination, const MacAddress& source,
+                      std::uint16_t marker)
+{
+    std::copy(destination.begin(), destination.end(), frame.begin());
+    std::copy(source.begin(), source.end(), frame.begin() + 6);
+    frame[kLengthOffset] = kFrameLength >> 8;
+    frame[kLengthOffset + 1] = kFrameLength & 0xFF;
+    std::copy(kLlcSnap.begin(), kLlcSnap.end(), frame.begin() + kLlcOffset);
+    std::copy(MAC_MODE_OUI.begin(), MAC_MODE_OUI.end(), frame.begin() + kOuiOffset);
+    frame[20] = 0;
+    frame[21] = 0;
+    frame[kInnerLengthOffset] = kFrameLength & 0xFF;
+    frame[kInnerLengthOffset + 1] = kFrameLength >> 8;
+    frame[kProxyTypeOffset] = kProxyFrameType;
+    frame[kProxyMarkerOffset] = marker & 0xFF;
+    frame[kProxyMarkerOffset + 1] = marker >> 8;
+}
+
+void WriteProxyAnswer(ProxyFrame& frame, const MacAddress& destination, const MacAddress& source,
+                      std::uint16_t marker, bool wireless)
+{
+    WriteProxyHeader(frame, destination, source, marker);
+    frame[kProxyLinkFlagOffset] = wireless ? 1 : 0;
+}
+
+bool HasMacModeSnap(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() < kSnapHeaderEnd)
+        return false;
+    const unsigned length = (frame[kLengthOffset] << 8) | frame[kLengthOffset + 1];
+    return length <= kFrameLength &&
+           std::equal(kLlcSnap.begin(), kLlcSnap.end(), frame.begin() + kLlcOffset) &&
+           std::equal(MAC_MODE_OUI.begin(), MAC_MODE_OUI.end(), frame.begin() + kOuiOffset);
+}
+
+std::optional<std::uint16_t> ProxyMarker(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() < kProxyMarkerOffset + 2)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(frame[kProxyMarkerOffset] |
+                                      (frame[kProxyMarkerOffset + 1] << 8));
+}
+
+bool IsBurstAnswer(std::span<const std::uint8_t> frame)
+{
+    const auto marker = ProxyMarker(frame);
+    return marker && frame.size() >= kProxyAnswerMinSize &&
+           frame[kProxyTypeOffset] == kProxyFrameType && *marker != kMarkerDiscovery;
+}
+
+MacAddress DestinationMac(std::span<const std::uint8_t> frame)
+{
+    return MacAt(frame, 0);
+}
+
+MacAddress SourceMac(std::span<const std::uint8_t> frame)
+{
+    return MacAt(frame, 6);
+}

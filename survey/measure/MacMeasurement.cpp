@@ -1,0 +1,46 @@
+#include "survey/measure/MacMeasurement.h"
+
+#include "protocol/LinkDetection.h"
+#include "survey/measure/MeasureLog.h"
+
+MacMeasurement::MacMeasurement(IMeasurementDisplay& display, FrameProxySettings settings,
+                               std::optional<bool> localWireless, bool activateWhenOpened)
+    : m_client(std::move(settings)),
+      m_control(m_clock, m_client, display, localWireless.value_or(DetectWirelessLink()))
+{
+    m_macWatch.setInterval(MacModeControl::kMacWatchPeriodMs);
+    m_tick.setInterval(FrameProxyMeter::kTickPeriodMs);
+    connect(&m_macWatch, &QTimer::timeout, this, &MacMeasurement::OnMacWatch);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        if (!m_control.OnTick())
+            m_tick.stop();
+    });
+    connect(&m_client, &FrameProxyClient::Failed, this, [this](const QString& reason) {
+        qCWarning(lcMeasure) << "Mac mode:" << reason;
+        Q_EMIT ProxyFailed(reason);
+    });
+    if (activateWhenOpened)
+        connect(&m_client, &FrameProxyClient::Opened, this, &MacMeasurement::OnMacWatch);
+}
+
+void MacMeasurement::Start()
+{
+    m_client.ProxyOpen();
+    m_macWatch.start();
+}
+
+void MacMeasurement::OnMacWatch()
+{
+    // A helper that has ended is started again; the meter follows on a later watch.
+    if (!m_client.IsRunning())
+        m_client.ProxyOpen();
+    if (m_control.OnMacWatch())
+        m_tick.start();
+}
+
+MeasurementFactory MacMeasurementFactory(FrameProxySettings settings)
+{
+    return [settings](IMeasurementDisplay& display) {
+        return std::make_unique<MacMeasurement>(display, settings);
+    };
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "survey/measure/core/FrameProxyMeter.h"
+#include "survey/measure/core/MeasurementParts.h"
+#include "survey/measure/core/SampleStats.h"
+
+// Owns the live measurement in Mac mode: the frame meter and the statistics it feeds. The Mac
+// watch shows the link state and starts the meter again whenever it has stopped.
+class MacModeControl final {
+public:
+    static constexpr int kMacWatchPeriodMs = 5000;
+
+    MacModeControl(const IClock& clock, IFrameProxy& proxy, IMeasurementDisplay& display,
+                   bool localWireless);
+
+    MacModeControl(const MacModeControl&) = delete;
+    MacModeControl& operator=(const MacModeControl&) = delete;
+
+    // The Mac watch, every kMacWatchPeriodMs. True when it started the meter, whose tick then
+    // begins.
+    bool OnMacWatch();
+    // The meter's tick; false once the meter has stopped, so the tick stops too.
+    bool OnTick();
+    void ResetMeasurement();
+
+    const FrameProxyMeter& Meter() const { return m_meter; }
+    FrameProxyMeter& Meter() { return m_meter; }
+    const SampleStats& Stats() const { return m_stats; }
+
+private:
+    IMeasurementDisplay& m_display;
+    SampleStats m_stats; // declared before the meter, which feeds it until it is destroyed
+    FrameProxyMeter m_meter;
+};

@@ -1,0 +1,244 @@
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeClock.h"
+#include "RecordingDisplay.h"
+#include "protocol/ProxyFrame.h"
+#include "survey/measure/core/FrameProxyMeter.h"
+#include "survey/measure/core/SampleStats.h"
+#include "tests/support/FakeFrameProxy.h"
+
+namespace {
+
+constexpr MacAddress kPeer{0x02, 0x00, 0x00, 0x00, 0x00, 0x99};
+constexpr MacAddress kStranger{0x02, 0x00, 0x00, 0x00, 0x00, 0x42};
+
+std::vector<std::uint8_t> Answer(std::uint16_t marker, bool peerWireless = false,
+                                 const MacAddress& from = kPeer, std::uint8_t type = 12)
+{
+    ProxyFrame frame{};
+    WriteProxyAnswer(frame, FakeFrameProxy::kOwnMac, from, marker, peerWireless);
+    frame[kProxyTypeOffset] = type;
+    return {frame.begin(), frame.end()};
+}
+
+std::vector<std::uint16_t> BurstMarkers()
+{
+    std::vector<std::uint16_t> markers(FrameProxyMeter::kBurstFrames, kMarkerBurstData);
+    markers.push_back(kMarkerEndOfBurst);
+    return markers;
+}
+
+std::vector<std::uint16_t> Join(std::vector<std::uint16_t> a, const std::vector<std::uint16_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::uint16_t> kFlood(FrameProxyMeter::kFloodFrames, kMarkerDiscovery);
+
+class FrameProxyMeterTest : public ::testing::Test {
+protected:
+    FrameProxyMeterTest() { stats.SetSink(&display); }
+
+    FrameProxyMeter& Meter(bool localWireless = false)
+    {
+        meter.emplace(clock, stats, proxy, localWireless);
+        return *meter;
+    }
+
+    // Activates and lets the peer answer discovery, so the first burst goes out.
+    FrameProxyMeter& Discovered(bool localWireless = false)
+    {
+        FrameProxyMeter& m = Meter(localWireless);
+        EXPECT_TRUE(m.Activate());
+        proxy.Deliver(Answer(kMarkerDiscovery));
+        proxy.sent.clear();
+        return m;
+    }
+
+    void Answers(int count, Tick spacingMs = 0, bool peerWireless = false)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(spacingMs);
+            proxy.Deliver(Answer(kMarkerBurstData, peerWireless));
+        }
+    }
+
+    std::vector<std::int32_t> Throughputs() const
+    {
+        std::vector<std::int32_t> values;
+        for (const auto& [remaining, throughput, stability] : display.figures)
+            values.push_back(throughput);
+        return values;
+    }
+
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    RecordingDisplay display;
+    SampleStats stats;
+    std::optional<FrameProxyMeter> meter;
+};
+
+TEST_F(FrameProxyMeterTest, NeverActiveUnlessTheProxyServesExactlyOneAdapter)
+{
+    for (const auto& [open, adapters] :
+         {std::pair{true, 2u}, std::pair{true, 0u}, std::pair{false, 1u}}) {
+        proxy.open = open;
+        proxy.adapterCount = adapters;
+        FrameProxyMeter& m = Meter();
+        EXPECT_FALSE(m.Activate());
+        EXPECT_FALSE(m.IsActive());
+        m.Tick();
+        EXPECT_TRUE(proxy.sent.empty());
+        EXPECT_EQ(proxy.receiver, nullptr);
+        EXPECT_FALSE(m.Deactivate()) << "never opened";
+    }
+}
+
+TEST_F(FrameProxyMeterTest, ActivationBroadcastsABoundedDiscoveryFromTheAdaptersAddress)
+{
+    FrameProxyMeter& m = Meter();
+    ASSERT_TRUE(m.Activate());
+    EXPECT_TRUE(m.Discovering());
+    EXPECT_EQ(proxy.SentMarkers(), kFlood);
+    for (const auto& frame : proxy.sent) {
+        EXPECT_EQ(frame.size(), kProxyFrameSize);
+        EXPECT_EQ(DestinationMac(frame), kBroadcastMac);
+        EXPECT_EQ(SourceMac(frame), FakeFrameProxy::kOwnMac);
+    }
+    EXPECT_FALSE(m.Activate()) << "already active";
+}
+
+TEST_F(FrameProxyMeterTest, FirstFrameOfAnyKindInDiscoverySetsThePeerAndStartsABurst)
+{
+    FrameProxyMeter& m = Meter();
+    ASSERT_TRUE(m.Activate());
+    proxy.sent.clear();
+    proxy.Deliver(Answer(kMarkerDiscovery, false, kStranger, 0x55));
+    EXPECT_FALSE(m.Discovering());
+    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers());
+    for (const auto& frame : proxy.sent)
+        EXPECT_EQ(DestinationMac(frame), kStranger);
+}
+
+TEST_F(FrameProxyMeterTest, FiftiethAnswerGivesTheHalvedSampleAndTheNextBurst)
+{
+    // Wireless here, wired peer: (151,400 bytes / 200 ms) x 2 / 2.
+    FrameProxyMeter& m = Discovered(true);
+    Answers(49, 4);
+    EXPECT_TRUE(display.figures.empty());
+    Answers(1, 4);
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{757});
+    EXPECT_EQ(m.Divisor(), 2u);
+    EXPECT_FALSE(m.PeerWireless());
+    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers()) << "the next burst";
+}
+
+TEST_F(FrameProxyMeterTest, DivisorFollowsBothEndsLinks)
+{
+    struct Case {
+        bool local, peer;
+        std::uint32_t divisor;
+        std::int32_t sample;
+    };
+    for (const Case& c : {Case{false, false, 1, 378}, Case{true, false, 2, 757},
+                          Case{false, true, 2, 757}, Case{true, true, 4, 1514}}) {
+        display.figures.clear();
+        stats.Reset();
+        FrameProxyMeter& m = Discovered(c.local);
+        Answers(50, 4, c.peer);
+        EXPECT_EQ(m.Divisor(), c.divisor);
+        EXPECT_EQ(m.PeerWireless(), c.peer);
+        EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{c.sample});
+    }
+}
+
+TEST_F(FrameProxyMeterTest, AnswersThatDoNotBelongToTheBurstAreNotCounted)
+{
+    Discovered();
+    for (int i = 0; i < 60; ++i) {
+        proxy.Deliver(Answer(kMarkerBurstData, false, kPeer, 13));
+        proxy.Deliver(Answer(kMarkerDiscovery));
+        proxy.Deliver(Answer(kMarkerBurstData, false, kStranger));
+    }
+    EXPECT_TRUE(display.figures.empty());
+    Answers(50, 4);
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{378});
+}
+
+TEST_F(FrameProxyMeterTest, StalledBurstGivesOneUnhalvedSampleAndARestart)
+{
+    FrameProxyMeter& m = Discovered();
+    Answers(10, 10); // 75,700 + 15,140 bytes over 100 ms
+    clock.Advance(FrameProxyMeter::kStallMs);
+    m.Tick();
+    EXPECT_TRUE(display.figures.empty()) << "4000 ms is not yet a stall";
+    proxy.sent.clear();
+    clock.Advance(1);
+    m.Tick();
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{908});
+    EXPECT_EQ(proxy.SentMarkers(), Join(kFlood, BurstMarkers()));
+    for (const auto& frame : proxy.sent)
+        EXPECT_EQ(DestinationMac(frame), kPeer);
+    EXPECT_TRUE(m.IsActive());
+    Answers(50, 2);
+    EXPECT_EQ(display.figures.size(), 2u) << "the restarted burst counts from zero";
+}
+
+TEST_F(FrameProxyMeterTest, TickWithoutAnAnswerSinceTheLastSampleDeactivates)
+{
+    FrameProxyMeter& m = Discovered();
+    Answers(50, 4);
+    m.Tick();
+    EXPECT_FALSE(m.IsActive());
+    EXPECT_EQ(proxy.receiver, nullptr);
+    EXPECT_TRUE(m.Activate()) << "the view starts it again";
+}
+
+TEST_F(FrameProxyMeterTest, NoSampleWhenAllAnswersCameWithinTheSameMillisecond)
+{
+    FrameProxyMeter& m = Discovered();
+    Answers(50, 0);
+    EXPECT_TRUE(display.figures.empty());
+    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers()) << "the next burst";
+    Answers(1, 0);
+    clock.Advance(FrameProxyMeter::kStallMs + 1);
+    m.Tick();
+    EXPECT_TRUE(display.figures.empty()) << "a span of 0 gives no stall sample either";
+    EXPECT_TRUE(m.IsActive());
+}
+
+TEST_F(FrameProxyMeterTest, RefusedFramesWaitForTheProxyAndKeepTheirOrder)
+{
+    FrameProxyMeter& m = Meter();
+    proxy.queueFull = true;
+    ASSERT_TRUE(m.Activate());
+    EXPECT_TRUE(proxy.sent.empty());
+    proxy.MakeReady();
+    EXPECT_EQ(proxy.SentMarkers(), kFlood);
+    proxy.sent.clear();
+    proxy.queueFull = true;
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    EXPECT_TRUE(proxy.sent.empty());
+    proxy.MakeReady();
+    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers());
+}
+
+TEST_F(FrameProxyMeterTest, DeactivatedMeterSendsAndCountsNothing)
+{
+    FrameProxyMeter& m = Discovered();
+    proxy.queueFull = true;
+    Answers(49, 4);
+    EXPECT_TRUE(m.Deactivate());
+    EXPECT_FALSE(m.Deactivate());
+    proxy.MakeReady();
+    EXPECT_TRUE(proxy.sent.empty());
+    m.OnFrame(Answer(kMarkerBurstData));
+    m.Tick();
+    EXPECT_TRUE(display.figures.empty());
+}
+
+} // namespace

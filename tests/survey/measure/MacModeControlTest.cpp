@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "FakeClock.h"
+#include "RecordingDisplay.h"
+#include "protocol/ProxyFrame.h"
+#include "survey/measure/core/MacModeControl.h"
+#include "tests/support/FakeFrameProxy.h"
+
+namespace {
+
+constexpr MacAddress kPeer{0x02, 0, 0, 0, 0, 0x99};
+
+std::vector<std::uint8_t> Answer(std::uint16_t marker)
+{
+    ProxyFrame frame{};
+    WriteProxyAnswer(frame, FakeFrameProxy::kOwnMac, kPeer, marker, true);
+    return {frame.begin(), frame.end()};
+}
+
+TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
+{
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    RecordingDisplay display;
+    MacModeControl control(clock, proxy, display, true);
+
+    EXPECT_TRUE(control.OnMacWatch());
+    EXPECT_EQ(display.links.back(), (LinkState{false, true, false}));
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    for (int i = 0; i < 50; ++i) {
+        clock.Advance(2);
+        proxy.Deliver(Answer(kMarkerBurstData));
+    }
+    ASSERT_EQ(display.figures.size(), 1u);
+    EXPECT_EQ(std::get<0>(display.figures.back()), 10) << "the view's statistics are fed";
+    EXPECT_FALSE(control.OnMacWatch()) << "already active";
+    EXPECT_EQ(display.links.back(), (LinkState{true, true, true}));
+
+    EXPECT_FALSE(control.OnTick()) << "no answer since the sample: the meter stops";
+    EXPECT_TRUE(control.OnMacWatch());
+    EXPECT_EQ(display.links.back(), (LinkState{false, true, true}));
+
+    control.ResetMeasurement();
+    EXPECT_EQ(display.resets, 1);
+    EXPECT_EQ(control.Stats().Remaining(), 11);
+}
+
+TEST(MacModeControl, WatchKeepsTryingWhileTheProxyCannotServe)
+{
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    proxy.open = false;
+    RecordingDisplay display;
+    MacModeControl control(clock, proxy, display, false);
+    EXPECT_FALSE(control.OnMacWatch());
+    EXPECT_FALSE(control.OnMacWatch());
+    EXPECT_TRUE(proxy.sent.empty());
+    proxy.open = true;
+    EXPECT_TRUE(control.OnMacWatch());
+    EXPECT_EQ(display.links, (std::vector<LinkState>(3, LinkState{false, false, false})));
+}
+
+} // namespace

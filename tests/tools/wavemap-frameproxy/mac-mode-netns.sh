@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Mac mode end to end on the real helper: echomat --frame-peer in one network namespace, the
+# probe in another, joined by a veth pair that only this test sees. The probe names no interface,
+# so the helper must take the one of the default route, which runs over the veth.
+# Usage: mac-mode-netns.sh HELPER ECHOMAT PROBE
+set -euo pipefail
+helper=$1 echomat=$2 probe=$3
+skip=77
+
+if [ "${MAC_NETNS_INNER:-}" != 1 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: needs root to make network namespaces and a veth pair"
+    exit $skip
+  fi
+  if ! unshare -n true 2>/dev/null || ! command -v ip >/dev/null; then
+    echo "SKIP: cannot make network namespaces here (unshare -n or ip missing)"
+    exit $skip
+  fi
+  exec env MAC_NETNS_INNER=1 unshare -n "$0" "$@"
+fi
+
+# Namespace A (this shell) holds the probe; namespace B, held open by a sleeper, the peer.
+unshare -n sleep 300 &
+holder=$!
+peer=
+cleanup() {
+  [ -n "$peer" ] && kill "$peer" 2>/dev/null || true
+  kill "$holder" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+sleep 0.2
+
+ip link set lo up
+ip link add wmmac-a type veth peer name wmmac-b netns "$holder"
+ip addr add 10.203.0.1/24 dev wmmac-a
+ip link set wmmac-a up
+ip route add default via 10.203.0.2 dev wmmac-a
+nsenter -t "$holder" -n ip link set wmmac-b up
+
+export WAVEMAP_FRAMEPROXY=$helper
+out=$(mktemp -d)
+nsenter -t "$holder" -n "$echomat" --frame-peer wmmac-b --link wireless >"$out/peer" 2>&1 &
+peer=$!
+for _ in $(seq 50); do grep -q "Answering" "$out/peer" && break; sleep 0.1; done
+grep -q "Answering Mac-mode frames on wmmac-b" "$out/peer" || { cat "$out/peer"; exit 1; }
+
+# The helper reports the adapter of the default route.
+mac_of() { "$@" | sed -n 's/.*link\/ether \([0-9a-f:]*\).*/\1/p'; }
+mac_a=$(mac_of ip -o link show wmmac-a)
+"$helper" --check | od -An -tx1 | tr -d ' \n' | grep -q "${mac_a//:/}" ||
+  { echo "the helper did not report wmmac-a ($mac_a)"; exit 1; }
+
+"$probe" --mac --json --count 3 --timeout 20 --local-link wired >"$out/probe" 2>&1 ||
+  { cat "$out/probe"; exit 1; }
+cat "$out/probe"
+samples=$(grep -c '"throughput"' "$out/probe")
+[ "$samples" -eq 3 ] || { echo "expected 3 samples, saw $samples"; exit 1; }
+mac_b=$(mac_of nsenter -t "$holder" -n ip -o link show wmmac-b)
+grep -q "\"reflector\":\"$mac_b\"" "$out/probe" || { echo "samples do not name the peer $mac_b"; exit 1; }
+if grep '"throughput"' "$out/probe" | grep -q '"throughput":0[,}]'; then
+  echo "a sample of 0 over an idle veth"; exit 1
+fi
+
+# Without the capability the helper refuses and says how to grant it.
+unprivileged=$out/wavemap-frameproxy
+cp "$helper" "$unprivileged"
+chmod 755 "$out" "$unprivileged"
+if setpriv --reuid=65534 --regid=65534 --clear-groups "$unprivileged" --check >/dev/null 2>"$out/err"; then
+  echo "the helper ran without CAP_NET_RAW"; exit 1
+fi
+grep -q "setcap cap_net_raw+ep" "$out/err" || { cat "$out/err"; exit 1; }
+rm -rf "$out"
+echo "Mac mode across the veth: $samples samples"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "protocol/FrameProxyCodec.h"
+
+// Interface names as the kernel allows them, so a name from the command line cannot be a path.
+bool IsValidInterfaceName(std::string_view name);
+
+// A packet socket on one interface for 802.2 (LLC) frames.
+class PacketLink final {
+public:
+    PacketLink() = default;
+    ~PacketLink();
+    PacketLink(const PacketLink&) = delete;
+    PacketLink& operator=(const PacketLink&) = delete;
+
+    // Returns an error text, empty when the socket is open.
+    std::string Open(const std::string& interfaceName);
+
+    int Descriptor() const { return m_fd; }
+    const ProxyAdapterInfo& Info() const { return m_info; }
+
+    // Sends one frame; false with errno set when the kernel would not take it.
+    bool Send(std::span<const std::uint8_t> frame) const;
+    // Receives one frame that arrived from the wire (not one this host sent) into `buffer`;
+    // its length, 0 for a frame to skip, or -1 on error.
+    long Receive(std::span<std::uint8_t> buffer) const;
+
+private:
+    int m_fd = -1;
+    ProxyAdapterInfo m_info;
+};

@@ -1,0 +1,124 @@
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "PacketLink.h"
+#include "Privileges.h"
+#include "ProxyLoop.h"
+#include "protocol/FrameProxyCodec.h"
+#include "protocol/LinkDetection.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kHelp =
+    "Usage: wavemap-frameproxy [--interface IFACE] [--check]\n"
+    "\n"
+    "Frame proxy for the Mac mode of wavemap and echomat: opens a packet socket on one network\n"
+    "interface and moves Mac-mode frames (802.3 LLC/SNAP, identifier 0A 3C 71) between it and\n"
+    "the program that started it, over standard input and output. No other frames pass.\n"
+    "\n"
+    "  --interface IFACE  use IFACE instead of the interface of the default route\n"
+    "  --check            report the adapter and end, to test that the proxy can run\n"
+    "  --help             show this text\n"
+    "\n"
+    "It needs the capability CAP_NET_RAW and drops every other one at start. The install step\n"
+    "grants it with: setcap cap_net_raw+ep wavemap-frameproxy\n";
+
+struct Options {
+    std::optional<std::string> interfaceName;
+    bool check = false;
+    bool help = false;
+    std::string error;
+};
+
+Options ParseOptions(const std::vector<std::string_view>& args)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+        if (args[i] == "--help")
+            options.help = true;
+        else if (args[i] == "--check")
+            options.check = true;
+        else if (args[i] == "--interface" && i + 1 < args.size())
+            options.interfaceName = std::string(args[++i]);
+        else
+            options.error = "unexpected argument \"" + std::string(args[i]) + "\"";
+    }
+    if (options.interfaceName && !IsValidInterfaceName(*options.interfaceName))
+        options.error = "\"" + *options.interfaceName + "\" is not an interface name";
+    return options;
+}
+
+std::string OwnPath()
+{
+    std::array<char, 4096> path{};
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length))
+                      : std::string("wavemap-frameproxy");
+}
+
+std::optional<std::string> ChooseInterface(const Options& options)
+{
+    if (options.interfaceName)
+        return options.interfaceName;
+    std::ifstream routes(LinkPaths{}.routeTable);
+    std::stringstream table;
+    table << routes.rdbuf();
+    // A name from the route table is used only when it is one the kernel could have made.
+    const auto name = DefaultRouteInterface(table.str());
+    return name && IsValidInterfaceName(*name) ? name : std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const Options options = ParseOptions({argv + 1, argv + argc});
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "wavemap-frameproxy: %s; see --help\n", options.error.c_str());
+        return kExitUsage;
+    }
+    if (const std::string error = KeepOnlyRawSocketCapability(); !error.empty()) {
+        ReportError(STDOUT_FILENO, error);
+        return kExitFailure;
+    }
+    const std::optional<std::string> interfaceName = ChooseInterface(options);
+    if (!interfaceName) {
+        ReportError(STDOUT_FILENO, "no default route to take the interface from; name one with "
+                                   "--interface or the Mac-mode interface setting");
+        return kExitFailure;
+    }
+    PacketLink link;
+    if (std::string error = link.Open(*interfaceName); !error.empty()) {
+        if (error.find("not permitted") != std::string::npos)
+            error += "; grant the capability with: sudo setcap cap_net_raw+ep " + OwnPath();
+        ReportError(STDOUT_FILENO, error);
+        return kExitFailure;
+    }
+    if (const std::string error = DropAllCapabilities(); !error.empty()) {
+        ReportError(STDOUT_FILENO, error);
+        return kExitFailure;
+    }
+    if (options.check) {
+        std::vector<std::uint8_t> message;
+        AppendProxyMessage(message, ProxyMessageType::AdapterInfo, EncodeAdapterInfo(link.Info()));
+        return WriteAll(STDOUT_FILENO, message) ? 0 : kExitFailure;
+    }
+    return RunProxy(link, STDIN_FILENO, STDOUT_FILENO);
+}
