@@ -13,6 +13,7 @@
 #include "survey/document/SurveyDocument.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/MapViewport.h"
+#include "survey/mapview/MeshBuilder.h"
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/mesh/ColourScale.h"
 #include "survey/render/CDib.h"
@@ -27,6 +28,7 @@ class QAction;
 class QActionGroup;
 class QItemSelection;
 class QItemSelectionModel;
+class QTimer;
 class SurveyListModel;
 
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
@@ -125,6 +127,8 @@ Q_SIGNALS:
     void MeasurementProblem(const QString& text);
     // The survey bar should open the name of this entry for editing.
     void SurveyRenameRequested(int row);
+    // What a colour map build that takes a while is doing, for the status bar; empty when done.
+    void ColourMapProgress(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -156,7 +160,12 @@ private:
     void UpdateCursor(QPoint client);
     void StartPan(QPoint client);
     void Pan(QPoint client);
-    void ApplyPendingDrag();
+    void ApplyPendingDrag(MeshBuilder::Supersede how);
+    void ConnectMeshBuilder();
+    void RequestColourMesh(Survey& survey, MeshBuilder::Supersede how);
+    void OnMeshBuilt(const Survey* survey, const std::vector<TriVertex>& vertices,
+                     const std::vector<GradientTriangle>& triangles);
+    void OnMeshBuildingChanged(bool building);
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
     void PostCommand(int id);
@@ -199,4 +208,9 @@ private:
     std::function<QPoint()> m_cursorPosition;
     // The folder of the survey file being opened: its floor plan is also looked for there.
     QString m_strOpeningFolder;
+    // Shows the progress text only once a build has lasted a while.
+    QTimer* m_pMeshProgressDelay = nullptr;
+    bool m_bMeshProgressShown = false;
+    // Last, so its builds are stopped before anything they report to is gone.
+    std::unique_ptr<MeshBuilder> m_pMeshBuilder;
 };

@@ -9,7 +9,6 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
-#include "survey/mesh/ColourMesh.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/SurveyText.h"
@@ -31,8 +30,10 @@ std::string WithBitmapExtension(std::string path)
 
 } // namespace
 
+// The surveys go with their entries: no mesh of theirs is wanted any more.
 void CMapView::ClearSurveyEntries()
 {
+    m_pMeshBuilder->CancelAll();
     m_pSurveyList->Clear();
 }
 
@@ -43,11 +44,6 @@ void CMapView::AddSurveyEntry(Survey& survey)
     m_pSurveyList->Append(survey);
     m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(m_pSurveyList->RowOf(&survey)),
                                         QItemSelectionModel::ClearAndSelect);
-}
-
-void CMapView::BuildColourMesh(Survey& survey)
-{
-    ::BuildColourMesh(survey);
 }
 
 // An image that loads decides the canvas size; the given size serves a blank canvas. The same

@@ -363,6 +363,14 @@ void CMainFrame::ConnectView()
         m_pMessagePane->setText(
             problem.isEmpty() ? tr("Ready") : tr("No reflector can be heard: %1").arg(problem));
     });
+    // Over the message pane while it lasts, which then shows again.
+    connect(m_pMapView, &CMapView::ColourMapProgress, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());
     });

@@ -23,6 +23,7 @@
 #include "tests/support/FakeMeasurement.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TwoSurveyFile.h"
+#include "tests/support/WaitForColourMeshes.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ TEST_F(MainFrameWiringTest, MovingAGaugesRangeStoresItAndRedrawsTheMap)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(View().LoadSurveyFile(WriteTwoSurveyFile(dir.path())));
+    ASSERT_TRUE(WaitForColourMeshes(View().Document()));
     const QRgb above = View().BackBuffer().pixel(kRightX, kInsideY);
 
     // The samples' 400 KB/s lie above the band before the click and inside it after.
