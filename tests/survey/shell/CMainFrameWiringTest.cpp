@@ -203,6 +203,16 @@ TEST_F(MainFrameWiringTest, MovingAGaugesRangeStoresItAndRedrawsTheMap)
     EXPECT_NE(View().BackBuffer().pixel(kRightX, kInsideY), above);
 }
 
+// The text covers the message pane while the build lasts and gives it back afterwards.
+TEST_F(MainFrameWiringTest, AColourMapBuildShowsInTheStatusBarUntilItEnds)
+{
+    Start();
+    Q_EMIT View().ColourMapProgress(QStringLiteral("Building the colour map..."));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "Building the colour map...");
+    Q_EMIT View().ColourMapProgress(QString());
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(MainFrameWiringTest, BarTogglesShowAndHideTheirBarsAndWriteTheSettings)
 {
     Start();
