@@ -91,6 +91,7 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
     ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
     ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
     CreateActions();
+    ConnectMeshBuilder();
     connect(m_pSurveySelection, &QItemSelectionModel::selectionChanged, this,
             &CMapView::OnSurveySelectionChanged);
     connect(m_pSurveyList, &SurveyListModel::SurveyShownChanged, this,

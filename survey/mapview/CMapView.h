@@ -14,6 +14,7 @@
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/DocumentSnapshot.h"
 #include "survey/mapview/MapViewport.h"
+#include "survey/mapview/MeshBuilder.h"
 #include "survey/mapview/UndoCommands.h"
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/mesh/ColourScale.h"
@@ -35,6 +36,7 @@ class QItemSelectionModel;
 class QUndoStack;
 class QKeyEvent;
 class QPainter;
+class QTimer;
 class SurveyListModel;
 
 // A gauge's range and colour thresholds as the colour map takes them.
@@ -159,6 +161,8 @@ Q_SIGNALS:
     void SurveyRenameRequested(int row);
     // Web Connect or Telnet could not start anything; the text says why.
     void LaunchFailed(const QString& text);
+    // What a colour map build that takes a while is doing, for the status bar; empty when done.
+    void ColourMapProgress(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -205,7 +209,12 @@ private:
     void UpdateCursor(QPoint client);
     void StartPan(QPoint client);
     void Pan(QPoint client);
-    void ApplyPendingDrag();
+    void ApplyPendingDrag(MeshBuilder::Supersede how);
+    void ConnectMeshBuilder();
+    void RequestColourMesh(Survey& survey, MeshBuilder::Supersede how);
+    void OnMeshBuilt(const Survey* survey, const std::vector<TriVertex>& vertices,
+                     const std::vector<GradientTriangle>& triangles);
+    void OnMeshBuildingChanged(bool building);
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
     void TrackContextMenu(QPoint global);
@@ -273,4 +282,9 @@ private:
     IProgramLauncher* m_pLauncher = nullptr;
     // The folder of the survey file being opened: its floor plan is also looked for there.
     QString m_strOpeningFolder;
+    // Shows the progress text only once a build has lasted a while.
+    QTimer* m_pMeshProgressDelay = nullptr;
+    bool m_bMeshProgressShown = false;
+    // Last, so its builds are stopped before anything they report to is gone.
+    std::unique_ptr<MeshBuilder> m_pMeshBuilder;
 };

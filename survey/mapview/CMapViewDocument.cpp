@@ -6,14 +6,15 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
-#include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/FloorPlanFile.h"
 #include "survey/render/SurveyText.h"
 
+// The surveys go with their entries: no mesh of theirs is wanted any more.
 void CMapView::ClearSurveyEntries()
 {
+    m_pMeshBuilder->CancelAll();
     m_pSurveyList->Clear();
 }
 
@@ -24,11 +25,6 @@ void CMapView::AddSurveyEntry(Survey& survey)
     m_pSurveyList->Append(survey);
     m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(m_pSurveyList->RowOf(&survey)),
                                         QItemSelectionModel::ClearAndSelect);
-}
-
-void CMapView::BuildColourMesh(Survey& survey)
-{
-    ::BuildColourMesh(survey);
 }
 
 // An image that loads decides the canvas size; the given size serves a blank canvas. The same

@@ -141,8 +141,8 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
         Pan(client);
     } else if (m_nDragState == kDragPoint && m_document.m_pSelection != nullptr &&
                m_nEditMode != EditMode::SaveMode) {
-        // Moving, re-meshing and rendering wait for the next paint, so a burst of moves costs
-        // one rebuild per frame while the point still follows the mouse.
+        // Moving and rendering wait for the next paint, so a burst of moves costs one render and
+        // one mesh request per frame while the point still follows the mouse.
         QPoint map = client;
         ClientToMap(map);
         m_pendingDrag = map;
@@ -151,7 +151,9 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
-void CMapView::ApplyPendingDrag()
+// While the drag goes on, a running build finishes so the map keeps getting meshes; the
+// release stops it, since only the final position's mesh is wanted then.
+void CMapView::ApplyPendingDrag(MeshBuilder::Supersede how)
 {
     const std::optional<QPoint> target = std::exchange(m_pendingDrag, std::nullopt);
     MapPoint* point = m_document.m_pSelection;
@@ -163,7 +165,7 @@ void CMapView::ApplyPendingDrag()
     m_bDragMoved = true;
     m_document.m_bModified = true;
     if (m_document.m_pCurrentSurvey != nullptr) {
-        BuildColourMesh(*m_document.m_pCurrentSurvey);
+        RequestColourMesh(*m_document.m_pCurrentSurvey, how);
     }
     RenderBackBuffer();
 }
@@ -184,7 +186,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event)
 void CMapView::FinishPointDrag()
 {
     if (m_pendingDrag) {
-        ApplyPendingDrag();
+        ApplyPendingDrag(MeshBuilder::Supersede::StopRunning);
         viewport()->update();
     }
     std::optional<DocumentSnapshot> before = std::exchange(m_dragBefore, std::nullopt);

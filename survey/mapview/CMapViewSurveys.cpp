@@ -24,6 +24,7 @@ void CMapView::OnRemoveSurvey()
     // The entry goes first: taking it out may select a neighbour and redraw, and a redraw must
     // not meet an entry whose survey is already destroyed.
     m_pSurveyList->Remove(survey);
+    m_pMeshBuilder->Cancel(survey);
     if (m_document.m_pCurrentSurvey == survey) {
         m_document.m_pCurrentSurvey = nullptr;
     }

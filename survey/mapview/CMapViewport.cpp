@@ -92,7 +92,7 @@ void CMapView::scrollContentsBy(int, int)
 
 void CMapView::paintEvent(QPaintEvent*)
 {
-    ApplyPendingDrag();
+    ApplyPendingDrag(MeshBuilder::Supersede::AfterRunning);
     QPainter painter(viewport());
     const QRect client = viewport()->rect();
     const bool fitted = m_settings.FitToWindow;

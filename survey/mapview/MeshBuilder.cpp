@@ -50,6 +50,14 @@ void MeshBuilder::Cancel(const Survey* survey)
     }
 }
 
+void MeshBuilder::CancelAll()
+{
+    for (auto& [survey, job] : m_jobs) {
+        job.stop.request_stop();
+        job.waiting.reset();
+    }
+}
+
 void MeshBuilder::Start(const Survey* survey, Job& job, Pending request)
 {
     job.running = request.generation;

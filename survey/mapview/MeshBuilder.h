@@ -32,7 +32,11 @@ public:
     std::uint64_t Request(const Survey& survey, Supersede how = Supersede::StopRunning);
     // Nothing more comes for this survey, say because it is gone.
     void Cancel(const Survey* survey);
+    // Nothing more comes for any survey: another file replaces them all.
+    void CancelAll();
     bool IsBuilding() const { return !m_jobs.empty(); }
+    // A build of this survey is running or waiting.
+    bool IsBuilding(const Survey* survey) const { return m_jobs.contains(survey); }
 
 Q_SIGNALS:
     // A finished mesh; `survey` is only the key of the request and may be gone by now.

@@ -368,6 +368,14 @@ void CMainFrame::ConnectView()
     });
     connect(m_pMapView, &CMapView::LaunchFailed, this,
             [this](const QString& text) { statusBar()->showMessage(text, kLaunchMessageMs); });
+    // Over the message pane while it lasts, which then shows again.
+    connect(m_pMapView, &CMapView::ColourMapProgress, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     connect(m_pMapView, &CMapView::RecentFileAdded, this, [this](const QString& path) {
         AddToRecentFileList(QFile::encodeName(path).toStdString());
     });

@@ -57,7 +57,7 @@ TEST_F(CMapViewTest, TheRememberedFileOpensAtCreation)
     EXPECT_EQ(document.m_strPathName, settings.LoadOnStartup);
     ASSERT_EQ(document.m_surveys.size(), 1u);
     ASSERT_NE(document.m_pCurrentSurvey, nullptr);
-    EXPECT_FALSE(document.m_pCurrentSurvey->m_pTriangles.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.m_pCurrentSurvey->m_pTriangles.empty(); }));
     const QRgb inside = view->BackBuffer().pixel(30, 70);
     EXPECT_GT(qGreen(inside) + qRed(inside) - 2 * qBlue(inside), 200) << std::hex << inside;
 }

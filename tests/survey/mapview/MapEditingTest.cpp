@@ -18,6 +18,7 @@
 #include "survey/mapview/CSampleDlg.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/EditCursors.h"
+#include "survey/mesh/ColourMesh.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -168,12 +169,20 @@ TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
     Client()->repaint();
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(140, 130));
     EXPECT_TRUE(Document().m_bModified);
-    EXPECT_TRUE(MeshHasVertexAt({140, 130})) << "the mesh was rebuilt";
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return MeshHasVertexAt({140, 130});
+    })) << "the mesh follows";
 
     DragTo({150, 150});
-    Release({150, 150});
-    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(150, 150)) << "the release lands the last move";
+    Client()->repaint();
+    DragTo({180, 190});
+    Release({180, 190});
+    EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(180, 190)) << "the release lands the last move";
     EXPECT_EQ(view->GetDragState(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return MeshHasVertexAt({180, 190}) &&
+               Current().m_pTriangles == TriangulateVertices(VerticesOf(Current()));
+    })) << "the final position's mesh is drawn";
 }
 
 TEST_F(MapEditingTest, AnAccessPointMovesWithoutACurrentSurvey)

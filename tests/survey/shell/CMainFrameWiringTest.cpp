@@ -24,6 +24,7 @@
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TwoSurveyFile.h"
+#include "tests/support/WaitForColourMeshes.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ TEST_F(MainFrameWiringTest, MovingAGaugesRangeStoresItAndRedrawsTheMap)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(View().LoadSurveyFile(WriteTwoSurveyFile(dir.path())));
+    ASSERT_TRUE(WaitForColourMeshes(View().Document()));
     const QRgb above = View().BackBuffer().pixel(kRightX, kInsideY);
 
     // The samples' 400 KB/s lie above the band before the click and inside it after.
@@ -213,6 +215,16 @@ TEST_F(MainFrameWiringTest, MovingAGaugesRangeStoresItAndRedrawsTheMap)
     QTest::mouseClick(&gauge, Qt::LeftButton, Qt::NoModifier, QPoint(gauge.width() - 2, 1));
     EXPECT_EQ(frame->m_settings.m_throughput.ThresholdMax, 1000);
     EXPECT_NE(View().BackBuffer().pixel(kRightX, kInsideY), above);
+}
+
+// The text covers the message pane while the build lasts and gives it back afterwards.
+TEST_F(MainFrameWiringTest, AColourMapBuildShowsInTheStatusBarUntilItEnds)
+{
+    Start();
+    Q_EMIT View().ColourMapProgress(QStringLiteral("Building the colour map..."));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "Building the colour map...");
+    Q_EMIT View().ColourMapProgress(QString());
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainFrameWiringTest, BarTogglesShowAndHideTheirBarsAndWriteTheSettings)

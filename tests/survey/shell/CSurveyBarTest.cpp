@@ -23,6 +23,7 @@
 #include "tests/support/FakeMeasurement.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TwoSurveyFile.h"
+#include "tests/support/WaitForColourMeshes.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
     {
         prompts.files.push_back(WriteTwoSurveyFile(dir.path()));
         Run(ID_SURVEY_IMPORT);
+        EXPECT_TRUE(WaitForColourMeshes(Document()));
     }
 
     void ClickEntry(int entry)

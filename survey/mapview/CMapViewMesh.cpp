@@ -1,0 +1,78 @@
+// The colour meshes, built away from the window thread: the map is drawn with the newest
+// finished mesh of each survey, or without triangles until its first one is ready.
+#include <algorithm>
+#include <utility>
+
+#include <QTimer>
+
+#include "survey/mapview/CMapView.h"
+
+namespace {
+
+// A build shorter than this shows nothing in the status bar, so drags and small surveys do not
+// make it flicker.
+constexpr int kProgressDelayMs = 400;
+
+} // namespace
+
+void CMapView::ConnectMeshBuilder()
+{
+    m_pMeshBuilder = std::make_unique<MeshBuilder>();
+    m_pMeshProgressDelay = new QTimer(this);
+    m_pMeshProgressDelay->setSingleShot(true);
+    m_pMeshProgressDelay->setInterval(kProgressDelayMs);
+    connect(m_pMeshProgressDelay, &QTimer::timeout, this, [this] {
+        m_bMeshProgressShown = true;
+        Q_EMIT ColourMapProgress(QStringLiteral("Building the colour map..."));
+    });
+    connect(m_pMeshBuilder.get(), &MeshBuilder::MeshBuilt, this,
+            [this](const Survey* survey, quint64, const std::vector<TriVertex>& vertices,
+                   const std::vector<GradientTriangle>& triangles) {
+                OnMeshBuilt(survey, vertices, triangles);
+            });
+    connect(m_pMeshBuilder.get(), &MeshBuilder::BuildingChanged, this,
+            &CMapView::OnMeshBuildingChanged);
+}
+
+void CMapView::BuildColourMesh(Survey& survey)
+{
+    RequestColourMesh(survey, MeshBuilder::Supersede::StopRunning);
+}
+
+// A mesh whose vertices no longer match the points one for one would colour them wrongly: it
+// is dropped until the new one comes. One that still matches is drawn meanwhile.
+void CMapView::RequestColourMesh(Survey& survey, MeshBuilder::Supersede how)
+{
+    if (survey.m_pVertices.size() != survey.m_points.size()) {
+        survey.m_pVertices.clear();
+        survey.m_pTriangles.clear();
+    }
+    m_pMeshBuilder->Request(survey, how);
+}
+
+// The survey may have gone, or changed its points, since the request.
+void CMapView::OnMeshBuilt(const Survey* built, const std::vector<TriVertex>& vertices,
+                           const std::vector<GradientTriangle>& triangles)
+{
+    const auto survey =
+        std::find_if(m_document.m_surveys.begin(), m_document.m_surveys.end(),
+                     [built](const Survey& candidate) { return &candidate == built; });
+    if (survey == m_document.m_surveys.end() || survey->m_points.size() != vertices.size()) {
+        return;
+    }
+    survey->m_pVertices = vertices;
+    survey->m_pTriangles = triangles;
+    RenderMap();
+}
+
+void CMapView::OnMeshBuildingChanged(bool building)
+{
+    if (building) {
+        m_pMeshProgressDelay->start();
+        return;
+    }
+    m_pMeshProgressDelay->stop();
+    if (std::exchange(m_bMeshProgressShown, false)) {
+        Q_EMIT ColourMapProgress(QString());
+    }
+}
