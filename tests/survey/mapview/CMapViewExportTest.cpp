@@ -8,6 +8,7 @@
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "tests/support/TwoSurveyFile.h"
+#include "tests/support/WaitForColourMeshes.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ protected:
         view = MakeView();
         ASSERT_TRUE(view->LoadSurveyFile(WriteTwoSurveyFile(dir.path())));
         view->SetDisplayMode(static_cast<int>(DisplayMode::Both));
+        ASSERT_TRUE(WaitForColourMeshes(view->Document()));
     }
 
     QString Export(int id, const QString& name)

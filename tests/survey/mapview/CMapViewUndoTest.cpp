@@ -222,8 +222,10 @@ TEST_F(CMapViewUndoTest, UndoFindsTheMovedPointAgainAndKeepsTheMeshCurrent)
     ASSERT_NE(selected, nullptr) << "the selection follows the step";
     EXPECT_EQ(QPoint(selected->m_x, selected->m_y), from);
     const auto& vertices = view->Document().m_pCurrentSurvey->m_pVertices;
-    EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [from](const TriVertex& v) {
-        return v.x == from.x() && v.y == from.y();
+    EXPECT_TRUE(QTest::qWaitFor([&vertices, from] {
+        return std::any_of(vertices.begin(), vertices.end(), [from](const TriVertex& v) {
+            return v.x == from.x() && v.y == from.y();
+        });
     })) << "the colour mesh follows the points";
 }
 

@@ -136,8 +136,9 @@ TEST_F(MapKeyboardTest, ArrowsMoveTheSelectedPointExceptInSaveMode)
     EXPECT_EQ(Position(point), QPoint(99, 110));
     EXPECT_TRUE(view->Document().m_bModified);
     const auto& vertices = Current().m_pVertices;
-    EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [](const TriVertex& v) {
-        return v.x == 99 && v.y == 110;
+    EXPECT_TRUE(QTest::qWaitFor([&vertices] {
+        return std::any_of(vertices.begin(), vertices.end(),
+                           [](const TriVertex& v) { return v.x == 99 && v.y == 110; });
     })) << "the colour mesh follows the point";
     EXPECT_FALSE(view->KeyboardCursorMapPosition()) << "no cursor while a point moves";
 
