@@ -44,6 +44,7 @@ CAccessPointDlg::CAccessPointDlg(ApDiscoverySettings discovery, DialogRunner run
     m_pAddress->setObjectName(QStringLiteral("1029"));
     m_pFound->setObjectName(QStringLiteral("1030"));
     m_pPosition->setObjectName(QStringLiteral("1026"));
+    m_pFound->setAccessibleName(tr("Access points found"));
     connect(m_pFound, &QListWidget::itemSelectionChanged, this,
             &CAccessPointDlg::OnSelectionChanged);
     connect(m_pFound, &QListWidget::itemDoubleClicked, this, &CAccessPointDlg::OnDoubleClicked);

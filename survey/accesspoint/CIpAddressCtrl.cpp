@@ -21,6 +21,7 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
         field->setValidator(validator);
         field->setMaxLength(3);
         field->setAlignment(Qt::AlignCenter);
+        field->setAccessibleName(QStringLiteral("Address byte %1").arg(i + 1));
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
         layout->addWidget(field);
         m_fields[i] = field;

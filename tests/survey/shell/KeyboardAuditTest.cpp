@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "survey/accesspoint/CAccessPointDlg.h"
+#include "survey/accesspoint/CApPasswordDlg.h"
 #include "survey/mapview/CSampleDlg.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
 #include "survey/mapview/MapMenus.h"
@@ -78,6 +80,16 @@ const WindowCase kWindows[] = {
     {"SampleDetails", [](WindowEnv&) { return std::make_unique<CSampleDlg>(); }},
     {"SurveyDetails",
      [](WindowEnv& env) { return std::make_unique<CSurveyDetailsDlg>(env.prompts); }},
+    {"AccessPointDetails",
+     [](WindowEnv&) {
+         // No manager host: the dialog opens no connection.
+         auto dialog = std::make_unique<CAccessPointDlg>(ApDiscoverySettings{},
+                                                         [](QDialog&) { return false; });
+         dialog->UpdateData(false);
+         return dialog;
+     }},
+    {"AccessPointPassword",
+     [](WindowEnv&) { return std::make_unique<CApPasswordDlg>(QStringLiteral("10.0.0.5")); }},
     {"MapEditMenu", [](WindowEnv&) { return MapPopup(MapPopup::Edit); }},
     {"MapAccessPointMenu", [](WindowEnv&) { return MapPopup(MapPopup::AccessPoint); }},
     {"MapSafeAccessPointMenu", [](WindowEnv&) { return MapPopup(MapPopup::SafeAccessPoint); }},
