@@ -60,10 +60,16 @@ in_probe ip addr add "$addr_probe/24" dev veth-p
 in_reflector ip link set veth-r up
 in_probe ip link set veth-p up
 
-# The bucket holds half a millisecond of the rate, at least 4000 bytes: enough that a late timer
-# on a busy host does not starve the link, and under 1% of a 1 MB block, so the credit that idle
-# gaps between blocks earn hardly inflates a round trip.
-burst_for() { local bytes=$(( $1 * 500 )); echo $(( bytes > 4000 ? bytes : 4000 )); }
+# The bucket holds half a millisecond of the rate, at least 4000 bytes (enough that a late timer
+# on a busy host does not starve the link) and at most 10000, under 1% of the probe's largest
+# block (1 MiB): each direction idles while the other carries the block, and the credit it earns
+# meanwhile would otherwise shorten every round trip (at 128 MB/s half a millisecond is 6%).
+burst_for() {
+  local bytes=$(( $1 * 500 ))
+  (( bytes < 4000 )) && bytes=4000
+  (( bytes > 10000 )) && bytes=10000
+  echo "$bytes"
+}
 
 shape() {  # rate in MB/s, on both ends' egress
   local bits_per_second=$(( $1 * 8000000 )) burst_bytes
