@@ -18,7 +18,8 @@
 // reads them apart.
 class FakeTelnetService final : public QObject {
 public:
-    static constexpr int kPieceGapMs = 40;
+    // Long enough that a loaded machine still reads the banner and the prompt as two pieces.
+    static constexpr int kPieceGapMs = 300;
 
     FakeTelnetService(const QHostAddress& address, quint16 port, std::string password,
                       std::map<std::string, std::string> replies)
