@@ -41,6 +41,7 @@ void MacMeasurement::OnMacWatch()
 MeasurementFactory MacMeasurementFactory(FrameProxySettings settings)
 {
     return [settings](IMeasurementDisplay& display) {
-        return std::make_unique<MacMeasurement>(display, settings);
+        // Started as soon as the helper is up, so the first watch, 5 s on, can show it ready.
+        return std::make_unique<MacMeasurement>(display, settings, std::nullopt, true);
     };
 }

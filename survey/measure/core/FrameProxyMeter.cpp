@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "survey/measure/core/SampleStats.h"
 
@@ -16,6 +17,7 @@ bool FrameProxyMeter::Activate()
     if (m_bActive || !FrameProxyPort::Activate())
         return false;
     m_phase = Phase::Discovering;
+    m_bHeardSinceTick = true;
     ClearBurst();
     m_nBurstLeft = 0;
     m_bEndFrameLeft = false;
@@ -37,6 +39,7 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
     if (m_phase == Phase::Discovering) {
         // Any frame the proxy delivers counts as the answer.
         m_abPeerMac = SourceMac(frame);
+        m_bHeardSinceTick = true;
         m_nFloodLeft = 0;
         m_phase = Phase::Bursting;
         StartBurst();
@@ -50,6 +53,7 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
 void FrameProxyMeter::CountAnswer(std::span<const std::uint8_t> frame)
 {
     const ::Tick now = m_clock.Now();
+    m_bHeardSinceTick = true;
     ++m_nFrameCount;
     m_nTotalBytes += frame.size();
     if (m_nFrameCount < kBurstFrames) {
@@ -69,8 +73,12 @@ void FrameProxyMeter::Tick()
     if (!m_bActive)
         return;
     const ::Tick now = m_clock.Now();
+    // Between two bursts nothing has been counted yet; only a whole tick period without an
+    // answer means the peer has gone. On a fast link the ticks often fall in that gap.
+    const bool heard = std::exchange(m_bHeardSinceTick, false);
     if (!m_dwLastFrameTick) {
-        Deactivate();
+        if (!heard)
+            Deactivate();
         return;
     }
     if (TicksSince(*m_dwLastFrameTick, now) <= kStallMs)

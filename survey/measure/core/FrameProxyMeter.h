@@ -59,6 +59,8 @@ private:
     std::uint64_t m_nTotalBytes = 0;
     ::Tick m_dwStartTick = 0;
     std::optional<::Tick> m_dwLastFrameTick;
+    // Whether the peer has answered since the last tick, also across a burst's end.
+    bool m_bHeardSinceTick = false;
     bool m_bLocalWireless;
     bool m_bPeerWireless = false;
 

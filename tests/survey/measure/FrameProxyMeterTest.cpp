@@ -188,10 +188,14 @@ TEST_F(FrameProxyMeterTest, StalledBurstGivesOneUnhalvedSampleAndARestart)
     EXPECT_EQ(display.figures.size(), 2u) << "the restarted burst counts from zero";
 }
 
-TEST_F(FrameProxyMeterTest, TickWithoutAnAnswerSinceTheLastSampleDeactivates)
+// On a fast link a tick often falls between a burst's last answer and the next burst's first.
+TEST_F(FrameProxyMeterTest, OnlyATickPeriodWithoutAnyAnswerDeactivates)
 {
     FrameProxyMeter& m = Discovered();
     Answers(50, 4);
+    m.Tick();
+    EXPECT_TRUE(m.IsActive()) << "the peer answered within this tick period";
+    clock.Advance(2000);
     m.Tick();
     EXPECT_FALSE(m.IsActive());
     EXPECT_EQ(proxy.receiver, nullptr);

@@ -36,7 +36,9 @@ TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
     EXPECT_FALSE(control.OnMacWatch()) << "already active";
     EXPECT_EQ(display.links.back(), (LinkState{true, true, true}));
 
-    EXPECT_FALSE(control.OnTick()) << "no answer since the sample: the meter stops";
+    EXPECT_TRUE(control.OnTick()) << "the peer answered within the tick period";
+    clock.Advance(FrameProxyMeter::kTickPeriodMs);
+    EXPECT_FALSE(control.OnTick()) << "a whole tick period without an answer: the meter stops";
     EXPECT_TRUE(control.OnMacWatch());
     EXPECT_EQ(display.links.back(), (LinkState{false, true, true}));
 
