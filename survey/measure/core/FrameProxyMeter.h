@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "protocol/FrameProxyPort.h"
 #include "protocol/ProxyFrame.h"
 #include "survey/measure/core/Clock.h"
-#include "survey/measure/core/FrameProxyPort.h"
 
 class SampleStats;
 

@@ -1,4 +1,4 @@
-#include "survey/measure/core/FrameProxyPort.h"
+#include "protocol/FrameProxyPort.h"
 
 FrameProxyPort::~FrameProxyPort()
 {
