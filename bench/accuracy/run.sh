@@ -78,9 +78,12 @@ shape() {  # rate in MB/s, on both ends' egress
   in_probe tc qdisc replace dev veth-p root tbf rate "${bits_per_second}bit" burst "$burst_bytes" limit "$queue_bytes"
 }
 
-# The throughput (bytes per ms = KB/s) of the last sample line once the window is full.
-probe_throughput() {
-  in_probe "${priority[@]}" timeout 120 "$probe" --local-link wireless --count "$samples" --json --timeout 30 |
+# The throughput (bytes per ms = KB/s) of the last sample line once the window is full, and the
+# reflector it names if any. Arguments: a name for errors, then wavemap-probe's own.
+full_window() {
+  local name=$1
+  shift
+  in_probe "${priority[@]}" timeout 120 "$probe" "$@" --count "$samples" --json --timeout 30 |
     tee -a "${PROBE_LOG:-/dev/null}" |
     python3 -c '
 import json, sys
@@ -90,25 +93,13 @@ for line in sys.stdin:
     if "throughput" in record and record["remaining"] == 0:
         last = record
 if last is None:
-    sys.exit("wavemap-probe gave no full window")
-print(last["throughput"], last["reflector"])'
+    sys.exit(sys.argv[1] + " gave no full window")
+print(last["throughput"], last.get("reflector", ""))' "$name"
 }
 
+probe_throughput() { full_window wavemap-probe --local-link wireless; }
 # The same for Mac mode: bursts of frames on the veth, answered by echomat --frame-peer.
-mac_throughput() {
-  in_probe "${priority[@]}" timeout 120 "$probe" --mac veth-p --local-link wired --count "$samples" --json --timeout 30 |
-    tee -a "${PROBE_LOG:-/dev/null}" |
-    python3 -c '
-import json, sys
-last = None
-for line in sys.stdin:
-    record = json.loads(line)
-    if "throughput" in record and record["remaining"] == 0:
-        last = record
-if last is None:
-    sys.exit("wavemap-probe --mac gave no full window")
-print(last["throughput"])'
-}
+mac_throughput() { full_window "wavemap-probe --mac" --mac veth-p --local-link wired; }
 
 # iperf3's received payload rate in KB/s (10^3 bytes per second), first 2 s of slow start omitted.
 iperf_throughput() {
@@ -133,7 +124,9 @@ for rate in "${rates_mb[@]}"; do
   echo "  $rate MB/s: wavemap-probe measured reflector $reflector at $kbs KB/s" >&2
   iperf_kbs[$rate]=$(iperf_throughput)
   echo "  $rate MB/s: iperf3 ${iperf_kbs[$rate]} KB/s" >&2
-  mac_kbs[$rate]=$(mac_throughput) || { echo "run.sh: no Mac-mode figure at $rate MB/s" >&2; exit 1; }
+  read -r mac _ < <(mac_throughput) || true
+  [ -n "${mac:-}" ] || { echo "run.sh: no Mac-mode figure at $rate MB/s" >&2; exit 1; }
+  mac_kbs[$rate]=$mac
   echo "  $rate MB/s: wavemap-probe --mac ${mac_kbs[$rate]} KB/s" >&2
 done
 
