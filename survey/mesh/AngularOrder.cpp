@@ -44,10 +44,8 @@ AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token st
         throw std::length_error("too many points for an angular order");
     }
     m_size.assign(m_n, 0);
-    for (std::vector<Position>* table :
-         {&m_at, &m_first, &m_end, &m_oppositeFirst, &m_oppositeEnd}) {
-        table->assign(m_n * m_n, 0);
-    }
+    m_at.assign(m_n * m_n, 0);
+    m_views.assign(m_n * m_n, {});
     for (std::size_t centre = 0; centre < m_n && !stop.stop_requested(); ++centre) {
         SortAround(points, centre);
     }
@@ -91,10 +89,8 @@ void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t cen
         for (std::size_t i = groupStart; i < groupEnd; ++i) {
             const std::size_t cell = order[i] * m_n + centre;
             m_at[cell] = static_cast<Position>(i);
-            m_first[cell] = static_cast<Position>(groupStart);
-            m_end[cell] = static_cast<Position>(groupEnd);
-            m_oppositeFirst[cell] = oppositeFirst;
-            m_oppositeEnd[cell] = oppositeEnd;
+            m_views[cell] = {static_cast<Position>(groupStart), static_cast<Position>(groupEnd),
+                             oppositeFirst, oppositeEnd};
         }
         groupStart = groupEnd;
     }

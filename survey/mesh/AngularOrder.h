@@ -27,29 +27,26 @@ public:
     // Where q lies around `centre`.
     Position At(std::size_t q, std::size_t centre) const { return m_at[q * m_n + centre]; }
 
-    // For q, by centre: where q's direction begins and ends around the centre, and where the
-    // opposite direction does. The rows run over the centres, so one point's row is read front
-    // to back when every centre looks at it.
-    std::span<const Position> FirstRow(std::size_t q) const { return Row(m_first, q); }
-    std::span<const Position> EndRow(std::size_t q) const { return Row(m_end, q); }
-    std::span<const Position> OppositeFirstRow(std::size_t q) const
+    // How q is seen from a centre: where q's direction begins and ends around the centre, and
+    // where the opposite direction does.
+    struct View {
+        Position first = 0;
+        Position end = 0;
+        Position oppositeFirst = 0;
+        Position oppositeEnd = 0;
+    };
+    // For q, by centre. The row runs over the centres, so one point's row is read front to back
+    // when every centre looks at it.
+    std::span<const View> ViewRow(std::size_t q) const
     {
-        return Row(m_oppositeFirst, q);
+        return std::span(m_views).subspan(q * m_n, m_n);
     }
-    std::span<const Position> OppositeEndRow(std::size_t q) const { return Row(m_oppositeEnd, q); }
 
 private:
-    std::span<const Position> Row(const std::vector<Position>& table, std::size_t q) const
-    {
-        return std::span(table).subspan(q * m_n, m_n);
-    }
     void SortAround(std::span<const MeshPoint> points, std::size_t centre);
 
     std::size_t m_n;
     std::vector<Position> m_size;
     std::vector<Position> m_at;
-    std::vector<Position> m_first;
-    std::vector<Position> m_end;
-    std::vector<Position> m_oppositeFirst;
-    std::vector<Position> m_oppositeEnd;
+    std::vector<View> m_views;
 };

@@ -1,8 +1,24 @@
 #include "survey/mesh/CrossingCount.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace {
+
+using View = AngularOrder::View;
+
+// The two views, swapped when `keep` is false; chosen by masks, as the turn that decides it is
+// as good as random.
+[[gnu::always_inline]] inline std::pair<View, View> Ordered(View first, View second, bool keep)
+{
+    static_assert(sizeof(View) == sizeof(std::uint64_t));
+    const auto f = std::bit_cast<std::uint64_t>(first);
+    const auto s = std::bit_cast<std::uint64_t>(second);
+    const std::uint64_t mask = std::uint64_t{0} - std::uint64_t{keep};
+    const std::uint64_t lead = (f & mask) | (s & ~mask);
+    return {std::bit_cast<View>(lead), std::bit_cast<View>(lead ^ f ^ s)};
+}
 
 // Calls angle(p, from, to, oppositeFrom, oppositeTo) for every point p off the line through a
 // and b, with the circular ranges of positions around p inside the angle apb and inside its
@@ -11,14 +27,8 @@ template <typename Wide, typename Angle, typename Inside>
 void ForEachView(std::span<const MeshPoint> points, const AngularOrder& order, std::size_t a,
                  std::size_t b, Angle angle, Inside inside)
 {
-    const AngularOrder::Position* firstA = order.FirstRow(a).data();
-    const AngularOrder::Position* endA = order.EndRow(a).data();
-    const AngularOrder::Position* oppositeFirstA = order.OppositeFirstRow(a).data();
-    const AngularOrder::Position* oppositeEndA = order.OppositeEndRow(a).data();
-    const AngularOrder::Position* firstB = order.FirstRow(b).data();
-    const AngularOrder::Position* endB = order.EndRow(b).data();
-    const AngularOrder::Position* oppositeFirstB = order.OppositeFirstRow(b).data();
-    const AngularOrder::Position* oppositeEndB = order.OppositeEndRow(b).data();
+    const AngularOrder::View* viewsA = order.ViewRow(a).data();
+    const AngularOrder::View* viewsB = order.ViewRow(b).data();
     const MeshPoint pa = points[a];
     const MeshPoint pb = points[b];
     for (std::size_t p = 0; p < points.size(); ++p) {
@@ -27,14 +37,14 @@ void ForEachView(std::span<const MeshPoint> points, const AngularOrder& order, s
         const Wide bx = Wide{pb.x} - points[p].x;
         const Wide by = Wide{pb.y} - points[p].y;
         const Wide turn = ax * by - ay * bx;
+        const AngularOrder::View va = viewsA[p];
+        const AngularOrder::View vb = viewsB[p];
         if (turn != 0) {
             // The angle runs counter-clockwise from a to b when the turn is positive.
-            const bool fromA = turn > 0;
-            angle(p, fromA ? endA[p] : endB[p], fromA ? firstB[p] : firstA[p],
-                  fromA ? oppositeEndA[p] : oppositeEndB[p],
-                  fromA ? oppositeFirstB[p] : oppositeFirstA[p]);
+            const auto [lead, trail] = Ordered(va, vb, turn > 0);
+            angle(p, lead.end, trail.first, lead.oppositeEnd, trail.oppositeFirst);
         } else if (ax * bx + ay * by < 0) {
-            inside(p, firstA[p], endA[p], firstB[p], endB[p]);
+            inside(p, va.first, va.end, vb.first, vb.end);
         }
     }
 }
@@ -84,18 +94,24 @@ RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const 
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
 {
+    const auto rowOf = [steps = m_steps.data(), blocks = m_blockSteps.data(), stride = m_stride,
+                        blockStride = m_blockStride](std::size_t centre) {
+        return MarkRow{steps + centre * stride, blocks + centre * blockStride};
+    };
     ForEachView<Wide>(
         m_points, m_order, a, b,
-        [this](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
-               std::size_t oppositeTo) {
-            AddCircular(p, from, to, 1);
-            AddCircular(p, oppositeFrom, oppositeTo, -1);
+        [&](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
+            std::size_t oppositeTo) {
+            const MarkRow row = rowOf(p);
+            row.AddCircular(from, to, 1);
+            row.AddCircular(oppositeFrom, oppositeTo, -1);
         },
-        [this](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-               std::size_t endB) {
-            AddRange(p, 0, m_order.Size(p), -1);
-            AddRange(p, firstA, endA, 1);
-            AddRange(p, firstB, endB, 1);
+        [&](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
+            std::size_t endB) {
+            const MarkRow row = rowOf(p);
+            row.AddRange(0, m_order.Size(p), -1);
+            row.AddRange(firstA, endA, 1);
+            row.AddRange(firstB, endB, 1);
         });
 }
 
@@ -107,26 +123,26 @@ std::int64_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, std::size_t q) co
 
 template <typename Wide>
 [[gnu::always_inline]] inline void
-RemovedSegments<Wide>::AddRange(std::size_t centre, std::size_t first, std::size_t end,
-                                std::int32_t value)
+RemovedSegments<Wide>::MarkRow::AddRange(std::size_t first, std::size_t end,
+                                         std::int32_t value) const
 {
-    m_steps[centre * m_stride + first] += value;
-    m_steps[centre * m_stride + end] -= value;
-    m_blockSteps[centre * m_blockStride + first / kBlock] += value;
-    m_blockSteps[centre * m_blockStride + end / kBlock] -= value;
+    steps[first] += value;
+    steps[end] -= value;
+    blocks[first / kBlock] += value;
+    blocks[end / kBlock] -= value;
 }
 
+// Without branches: whether a range wraps is as good as random. A wrapped range also covers the
+// positions from `first` to the end of the order, where no mark is ever read.
 template <typename Wide>
 [[gnu::always_inline]] inline void
-RemovedSegments<Wide>::AddCircular(std::size_t centre, std::size_t first, std::size_t end,
-                                   std::int32_t value)
+RemovedSegments<Wide>::MarkRow::AddCircular(std::size_t first, std::size_t end,
+                                            std::int32_t value) const
 {
-    if (first <= end) {
-        AddRange(centre, first, end, value);
-    } else {
-        AddRange(centre, first, m_order.Size(centre), value);
-        AddRange(centre, 0, end, value);
-    }
+    AddRange(first, end, value);
+    const std::int32_t wrap = first > end ? value : 0;
+    steps[0] += wrap;
+    blocks[0] += wrap;
 }
 
 template <typename Wide>

@@ -38,8 +38,15 @@ public:
 private:
     static constexpr std::size_t kBlock = 32;
 
-    void AddRange(std::size_t centre, std::size_t first, std::size_t end, std::int32_t value);
-    void AddCircular(std::size_t centre, std::size_t first, std::size_t end, std::int32_t value);
+    // The marks around one centre.
+    struct MarkRow {
+        std::int32_t* steps;
+        std::int32_t* blocks;
+
+        void AddRange(std::size_t first, std::size_t end, std::int32_t value) const;
+        void AddCircular(std::size_t first, std::size_t end, std::int32_t value) const;
+    };
+
     std::int64_t MarkAt(std::size_t centre, std::size_t position) const;
 
     std::span<const MeshPoint> m_points;
