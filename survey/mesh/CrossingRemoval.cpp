@@ -4,7 +4,7 @@
 
 #include "survey/mesh/AngularOrder.h"
 #include "survey/mesh/CrossingCount.h"
-#include "survey/mesh/EdgeHeap.h"
+#include "survey/mesh/EdgeBuckets.h"
 
 namespace {
 
@@ -68,24 +68,23 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
         return std::nullopt;
     }
     const MidpointGroups groups(points, pairs);
-    EdgeHeap heap(firstCounts);
+    EdgeBuckets buckets(firstCounts);
     RemovedSegments<Wide> removed(points, order);
     std::vector<bool> alive(pairs.size(), true);
-    while (!heap.Empty() && heap.Count(heap.Top()) > 0) {
+    while (const std::optional<std::uint32_t> top = buckets.TopAboveZero()) {
         if (stop.stop_requested()) {
             return std::nullopt;
         }
-        const std::uint32_t top = heap.Top();
         const std::int64_t exact =
-            firstCounts[top] - removed.CrossingsOf(pairs[top].first, pairs[top].second);
-        if (exact < heap.Count(top)) {
-            heap.Lower(top, exact);
+            firstCounts[*top] - removed.CrossingsOf(pairs[*top].first, pairs[*top].second);
+        if (exact < buckets.Count(*top)) {
+            buckets.LowerTop(exact);
             continue;
         }
-        for (std::uint32_t member : groups.Of(top)) {
+        for (std::uint32_t member : groups.Of(*top)) {
             if (alive[member]) {
                 alive[member] = false;
-                heap.Erase(member);
+                buckets.Erase(member);
                 removed.Add(pairs[member].first, pairs[member].second);
             }
         }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Edges by a count that only falls: the highest count first and on a tie the earliest edge.
+//
+// One bucket per count, each a heap by edge. Lowering the edge on top moves it to a lower
+// bucket, which for the few counts a step moves costs next to nothing, where one heap over all
+// edges would sift through every level. Taken-out edges are dropped when they come up, and a
+// bucket's memory goes once the top has passed it.
+class EdgeBuckets final {
+public:
+    // Every edge, by its count.
+    explicit EdgeBuckets(const std::vector<std::int64_t>& counts);
+
+    // The edge on top while its count is above zero.
+    std::optional<std::uint32_t> TopAboveZero();
+    std::int64_t Count(std::uint32_t edge) const { return m_count[edge]; }
+
+    // Only the edge on top may be lowered.
+    void LowerTop(std::int64_t count);
+    void Erase(std::uint32_t edge) { m_count[edge] = kErased; }
+
+private:
+    static constexpr std::int64_t kErased = -1;
+
+    std::vector<std::int64_t> m_count;
+    std::vector<std::vector<std::uint32_t>> m_buckets;
+    std::size_t m_top = 0;
+};
