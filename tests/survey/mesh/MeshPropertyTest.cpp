@@ -139,22 +139,27 @@ TEST(TriangulatePropertyTest, SameTrianglesOnLargerSets)
 }
 
 // Too large for the reference's crossing removal: the earlier bit-set removal stands in for it,
-// the reference's triangle step follows. WAVEMAP_MESH_LARGE=1 adds 500-point sets.
+// the reference's triangle step follows. Its time grows as the fourth power of the points, too
+// slow for 500 under the sanitizers.
 TEST(TriangulatePropertyTest, SameTrianglesAsTheEarlierRemovalOnHundredsOfPoints)
 {
-    std::vector<int> sizes = {300};
-    if (std::getenv("WAVEMAP_MESH_LARGE") != nullptr) {
-        sizes.push_back(500);
-    }
+    struct LargeSet {
+        int count;
+        std::vector<MeshPoint> (*make)(Random&, int);
+    };
+    std::vector<LargeSet> sets = {{300, MirroredPairs}};
+#if !defined(__SANITIZE_ADDRESS__)
+    // Stacked points and runs on lines: a 60 by 60 grid holds 500 points only with repeats.
+    sets.push_back({500, [](Random& random, int count) { return GridPoints(random, count, 60); }});
+#endif
     Random random(1217);
-    for (const int count : sizes) {
-        // Shared midpoints, stacked points and lines, in numbers the small sets never reach.
-        const std::vector<MeshPoint> points = MirroredPairs(random, count);
+    for (const LargeSet& set : sets) {
+        const std::vector<MeshPoint> points = set.make(random, set.count);
         const std::vector<TriVertex> vertices = VerticesAt(points);
         const std::vector<MeshEdge> edges = BitsetRemainingEdges(points);
         ASSERT_EQ(TriangulateVertices(vertices),
                   DrawnTriangles(vertices, ReferenceTrianglesOf(edges, vertices)))
-            << count << " points";
+            << set.count << " points";
     }
 }
 
