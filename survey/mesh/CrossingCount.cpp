@@ -132,8 +132,8 @@ RemovedSegments<Wide>::MarkRow::AddRange(std::size_t first, std::size_t end,
     blocks[end / kBlock] -= value;
 }
 
-// Without branches: whether a range wraps is as good as random. A wrapped range also covers the
-// positions from `first` to the end of the order, where no mark is ever read.
+// Without branches: whether a range wraps is as good as random. A wrapped range starts again at
+// position 0; where it stops at the end of the order needs no mark, as none is read there.
 template <typename Wide>
 [[gnu::always_inline]] inline void
 RemovedSegments<Wide>::MarkRow::AddCircular(std::size_t first, std::size_t end,
