@@ -14,7 +14,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 git archive "$base" survey/mesh | tar -x -C "$work"
 # The same benchmark source, built against the earlier mesh code.
-g++ -O2 -g -std=c++20 -I"$work" -I. -Itests/survey/mesh -o "$work/bench_before" \
+g++ -O2 -g -fopenmp-simd -std=c++20 -I"$work" -I. -Itests/survey/mesh -o "$work/bench_before" \
   bench/triangulate/TriangulateBench.cpp tests/survey/mesh/ReferenceTriangulation.cpp \
   "$work"/survey/mesh/*.cpp "$build/survey/document/libdocument.a" -lbenchmark -lpthread
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -49,11 +50,75 @@ void ForEachView(std::span<const MeshPoint> points, const AngularOrder& order, s
     }
 }
 
-// Positions from `first` up to `end`, going round past the last one when end < first.
-std::int64_t CircularLength(std::size_t size, std::size_t first, std::size_t end)
+// Every point as seen from one centre, the last point first: the later points of the pairs of
+// an earlier one then lie ahead of it in the row, in the order of the pairs.
+struct CentreRow {
+    explicit CentreRow(std::size_t n) : first(n), end(n), oppositeFirst(n), oppositeEnd(n) {}
+
+    void Fill(const AngularOrder& order, std::size_t centre)
+    {
+        const std::size_t n = first.size();
+        size = order.Size(centre);
+        for (std::size_t q = 0; q < n; ++q) {
+            const View view = order.ViewRow(q)[centre];
+            const std::size_t at = n - 1 - q;
+            first[at] = view.first;
+            end[at] = view.end;
+            oppositeFirst[at] = view.oppositeFirst;
+            oppositeEnd[at] = view.oppositeEnd;
+        }
+    }
+
+    std::int32_t size = 0;
+    std::vector<std::int32_t> first;
+    std::vector<std::int32_t> end;
+    std::vector<std::int32_t> oppositeFirst;
+    std::vector<std::int32_t> oppositeEnd;
+};
+
+// Adds, for the segments from point a (at `a` in the row) to each point ahead of it, twice what the
+// centre contributes to their crossing counts: the edges from the centre into the angle less those
+// away from it, or, for a centre strictly inside the segment, less every edge that does not run
+// along it. Which way the angle turns is read off the positions: b lies less than half a turn
+// counter-clockwise from a when it comes after a's direction and before the opposite one. A centre
+// at an end, or on the line beyond one, adds nothing. Written without branches so the compiler adds
+// whole vectors.
+void AddSeenFromCentre(const CentreRow& row, std::size_t a, std::int32_t* twice)
 {
-    return static_cast<std::int64_t>(end) - static_cast<std::int64_t>(first) +
-           (first > end ? static_cast<std::int64_t>(size) : 0);
+    const std::int32_t size = row.size;
+    const std::int32_t fa = row.first[a];
+    const std::int32_t ea = row.end[a];
+    const std::int32_t ofa = row.oppositeFirst[a];
+    const std::int32_t oea = row.oppositeEnd[a];
+    if (fa == ea) {
+        return;
+    }
+    const auto circular = [size](std::int32_t from, std::int32_t to) {
+        return to - from + (from > to ? size : 0);
+    };
+    const std::int32_t halfTurn = circular(ea, ofa);
+    const std::int32_t oppositeSeen = ofa != oea ? 1 : 0;
+    const std::int32_t* fb = row.first.data();
+    const std::int32_t* eb = row.end.data();
+    const std::int32_t* ofb = row.oppositeFirst.data();
+    const std::int32_t* oeb = row.oppositeEnd.data();
+#pragma omp simd
+    for (std::size_t t = 0; t < a; ++t) {
+        const std::int32_t f = fb[t];
+        const std::int32_t e = eb[t];
+        const std::int32_t counted = (f != e ? 1 : 0) & (f != fa ? 1 : 0);
+        const std::int32_t inside = oppositeSeen & (f == ofa ? 1 : 0);
+        const std::int32_t afterA = circular(ea, f);
+        const std::int32_t intoClockwise = circular(e, fa);
+        const std::int32_t awayCounterClockwise = circular(oea, ofb[t]);
+        const std::int32_t awayClockwise = circular(oeb[t], ofa);
+        const std::int32_t counterClockwise = afterA < halfTurn ? 1 : 0;
+        const std::int32_t into = counterClockwise ? afterA : intoClockwise;
+        const std::int32_t away = counterClockwise ? awayCounterClockwise : awayClockwise;
+        const std::int32_t alongside = (ea - fa) + (e - f) - size;
+        const std::int32_t seen = inside ? alongside : into - away;
+        twice[t] += counted ? seen : 0;
+    }
 }
 
 } // namespace
@@ -66,22 +131,31 @@ bool FitsNarrowArithmetic(std::span<const MeshPoint> points)
     });
 }
 
-template <typename Wide>
-std::int64_t CrossingsAmongAll(std::span<const MeshPoint> points, const AngularOrder& order,
-                               std::size_t a, std::size_t b)
+std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop)
 {
-    std::int64_t twice = 0;
-    ForEachView<Wide>(
-        points, order, a, b,
-        [&](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
-            std::size_t oppositeTo) {
-            const std::size_t size = order.Size(p);
-            twice +=
-                CircularLength(size, from, to) - CircularLength(size, oppositeFrom, oppositeTo);
-        },
-        [&](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-            std::size_t endB) { twice -= order.Size(p) - (endA - firstA) - (endB - firstB); });
-    return twice / 2;
+    const std::size_t n = order.PointCount();
+    if (n > kMaxCountedPoints) {
+        throw std::length_error("too many points to count crossings");
+    }
+    // Each centre adds less than n to a pair, so the sums over all centres fit 32 bits, which
+    // lets the compiler add twice as many at once.
+    std::vector<std::int32_t> twice(n < 2 ? 0 : n * (n - 1) / 2, 0);
+    CentreRow row(n);
+    for (std::size_t centre = 0; centre < n; ++centre) {
+        if (stop.stop_requested()) {
+            return {};
+        }
+        row.Fill(order, centre);
+        std::int32_t* counts = twice.data();
+        for (std::size_t at = 1; at < n; ++at) {
+            AddSeenFromCentre(row, at, counts);
+            counts += at;
+        }
+    }
+    std::vector<std::int64_t> counts(twice.size());
+    std::transform(twice.begin(), twice.end(), counts.begin(),
+                   [](std::int32_t value) { return std::int64_t{value} / 2; });
+    return counts;
 }
 
 template <typename Wide>
@@ -161,10 +235,5 @@ std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t posit
     return mark;
 }
 
-template std::int64_t CrossingsAmongAll<std::int64_t>(std::span<const MeshPoint>,
-                                                      const AngularOrder&, std::size_t,
-                                                      std::size_t);
-template std::int64_t CrossingsAmongAll<__int128>(std::span<const MeshPoint>, const AngularOrder&,
-                                                  std::size_t, std::size_t);
 template class RemovedSegments<std::int64_t>;
 template class RemovedSegments<__int128>;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "survey/mesh/AngularOrder.h"
@@ -19,10 +20,13 @@
 // True when every coordinate lies within 2^30 of zero: products of differences then fit 64 bits.
 bool FitsNarrowArithmetic(std::span<const MeshPoint> points);
 
-// How many edges between the points properly cross the segment between points a and b.
-template <typename Wide>
-std::int64_t CrossingsAmongAll(std::span<const MeshPoint> points, const AngularOrder& order,
-                               std::size_t a, std::size_t b);
+// The most points whose crossing counts fit the counting's 32-bit sums: n * n < 2^31.
+inline constexpr std::size_t kMaxCountedPoints = 46340;
+
+// For every pair of points, newest pair first (by the earlier point's index descending, then the
+// later one's), how many edges between all the points properly cross it; nothing once a stop is
+// requested. More than kMaxCountedPoints points throw std::length_error.
+std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop);
 
 // The segments removed so far, kept as per-point marks over the angular orders, so that how many
 // of them cross an edge is read off at its two ends.

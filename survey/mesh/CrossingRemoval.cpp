@@ -44,17 +44,6 @@ private:
     std::vector<std::uint32_t> m_start;
 };
 
-template <typename Wide>
-std::vector<std::int64_t> FirstCounts(std::span<const MeshPoint> points, const AngularOrder& order,
-                                      std::span<const PointPair> pairs, std::stop_token stop)
-{
-    std::vector<std::int64_t> counts(pairs.size());
-    for (std::size_t k = 0; k < pairs.size() && !stop.stop_requested(); ++k) {
-        counts[k] = CrossingsAmongAll<Wide>(points, order, pairs[k].first, pairs[k].second);
-    }
-    return counts;
-}
-
 // A count falls only by the removed segments that cross its edge, so every count in the heap
 // stays a bound; the exact count of the edge on top is its first count less those crossings.
 template <typename Wide>
@@ -63,7 +52,7 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
                                                  std::stop_token stop)
 {
     const AngularOrder order(points, stop);
-    std::vector<std::int64_t> firstCounts = FirstCounts<Wide>(points, order, pairs, stop);
+    const std::vector<std::int64_t> firstCounts = FirstCrossingCounts(order, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
