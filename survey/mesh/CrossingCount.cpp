@@ -225,10 +225,13 @@ std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t posit
     const std::int32_t* blocks = &m_blockSteps[centre * m_blockStride];
     const std::int32_t* steps = &m_steps[centre * m_stride];
     const std::size_t block = position / kBlock;
-    std::int64_t mark = 0;
+    // A mark counts removed segments, which fits 32 bits wherever crossings are counted at all.
+    std::int32_t mark = 0;
+#pragma omp simd reduction(+ : mark)
     for (std::size_t k = 0; k < block; ++k) {
         mark += blocks[k];
     }
+#pragma omp simd reduction(+ : mark)
     for (std::size_t i = block * kBlock; i <= position; ++i) {
         mark += steps[i];
     }
