@@ -6,10 +6,10 @@
 
 // Edges by a count that only falls: the highest count first and on a tie the earliest edge.
 //
-// One bucket per count, each a heap by edge. Lowering the edge on top moves it to a lower
-// bucket, which for the few counts a step moves costs next to nothing, where one heap over all
-// edges would sift through every level. Taken-out edges are dropped when they come up, and a
-// bucket's memory goes once the top has passed it.
+// One bucket per count. Lowering the edge on top always moves it below the top bucket, so a
+// bucket only takes edges in while it is below the top: it is sorted once, when the top reaches
+// it, and then handed out in order. Taken-out edges are dropped when they come up, and a bucket's
+// memory goes once the top has passed it.
 class EdgeBuckets final {
 public:
     // Every edge, by its count.
@@ -19,7 +19,7 @@ public:
     std::optional<std::uint32_t> TopAboveZero();
     std::int64_t Count(std::uint32_t edge) const { return m_count[edge]; }
 
-    // Only the edge on top may be lowered.
+    // Only the edge on top may be lowered, and only below its count.
     void LowerTop(std::int64_t count);
     void Erase(std::uint32_t edge) { m_count[edge] = kErased; }
 
@@ -27,6 +27,8 @@ private:
     static constexpr std::int64_t kErased = -1;
 
     std::vector<std::int64_t> m_count;
+    // The top bucket holds its edges latest first, so the earliest is at the back.
     std::vector<std::vector<std::uint32_t>> m_buckets;
     std::size_t m_top = 0;
+    bool m_topSorted = false;
 };
