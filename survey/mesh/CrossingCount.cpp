@@ -161,16 +161,14 @@ std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::st
 template <typename Wide>
 RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order)
     : m_points(points), m_order(order), m_stride(points.size() + 1),
-      m_blockStride(points.size() / kBlock + 1), m_steps(points.size() * m_stride, 0),
-      m_blockSteps(points.size() * m_blockStride, 0)
+      m_steps(points.size() * m_stride, 0)
 {
 }
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
 {
-    const auto rowOf = [steps = m_steps.data(), blocks = m_blockSteps.data(), stride = m_stride,
-                        blockStride = m_blockStride](std::size_t centre) {
-        return MarkRow{steps + centre * stride, blocks + centre * blockStride};
+    const auto rowOf = [steps = m_steps.data(), stride = m_stride](std::size_t centre) {
+        return MarkRow{steps + centre * stride};
     };
     ForEachView<Wide>(
         m_points, m_order, a, b,
@@ -202,8 +200,6 @@ RemovedSegments<Wide>::MarkRow::AddRange(std::size_t first, std::size_t end,
 {
     steps[first] += value;
     steps[end] -= value;
-    blocks[first / kBlock] += value;
-    blocks[end / kBlock] -= value;
 }
 
 // Without branches: whether a range wraps is as good as random. A wrapped range starts again at
@@ -216,23 +212,16 @@ RemovedSegments<Wide>::MarkRow::AddCircular(std::size_t first, std::size_t end,
     AddRange(first, end, value);
     const std::int32_t wrap = first > end ? value : 0;
     steps[0] += wrap;
-    blocks[0] += wrap;
 }
 
 template <typename Wide>
 std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t position) const
 {
-    const std::int32_t* blocks = &m_blockSteps[centre * m_blockStride];
     const std::int32_t* steps = &m_steps[centre * m_stride];
-    const std::size_t block = position / kBlock;
     // A mark counts removed segments, which fits 32 bits wherever crossings are counted at all.
     std::int32_t mark = 0;
 #pragma omp simd reduction(+ : mark)
-    for (std::size_t k = 0; k < block; ++k) {
-        mark += blocks[k];
-    }
-#pragma omp simd reduction(+ : mark)
-    for (std::size_t i = block * kBlock; i <= position; ++i) {
+    for (std::size_t i = 0; i <= position; ++i) {
         mark += steps[i];
     }
     return mark;

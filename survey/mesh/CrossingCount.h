@@ -40,12 +40,9 @@ public:
     std::int64_t CrossingsOf(std::size_t p, std::size_t q) const;
 
 private:
-    static constexpr std::size_t kBlock = 32;
-
     // The marks around one centre.
     struct MarkRow {
         std::int32_t* steps;
-        std::int32_t* blocks;
 
         void AddRange(std::size_t first, std::size_t end, std::int32_t value) const;
         void AddCircular(std::size_t first, std::size_t end, std::int32_t value) const;
@@ -56,8 +53,6 @@ private:
     std::span<const MeshPoint> m_points;
     const AngularOrder& m_order;
     std::size_t m_stride;
-    std::size_t m_blockStride;
-    // Differences of the marks along each order, and their sums per block of positions.
+    // Differences of the marks along each order.
     std::vector<std::int32_t> m_steps;
-    std::vector<std::int32_t> m_blockSteps;
 };
