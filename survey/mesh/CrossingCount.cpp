@@ -167,23 +167,32 @@ RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const 
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
 {
-    const auto rowOf = [steps = m_steps.data(), stride = m_stride](std::size_t centre) {
-        return MarkRow{steps + centre * stride};
-    };
+    std::int32_t* const steps = m_steps.data();
+    const std::size_t stride = m_stride;
     ForEachView<Wide>(
         m_points, m_order, a, b,
-        [&](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
+        [=](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
             std::size_t oppositeTo) {
-            const MarkRow row = rowOf(p);
-            row.AddCircular(from, to, 1);
-            row.AddCircular(oppositeFrom, oppositeTo, -1);
+            std::int32_t* row = steps + p * stride;
+            row[from] += 1;
+            row[to] -= 1;
+            row[oppositeFrom] -= 1;
+            row[oppositeTo] += 1;
+            // A range that wraps round starts again at position 0; where it stops at the end of
+            // the order needs no mark, as none is read there. Whether a range wraps is as good as
+            // random, so this goes without a branch.
+            row[0] += std::int32_t{from > to} - std::int32_t{oppositeFrom > oppositeTo};
         },
-        [&](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-            std::size_t endB) {
-            const MarkRow row = rowOf(p);
-            row.AddRange(0, m_order.Size(p), -1);
-            row.AddRange(firstA, endA, 1);
-            row.AddRange(firstB, endB, 1);
+        [=, this](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
+                  std::size_t endB) {
+            // Every direction less the two along the segment.
+            std::int32_t* row = steps + p * stride;
+            row[0] -= 1;
+            row[m_order.Size(p)] += 1;
+            row[firstA] += 1;
+            row[endA] -= 1;
+            row[firstB] += 1;
+            row[endB] -= 1;
         });
 }
 
@@ -191,27 +200,6 @@ template <typename Wide>
 std::int64_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, std::size_t q) const
 {
     return (MarkAt(p, m_order.At(q, p)) + MarkAt(q, m_order.At(p, q))) / 2;
-}
-
-template <typename Wide>
-[[gnu::always_inline]] inline void
-RemovedSegments<Wide>::MarkRow::AddRange(std::size_t first, std::size_t end,
-                                         std::int32_t value) const
-{
-    steps[first] += value;
-    steps[end] -= value;
-}
-
-// Without branches: whether a range wraps is as good as random. A wrapped range starts again at
-// position 0; where it stops at the end of the order needs no mark, as none is read there.
-template <typename Wide>
-[[gnu::always_inline]] inline void
-RemovedSegments<Wide>::MarkRow::AddCircular(std::size_t first, std::size_t end,
-                                            std::int32_t value) const
-{
-    AddRange(first, end, value);
-    const std::int32_t wrap = first > end ? value : 0;
-    steps[0] += wrap;
 }
 
 template <typename Wide>

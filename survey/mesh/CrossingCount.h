@@ -40,14 +40,6 @@ public:
     std::int64_t CrossingsOf(std::size_t p, std::size_t q) const;
 
 private:
-    // The marks around one centre.
-    struct MarkRow {
-        std::int32_t* steps;
-
-        void AddRange(std::size_t first, std::size_t end, std::int32_t value) const;
-        void AddCircular(std::size_t first, std::size_t end, std::int32_t value) const;
-    };
-
     std::int64_t MarkAt(std::size_t centre, std::size_t position) const;
 
     std::span<const MeshPoint> m_points;
