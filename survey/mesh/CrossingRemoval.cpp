@@ -66,7 +66,7 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
         }
         const std::int64_t exact =
             firstCounts[*top] - removed.CrossingsOf(pairs[*top].first, pairs[*top].second);
-        if (exact < buckets.Count(*top)) {
+        if (exact < buckets.TopCount()) {
             buckets.LowerTop(exact);
             continue;
         }

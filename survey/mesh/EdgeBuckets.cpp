@@ -4,7 +4,7 @@
 #include <functional>
 
 EdgeBuckets::EdgeBuckets(const std::vector<std::int64_t>& counts)
-    : m_count(counts),
+    : m_erased(counts.size(), false),
       m_buckets(counts.empty() ? 1
                                : static_cast<std::size_t>(std::max<std::int64_t>(
                                      0, *std::max_element(counts.begin(), counts.end()))) +
@@ -26,7 +26,7 @@ std::optional<std::uint32_t> EdgeBuckets::TopAboveZero()
             std::sort(bucket.begin(), bucket.end(), std::greater<>());
             m_topSorted = true;
         }
-        while (!bucket.empty() && m_count[bucket.back()] != static_cast<std::int64_t>(m_top)) {
+        while (!bucket.empty() && m_erased[bucket.back()]) {
             bucket.pop_back();
         }
         if (!bucket.empty()) {
@@ -45,7 +45,6 @@ void EdgeBuckets::LowerTop(std::int64_t count)
     std::vector<std::uint32_t>& bucket = m_buckets[m_top];
     const std::uint32_t edge = bucket.back();
     bucket.pop_back();
-    m_count[edge] = count;
     if (count > 0) {
         m_buckets[static_cast<std::size_t>(count)].push_back(edge);
     }

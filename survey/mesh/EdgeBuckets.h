@@ -17,16 +17,16 @@ public:
 
     // The edge on top while its count is above zero.
     std::optional<std::uint32_t> TopAboveZero();
-    std::int64_t Count(std::uint32_t edge) const { return m_count[edge]; }
+    // The count of the edge on top.
+    std::int64_t TopCount() const { return static_cast<std::int64_t>(m_top); }
 
     // Only the edge on top may be lowered, and only below its count.
     void LowerTop(std::int64_t count);
-    void Erase(std::uint32_t edge) { m_count[edge] = kErased; }
+    void Erase(std::uint32_t edge) { m_erased[edge] = true; }
 
 private:
-    static constexpr std::int64_t kErased = -1;
-
-    std::vector<std::int64_t> m_count;
+    // One bit an edge: what is checked for every edge that comes up stays in the cache.
+    std::vector<bool> m_erased;
     // The top bucket holds its edges latest first, so the earliest is at the back.
     std::vector<std::vector<std::uint32_t>> m_buckets;
     std::size_t m_top = 0;
