@@ -161,13 +161,14 @@ std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::st
 template <typename Wide>
 RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order)
     : m_points(points), m_order(order), m_stride(points.size() + 1),
-      m_steps(points.size() * m_stride, 0)
+      m_steps(points.size() * m_stride, 0), m_offsets(points.size(), 0)
 {
 }
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
 {
     std::int32_t* const steps = m_steps.data();
+    std::int32_t* const offsets = m_offsets.data();
     const std::size_t stride = m_stride;
     ForEachView<Wide>(
         m_points, m_order, a, b,
@@ -178,17 +179,14 @@ template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::siz
             row[to] -= 1;
             row[oppositeFrom] -= 1;
             row[oppositeTo] += 1;
-            // A range that wraps round starts again at position 0; where it stops at the end of
-            // the order needs no mark, as none is read there. Whether a range wraps is as good as
-            // random, so this goes without a branch.
-            row[0] += std::int32_t{from > to} - std::int32_t{oppositeFrom > oppositeTo};
+            // Whether a range wraps is as good as random, so this goes without a branch.
+            offsets[p] += std::int32_t{from > to} - std::int32_t{oppositeFrom > oppositeTo};
         },
-        [=, this](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-                  std::size_t endB) {
+        [=](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
+            std::size_t endB) {
             // Every direction less the two along the segment.
             std::int32_t* row = steps + p * stride;
-            row[0] -= 1;
-            row[m_order.Size(p)] += 1;
+            offsets[p] -= 1;
             row[firstA] += 1;
             row[endA] -= 1;
             row[firstB] += 1;
@@ -206,11 +204,20 @@ template <typename Wide>
 std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t position) const
 {
     const std::int32_t* steps = &m_steps[centre * m_stride];
+    const std::size_t size = m_order.Size(centre);
     // A mark counts removed segments, which fits 32 bits wherever crossings are counted at all.
-    std::int32_t mark = 0;
+    // The steps of a row add up to nothing, so the shorter side of the position will do.
+    std::int32_t mark = m_offsets[centre];
+    if (position < size / 2) {
 #pragma omp simd reduction(+ : mark)
-    for (std::size_t i = 0; i <= position; ++i) {
-        mark += steps[i];
+        for (std::size_t i = 0; i <= position; ++i) {
+            mark += steps[i];
+        }
+    } else {
+#pragma omp simd reduction(- : mark)
+        for (std::size_t i = position + 1; i <= size; ++i) {
+            mark -= steps[i];
+        }
     }
     return mark;
 }

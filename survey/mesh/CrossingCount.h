@@ -45,6 +45,9 @@ private:
     std::span<const MeshPoint> m_points;
     const AngularOrder& m_order;
     std::size_t m_stride;
-    // Differences of the marks along each order.
+    // Differences of the marks along each order, from position 0 to one past the last, so that
+    // they add up to nothing; a range that wraps round is marked as its complement, less one
+    // everywhere, which the row's offset gives back.
     std::vector<std::int32_t> m_steps;
+    std::vector<std::int32_t> m_offsets;
 };
