@@ -205,8 +205,9 @@ std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t posit
 {
     const std::int32_t* steps = &m_steps[centre * m_stride];
     const std::size_t size = m_order.Size(centre);
-    // A mark counts removed segments, which fits 32 bits wherever crossings are counted at all.
-    // The steps of a row add up to nothing, so the shorter side of the position will do.
+    // Any sum of a row's steps stays within four per removed segment, which fits 32 bits
+    // wherever crossings are counted at all. The steps add up to nothing, so the shorter side of
+    // the position will do.
     std::int32_t mark = m_offsets[centre];
     if (position < size / 2) {
 #pragma omp simd reduction(+ : mark)

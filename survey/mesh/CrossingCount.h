@@ -20,8 +20,9 @@
 // True when every coordinate lies within 2^30 of zero: products of differences then fit 64 bits.
 bool FitsNarrowArithmetic(std::span<const MeshPoint> points);
 
-// The most points whose crossing counts fit the counting's 32-bit sums: n * n < 2^31.
-inline constexpr std::size_t kMaxCountedPoints = 46340;
+// The most points whose crossing counts and marks fit the counting's 32-bit sums: each sum
+// stays within 2 n^2 < 2^31.
+inline constexpr std::size_t kMaxCountedPoints = 32767;
 
 // For every pair of points, newest pair first (by the earlier point's index descending, then the
 // later one's), how many edges between all the points properly cross it; nothing once a stop is
