@@ -44,7 +44,7 @@ private:
     std::vector<std::uint32_t> m_start;
 };
 
-// A count falls only by the removed segments that cross its edge, so every count in the heap
+// A count falls only by the removed segments that cross its edge, so every count in a bucket
 // stays a bound; the exact count of the edge on top is its first count less those crossings.
 template <typename Wide>
 std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> points,

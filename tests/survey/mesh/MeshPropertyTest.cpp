@@ -147,9 +147,10 @@ TEST(TriangulatePropertyTest, SameTrianglesAsTheEarlierRemovalOnHundredsOfPoints
         int count;
         std::vector<MeshPoint> (*make)(Random&, int);
     };
+    // Shared midpoints, stacked points and lines, in numbers the small sets never reach.
     std::vector<LargeSet> sets = {{300, MirroredPairs}};
 #if !defined(__SANITIZE_ADDRESS__)
-    // Stacked points and runs on lines: a 60 by 60 grid holds 500 points only with repeats.
+    // On a 60 by 60 grid, 500 points stack and line up often.
     sets.push_back({500, [](Random& random, int count) { return GridPoints(random, count, 60); }});
 #endif
     Random random(1217);
