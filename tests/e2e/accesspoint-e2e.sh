@@ -25,14 +25,6 @@ grep -q "ready" "$work/network.log" || fail "the fake access point network did n
 # The manager is found by name; Add Access Point is the edit mode.
 write_settings EditMode=0 ApManagerHost=localhost
 
-wait_closed() {
-  for _ in $(seq 50); do
-    sleep 0.1
-    if ! window_shown "$1" && ! window_shown "$1"; then return 0; fi
-  done
-  fail "dialog '$1' stayed open"
-}
-
 start_wavemap
 
 # Each access point: a double-click on empty map, then the found entry chosen by typing the start
@@ -55,13 +47,8 @@ add_access_point 300 300 "Lob"
 add_access_point 500 400 "127"
 
 focus_window "^Wavemap" >/dev/null
-xdotool key ctrl+s
-focus_window "^Save As$" >/dev/null
-xdotool type --delay 20 "$work/ap-survey"
-xdotool key Return
-wait_closed "^Save As$"
+save_survey_as ap-survey
 survey="$work/ap-survey.dat"
-[ -f "$survey" ] || fail "Save As did not write $survey"
 
 exit_wavemap
 

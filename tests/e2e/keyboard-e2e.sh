@@ -55,12 +55,8 @@ keys shift+Right shift+Right shift+Right shift+Right shift+Down shift+Down
 add_point K2
 keys Right Right Right Up
 
-keys ctrl+s
-focus_window "^Save As$" >/dev/null
-xdotool type --delay 20 "$work/keys-survey"
-accept_dialog "^Save As$"
+save_survey_as keys-survey
 survey="$work/keys-survey.dat"
-[ -f "$survey" ] || fail "Save As did not write $survey"
 exit_wavemap
 
 dump=$("$survey_tool" dump --json "$survey") || fail "survey-tool could not read $survey"

@@ -36,12 +36,8 @@ for i in 0 1 2; do
 done
 
 focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
-xdotool key ctrl+s
-focus_window "^Save As$" >/dev/null
-xdotool type --delay 20 "$work/e2e-survey"
-accept_dialog "^Save As$"
+save_survey_as e2e-survey
 survey="$work/e2e-survey.dat"
-[ -f "$survey" ] || fail "Save As did not write $survey"
 exit_wavemap
 
 start_wavemap

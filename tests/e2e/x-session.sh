@@ -72,17 +72,36 @@ window_shown() {
   [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
 }
 
+# True once a window whose title matches is gone, within the given tenths of a second.
+gone_within() {
+  for _ in $(seq "$2"); do
+    sleep 0.1
+    # Seen gone twice in a row: a search can miss a window while popups come and go.
+    if ! window_shown "$1" && ! window_shown "$1"; then return 0; fi
+  done
+  return 1
+}
+
+wait_closed() {
+  gone_within "$1" 50 || fail "dialog '$1' stayed open"
+}
+
 # Presses Enter in a dialog until it closes: the first press may only close a completion list.
 accept_dialog() {
   for _ in 1 2 3; do
     xdotool key Return
-    for _ in $(seq 30); do
-      sleep 0.1
-      # Seen gone twice in a row: a search can miss a window while popups come and go.
-      if ! window_shown "$1" && ! window_shown "$1"; then return 0; fi
-    done
+    gone_within "$1" 30 && return 0
   done
   fail "dialog '$1' stayed open"
+}
+
+# Saves the survey of the focused main window through Save As, as $work/NAME.dat.
+save_survey_as() {
+  xdotool key ctrl+s
+  focus_window "^Save As$" >/dev/null
+  xdotool type --delay 20 "$work/$1"
+  accept_dialog "^Save As$"
+  [ -f "$work/$1.dat" ] || fail "Save As did not write $work/$1.dat"
 }
 
 start_wavemap() {
