@@ -131,7 +131,7 @@ bool FitsNarrowArithmetic(std::span<const MeshPoint> points)
     });
 }
 
-std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop)
+std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop)
 {
     const std::size_t n = order.PointCount();
     if (n > kMaxCountedPoints) {
@@ -152,10 +152,10 @@ std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::st
             counts += at;
         }
     }
-    std::vector<std::int64_t> counts(twice.size());
-    std::transform(twice.begin(), twice.end(), counts.begin(),
-                   [](std::int32_t value) { return std::int64_t{value} / 2; });
-    return counts;
+    for (std::int32_t& count : twice) {
+        count /= 2;
+    }
+    return twice;
 }
 
 template <typename Wide>
@@ -195,13 +195,15 @@ template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::siz
 }
 
 template <typename Wide>
-std::int64_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, std::size_t q) const
+std::int32_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, AngularOrder::Position qAroundP,
+                                                std::size_t q,
+                                                AngularOrder::Position pAroundQ) const
 {
-    return (MarkAt(p, m_order.At(q, p)) + MarkAt(q, m_order.At(p, q))) / 2;
+    return (MarkAt(p, qAroundP) + MarkAt(q, pAroundQ)) / 2;
 }
 
 template <typename Wide>
-std::int64_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t position) const
+std::int32_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t position) const
 {
     const std::int32_t* steps = &m_steps[centre * m_stride];
     const std::size_t size = m_order.Size(centre);

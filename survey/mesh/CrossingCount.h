@@ -27,7 +27,7 @@ inline constexpr std::size_t kMaxCountedPoints = 32767;
 // For every pair of points, newest pair first (by the earlier point's index descending, then the
 // later one's), how many edges between all the points properly cross it; nothing once a stop is
 // requested. More than kMaxCountedPoints points throw std::length_error.
-std::vector<std::int64_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop);
+std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop);
 
 // The segments removed so far, kept as per-point marks over the angular orders, so that how many
 // of them cross an edge is read off at its two ends.
@@ -37,11 +37,12 @@ public:
 
     void Add(std::size_t a, std::size_t b);
     // How many of the removed segments properly cross the edge between p and q, at distinct
-    // positions.
-    std::int64_t CrossingsOf(std::size_t p, std::size_t q) const;
+    // positions, given where each lies around the other.
+    std::int32_t CrossingsOf(std::size_t p, AngularOrder::Position qAroundP, std::size_t q,
+                             AngularOrder::Position pAroundQ) const;
 
 private:
-    std::int64_t MarkAt(std::size_t centre, std::size_t position) const;
+    std::int32_t MarkAt(std::size_t centre, std::size_t position) const;
 
     std::span<const MeshPoint> m_points;
     const AngularOrder& m_order;

@@ -8,6 +8,19 @@
 
 namespace {
 
+using Position = AngularOrder::Position;
+
+// An edge waiting in its bucket with what it takes to bring its count up to date, so that the
+// edge on top is read in one place rather than from four tables.
+struct WaitingEdge {
+    std::uint32_t edge = 0;
+    std::int32_t firstCount = 0;
+    Position first = 0;
+    Position second = 0;
+    Position secondAroundFirst = 0;
+    Position firstAroundSecond = 0;
+};
+
 // The edges grouped by midpoint: the members of one group are removed together.
 class MidpointGroups final {
 public:
@@ -52,25 +65,34 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
                                                  std::stop_token stop)
 {
     const AngularOrder order(points, stop);
-    const std::vector<std::int64_t> firstCounts = FirstCrossingCounts(order, stop);
+    const std::vector<std::int32_t> firstCounts = FirstCrossingCounts(order, stop);
     if (stop.stop_requested()) {
         return std::nullopt;
     }
     const MidpointGroups groups(points, pairs);
-    EdgeBuckets buckets(firstCounts);
+    EdgeBuckets<WaitingEdge> buckets(firstCounts, [&](std::uint32_t edge) {
+        const PointPair pair = pairs[edge];
+        return WaitingEdge{edge,
+                           firstCounts[edge],
+                           static_cast<Position>(pair.first),
+                           static_cast<Position>(pair.second),
+                           order.At(pair.second, pair.first),
+                           order.At(pair.first, pair.second)};
+    });
     RemovedSegments<Wide> removed(points, order);
     std::vector<bool> alive(pairs.size(), true);
-    while (const std::optional<std::uint32_t> top = buckets.TopAboveZero()) {
+    while (const WaitingEdge* top = buckets.TopAboveZero()) {
         if (stop.stop_requested()) {
             return std::nullopt;
         }
-        const std::int64_t exact =
-            firstCounts[*top] - removed.CrossingsOf(pairs[*top].first, pairs[*top].second);
+        const std::int32_t exact =
+            top->firstCount - removed.CrossingsOf(top->first, top->secondAroundFirst, top->second,
+                                                  top->firstAroundSecond);
         if (exact < buckets.TopCount()) {
             buckets.LowerTop(exact);
             continue;
         }
-        for (std::uint32_t member : groups.Of(*top)) {
+        for (std::uint32_t member : groups.Of(top->edge)) {
             if (alive[member]) {
                 alive[member] = false;
                 buckets.Erase(member);
