@@ -58,7 +58,99 @@ private:
 };
 
 // A count falls only by the removed segments that cross its edge, so every count in a bucket
-// stays a bound; the exact count of the edge on top is its first count less those crossings.
+// stays a bound; the exact count of an edge is its first count less those crossings.
+template <typename Wide> class CrossingRemover final {
+public:
+    CrossingRemover(std::span<const MeshPoint> points, std::span<const PointPair> pairs,
+                    const AngularOrder& order, const std::vector<std::int32_t>& firstCounts)
+        : m_pairs(pairs), m_groups(points, pairs),
+          m_buckets(firstCounts,
+                    [&](std::uint32_t edge) {
+                        const PointPair pair = pairs[edge];
+                        return WaitingEdge{edge,
+                                           firstCounts[edge],
+                                           static_cast<Position>(pair.first),
+                                           static_cast<Position>(pair.second),
+                                           order.At(pair.second, pair.first),
+                                           order.At(pair.first, pair.second)};
+                    }),
+          m_removed(points, order), m_alive(pairs.size(), true)
+    {
+    }
+
+    std::optional<std::vector<bool>> Run(std::stop_token stop)
+    {
+        while (const std::int32_t top = m_buckets.TopCount()) {
+            if (!SettleTop(top, stop)) {
+                return std::nullopt;
+            }
+        }
+        return std::move(m_alive);
+    }
+
+private:
+    // Until the first removal at a count no count changes, so every edge waiting there is
+    // brought up to date once, in any order; only those still at the count go, the earliest
+    // first, each brought up to date again once another has gone. False once stopped.
+    bool SettleTop(std::int32_t top, std::stop_token stop)
+    {
+        m_reaching.clear();
+        for (const WaitingEdge& edge : m_buckets.TakeTop()) {
+            if (stop.stop_requested()) {
+                return false;
+            }
+            if (m_alive[edge.edge]) {
+                LowerOr(edge, top, [&] { m_reaching.push_back(edge); });
+            }
+        }
+        std::ranges::sort(m_reaching, {}, &WaitingEdge::edge);
+        bool anyRemoved = false;
+        for (const WaitingEdge& edge : m_reaching) {
+            if (!m_alive[edge.edge]) {
+                continue;
+            }
+            if (!anyRemoved) {
+                RemoveGroupOf(edge.edge);
+                anyRemoved = true;
+            } else {
+                LowerOr(edge, top, [&] { RemoveGroupOf(edge.edge); });
+            }
+        }
+        return true;
+    }
+
+    // Puts the edge in the bucket of its exact count when that is below the top, else reached().
+    template <typename Reached>
+    void LowerOr(const WaitingEdge& edge, std::int32_t top, Reached reached)
+    {
+        const std::int32_t exact =
+            edge.firstCount - m_removed.CrossingsOf(edge.first, edge.secondAroundFirst, edge.second,
+                                                    edge.firstAroundSecond);
+        if (exact < top) {
+            m_buckets.Put(edge, exact);
+        } else {
+            reached();
+        }
+    }
+
+    void RemoveGroupOf(std::uint32_t edge)
+    {
+        for (std::uint32_t member : m_groups.Of(edge)) {
+            if (m_alive[member]) {
+                m_alive[member] = false;
+                m_removed.Add(m_pairs[member].first, m_pairs[member].second);
+            }
+        }
+    }
+
+    std::span<const PointPair> m_pairs;
+    MidpointGroups m_groups;
+    EdgeBuckets<WaitingEdge> m_buckets;
+    RemovedSegments<Wide> m_removed;
+    std::vector<bool> m_alive;
+    std::vector<WaitingEdge> m_reaching;
+};
+
 template <typename Wide>
 std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> points,
                                                  std::span<const PointPair> pairs,
@@ -69,38 +161,7 @@ std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> poin
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    const MidpointGroups groups(points, pairs);
-    EdgeBuckets<WaitingEdge> buckets(firstCounts, [&](std::uint32_t edge) {
-        const PointPair pair = pairs[edge];
-        return WaitingEdge{edge,
-                           firstCounts[edge],
-                           static_cast<Position>(pair.first),
-                           static_cast<Position>(pair.second),
-                           order.At(pair.second, pair.first),
-                           order.At(pair.first, pair.second)};
-    });
-    RemovedSegments<Wide> removed(points, order);
-    std::vector<bool> alive(pairs.size(), true);
-    while (const WaitingEdge* top = buckets.TopAboveZero()) {
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-        const std::int32_t exact =
-            top->firstCount - removed.CrossingsOf(top->first, top->secondAroundFirst, top->second,
-                                                  top->firstAroundSecond);
-        if (exact < buckets.TopCount()) {
-            buckets.LowerTop(exact);
-            continue;
-        }
-        for (std::uint32_t member : groups.Of(top->edge)) {
-            if (alive[member]) {
-                alive[member] = false;
-                buckets.Erase(member);
-                removed.Add(pairs[member].first, pairs[member].second);
-            }
-        }
-    }
-    return alive;
+    return CrossingRemover<Wide>(points, pairs, order, firstCounts).Run(stop);
 }
 
 // No two edges between points of one line cross, so such a set needs no counting at all.

@@ -25,8 +25,9 @@ std::vector<PointPair> CandidatePairs(std::size_t pointCount);
 // crossed by the most others (the earliest on a tie) goes, together with every edge of the same
 // midpoint, until no two edges cross.
 //
-// Counts only fall, so a count once known stays a bound; only the edge on top is brought up to
-// date, and it goes when its exact count still reaches its bound, since no other can be higher.
+// Counts only fall, so a count once known stays a bound: edges wait in buckets by bound and are
+// brought up to date only when the highest bucket is reached; one goes when its exact count still
+// reaches the bucket's, since no other can be higher.
 // Memory grows as the square of the number of points.
 std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points);
 // The same, given up (nothing) as soon as a stop is requested.
