@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -121,6 +122,29 @@ void AddSeenFromCentre(const CentreRow& row, std::size_t a, std::int32_t* twice)
     }
 }
 
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+constexpr std::size_t kLaneCount = sizeof(Lanes) / sizeof(std::int32_t);
+// Rows are summed in whole vectors, which may read this many values past the last row.
+constexpr std::size_t kReadPast = kLaneCount - 1;
+
+// The sum of `count` values, read in whole vectors: up to kReadPast values past the end are read
+// and masked off, so the loop has no scalar tail to mispredict.
+std::int32_t SumOf(const std::int32_t* values, std::size_t count)
+{
+    static constexpr Lanes kFirst[kLaneCount] = {
+        {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+    Lanes sum = {0, 0, 0, 0};
+    Lanes lanes;
+    std::size_t i = 0;
+    for (; i + kLaneCount <= count; i += kLaneCount) {
+        std::memcpy(&lanes, values + i, sizeof lanes);
+        sum += lanes;
+    }
+    std::memcpy(&lanes, values + i, sizeof lanes);
+    sum += lanes & kFirst[count - i];
+    return sum[0] + sum[1] + sum[2] + sum[3];
+}
+
 } // namespace
 
 bool FitsNarrowArithmetic(std::span<const MeshPoint> points)
@@ -161,7 +185,7 @@ std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::st
 template <typename Wide>
 RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order)
     : m_points(points), m_order(order), m_stride(points.size() + 1),
-      m_steps(points.size() * m_stride, 0), m_offsets(points.size(), 0)
+      m_steps(points.size() * m_stride + kReadPast, 0), m_offsets(points.size(), 0)
 {
 }
 
@@ -210,19 +234,11 @@ std::int32_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t posit
     // Any sum of a row's steps stays within four per removed segment, which fits 32 bits
     // wherever crossings are counted at all. The steps add up to nothing, so the shorter side of
     // the position will do.
-    std::int32_t mark = m_offsets[centre];
-    if (position < size / 2) {
-#pragma omp simd reduction(+ : mark)
-        for (std::size_t i = 0; i <= position; ++i) {
-            mark += steps[i];
-        }
-    } else {
-#pragma omp simd reduction(- : mark)
-        for (std::size_t i = position + 1; i <= size; ++i) {
-            mark -= steps[i];
-        }
-    }
-    return mark;
+    const bool low = position < size / 2;
+    const std::size_t from = low ? 0 : position + 1;
+    const std::size_t to = low ? position + 1 : size + 1;
+    const std::int32_t sum = SumOf(steps + from, to - from);
+    return m_offsets[centre] + (low ? sum : -sum);
 }
 
 template class RemovedSegments<std::int64_t>;
