@@ -1,6 +1,7 @@
 #include "survey/mesh/AngularOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +36,16 @@ bool Before(Direction d, Direction e)
     return halfD != halfE ? halfD < halfE : Cross(d, e) > 0;
 }
 
+// A number that grows with the direction's angle from the positive x axis, in [0, 4): exact but
+// for rounding, which can only swap or tie directions that almost agree.
+double PseudoAngle(Direction d)
+{
+    const auto x = static_cast<double>(d.x);
+    const auto y = static_cast<double>(d.y);
+    const double r = y / (std::abs(x) + std::abs(y));
+    return x < 0 ? 2 - r : (y < 0 ? 4 + r : r);
+}
+
 } // namespace
 
 AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token stop)
@@ -46,51 +57,62 @@ AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token st
     m_size.assign(m_n, 0);
     m_at.assign(m_n * m_n, 0);
     m_views.assign(m_n * m_n, {});
+    std::vector<Seen> seen;
+    seen.reserve(m_n);
     for (std::size_t centre = 0; centre < m_n && !stop.stop_requested(); ++centre) {
-        SortAround(points, centre);
+        SortAround(points, centre, seen);
     }
 }
 
-void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t centre)
+void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t centre,
+                              std::vector<Seen>& seen)
 {
     const MeshPoint p = points[centre];
-    std::vector<std::uint32_t> order;
+    seen.clear();
     for (std::size_t q = 0; q < m_n; ++q) {
         if (points[q] != p) {
-            order.push_back(static_cast<std::uint32_t>(q));
+            const Direction d = From(p, points[q]);
+            seen.push_back({d.x, d.y, PseudoAngle(d), static_cast<std::uint32_t>(q)});
         }
     }
-    const auto direction = [&](std::uint32_t q) { return From(p, points[q]); };
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return Before(direction(a), direction(b)); });
-    m_size[centre] = static_cast<Position>(order.size());
+    // Sorted by the rounded angles first; the exact pass then only moves what rounding misplaced.
+    std::ranges::sort(seen, {}, &Seen::angle);
+    const auto before = [](const Seen& a, const Seen& b) { return Before({a.x, a.y}, {b.x, b.y}); };
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(seen[j], seen[j - 1]); --j) {
+            std::swap(seen[j], seen[j - 1]);
+        }
+    }
+    m_size[centre] = static_cast<Position>(seen.size());
 
-    const auto lowerBound = [&](Direction d) {
-        return static_cast<Position>(
-            std::partition_point(order.begin(), order.end(),
-                                 [&](std::uint32_t q) { return Before(direction(q), d); }) -
-            order.begin());
-    };
-    const auto upperBound = [&](Direction d) {
-        return static_cast<Position>(
-            std::partition_point(order.begin(), order.end(),
-                                 [&](std::uint32_t q) { return !Before(d, direction(q)); }) -
-            order.begin());
-    };
+    // As the directions turn, their opposites turn too: within each half of the turn the range
+    // of the opposite direction only moves on.
+    const std::size_t size = seen.size();
+    std::size_t oppositeFirst[2] = {0, 0};
+    std::size_t oppositeEnd[2] = {0, 0};
     std::size_t groupStart = 0;
-    while (groupStart < order.size()) {
-        const Direction d = direction(order[groupStart]);
+    while (groupStart < size) {
+        const Direction d{seen[groupStart].x, seen[groupStart].y};
         std::size_t groupEnd = groupStart + 1;
-        while (groupEnd < order.size() && !Before(d, direction(order[groupEnd]))) {
+        while (groupEnd < size && !Before(d, {seen[groupEnd].x, seen[groupEnd].y})) {
             ++groupEnd;
         }
-        const Position oppositeFirst = lowerBound(d.Opposite());
-        const Position oppositeEnd = upperBound(d.Opposite());
+        const Direction opposite = d.Opposite();
+        const int half = HalfOf(d);
+        std::size_t& first = oppositeFirst[half];
+        std::size_t& end = oppositeEnd[half];
+        while (first < size && Before({seen[first].x, seen[first].y}, opposite)) {
+            ++first;
+        }
+        end = std::max(end, first);
+        while (end < size && !Before(opposite, {seen[end].x, seen[end].y})) {
+            ++end;
+        }
         for (std::size_t i = groupStart; i < groupEnd; ++i) {
-            const std::size_t cell = order[i] * m_n + centre;
+            const std::size_t cell = seen[i].q * m_n + centre;
             m_at[cell] = static_cast<Position>(i);
             m_views[cell] = {static_cast<Position>(groupStart), static_cast<Position>(groupEnd),
-                             oppositeFirst, oppositeEnd};
+                             static_cast<Position>(first), static_cast<Position>(end)};
         }
         groupStart = groupEnd;
     }

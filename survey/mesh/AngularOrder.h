@@ -43,7 +43,14 @@ public:
     }
 
 private:
-    void SortAround(std::span<const MeshPoint> points, std::size_t centre);
+    // A point seen from a centre: its direction and its rounded angle.
+    struct Seen {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        double angle = 0;
+        std::uint32_t q = 0;
+    };
+    void SortAround(std::span<const MeshPoint> points, std::size_t centre, std::vector<Seen>& seen);
 
     std::size_t m_n;
     std::vector<Position> m_size;
