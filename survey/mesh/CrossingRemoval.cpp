@@ -21,40 +21,42 @@ struct WaitingEdge {
     Position firstAroundSecond = 0;
 };
 
-// The edges grouped by midpoint: the members of one group are removed together.
-class MidpointGroups final {
+// The edges of one midpoint, linked in a ring: they are removed together. An edge alone at its
+// midpoint, as almost every edge of scattered points is, is its own ring, so removing it reads
+// one place.
+class MidpointRings final {
 public:
-    MidpointGroups(std::span<const MeshPoint> points, std::span<const PointPair> pairs)
-        : m_members(pairs.size()), m_groupOf(pairs.size())
+    MidpointRings(std::span<const MeshPoint> points, std::span<const PointPair> pairs)
+        : m_next(pairs.size())
     {
-        const auto sums = [&](std::uint32_t k) {
-            const EdgeSums s = SumsOf(points[pairs[k].first], points[pairs[k].second]);
-            return std::pair(s.x, s.y);
+        struct Keyed {
+            EdgeSums sums;
+            std::uint32_t edge = 0;
         };
-        for (std::uint32_t k = 0; k < m_members.size(); ++k) {
-            m_members[k] = k;
+        std::vector<Keyed> keyed(pairs.size());
+        for (std::uint32_t k = 0; k < pairs.size(); ++k) {
+            keyed[k] = {SumsOf(points[pairs[k].first], points[pairs[k].second]), k};
         }
-        std::sort(m_members.begin(), m_members.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return sums(a) < sums(b); });
-        for (std::size_t i = 0; i < m_members.size(); ++i) {
-            if (i == 0 || sums(m_members[i]) != sums(m_members[i - 1])) {
-                m_start.push_back(static_cast<std::uint32_t>(i));
+        std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
+            return std::pair(a.sums.x, a.sums.y) < std::pair(b.sums.x, b.sums.y);
+        });
+        for (std::size_t start = 0; start < keyed.size();) {
+            std::size_t end = start + 1;
+            while (end < keyed.size() && keyed[end].sums == keyed[start].sums) {
+                ++end;
             }
-            m_groupOf[m_members[i]] = static_cast<std::uint32_t>(m_start.size() - 1);
+            for (std::size_t i = start; i < end; ++i) {
+                m_next[keyed[i].edge] = keyed[i + 1 < end ? i + 1 : start].edge;
+            }
+            start = end;
         }
-        m_start.push_back(static_cast<std::uint32_t>(m_members.size()));
     }
 
-    std::span<const std::uint32_t> Of(std::uint32_t edge) const
-    {
-        const std::uint32_t g = m_groupOf[edge];
-        return std::span(m_members).subspan(m_start[g], m_start[g + 1] - m_start[g]);
-    }
+    // The next edge of the same midpoint, the edge itself when it is alone.
+    std::uint32_t Next(std::uint32_t edge) const { return m_next[edge]; }
 
 private:
-    std::vector<std::uint32_t> m_members;
-    std::vector<std::uint32_t> m_groupOf;
-    std::vector<std::uint32_t> m_start;
+    std::vector<std::uint32_t> m_next;
 };
 
 // A count falls only by the removed segments that cross its edge, so every count in a bucket
@@ -63,7 +65,7 @@ template <typename Wide> class CrossingRemover final {
 public:
     CrossingRemover(std::span<const MeshPoint> points, std::span<const PointPair> pairs,
                     const AngularOrder& order, const std::vector<std::int32_t>& firstCounts)
-        : m_pairs(pairs), m_groups(points, pairs),
+        : m_pairs(pairs), m_rings(points, pairs),
           m_buckets(firstCounts,
                     [&](std::uint32_t edge) {
                         const PointPair pair = pairs[edge];
@@ -110,10 +112,10 @@ private:
                 continue;
             }
             if (!anyRemoved) {
-                RemoveGroupOf(edge.edge);
+                RemoveWithItsMidpoint(edge);
                 anyRemoved = true;
             } else {
-                LowerOr(edge, top, [&] { RemoveGroupOf(edge.edge); });
+                LowerOr(edge, top, [&] { RemoveWithItsMidpoint(edge); });
             }
         }
         return true;
@@ -133,18 +135,25 @@ private:
         }
     }
 
-    void RemoveGroupOf(std::uint32_t edge)
+    void RemoveWithItsMidpoint(const WaitingEdge& edge)
     {
-        for (std::uint32_t member : m_groups.Of(edge)) {
-            if (m_alive[member]) {
-                m_alive[member] = false;
-                m_removed.Add(m_pairs[member].first, m_pairs[member].second);
+        Remove(edge.edge, edge.first, edge.second);
+        for (std::uint32_t other = m_rings.Next(edge.edge); other != edge.edge;
+             other = m_rings.Next(other)) {
+            if (m_alive[other]) {
+                Remove(other, m_pairs[other].first, m_pairs[other].second);
             }
         }
     }
 
+    void Remove(std::uint32_t edge, std::size_t first, std::size_t second)
+    {
+        m_alive[edge] = false;
+        m_removed.Add(first, second);
+    }
+
     std::span<const PointPair> m_pairs;
-    MidpointGroups m_groups;
+    MidpointRings m_rings;
     EdgeBuckets<WaitingEdge> m_buckets;
     RemovedSegments<Wide> m_removed;
     std::vector<bool> m_alive;
