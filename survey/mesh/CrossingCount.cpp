@@ -6,6 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__x86_64__)
+#define WIDER_VECTORS_WHERE_PRESENT [[gnu::target_clones("avx2", "default")]]
+#else
+#define WIDER_VECTORS_WHERE_PRESENT
+#endif
+
 namespace {
 
 using View = AngularOrder::View;
@@ -83,8 +89,10 @@ struct CentreRow {
 // along it. Which way the angle turns is read off the positions: b lies less than half a turn
 // counter-clockwise from a when it comes after a's direction and before the opposite one. A centre
 // at an end, or on the line beyond one, adds nothing. Written without branches so the compiler adds
-// whole vectors.
-void AddSeenFromCentre(const CentreRow& row, std::size_t a, std::int32_t* twice)
+// whole vectors; where the processor has wider ones, a build of it that uses them is chosen when
+// the program starts.
+WIDER_VECTORS_WHERE_PRESENT void AddSeenFromCentre(const CentreRow& row, std::size_t a,
+                                                   std::int32_t* twice)
 {
     const std::int32_t size = row.size;
     const std::int32_t fa = row.first[a];
