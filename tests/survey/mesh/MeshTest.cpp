@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ReferenceTriangulation.h"
+#include "survey/mesh/AngularOrder.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/mesh/ColourScale.h"
 #include "survey/mesh/CrossingRemoval.h"
@@ -68,6 +69,23 @@ TEST(TriangulateTest, CasesOfTheRule)
                 << c.name;
         }
     }
+}
+
+TEST(TriangulateTest, DirectionsCloserThanRoundingAreOrderedExactly)
+{
+    // Seen from the first point, each later one lies clockwise of the one before by about 2^-64
+    // of a radian, far below what a double tells apart at these lengths.
+    std::vector<MeshPoint> points = {{INT_MIN, INT_MIN}};
+    for (int k = 0; k < 8; ++k) {
+        points.push_back({INT_MAX - k, INT_MAX - k - 1});
+    }
+    const AngularOrder order(points, {});
+    for (std::size_t q = 2; q < points.size(); ++q) {
+        EXPECT_LT(order.At(q, 0), order.At(q - 1, 0)) << q;
+    }
+    const std::vector<TriVertex> vertices = VerticesAt(points);
+    EXPECT_EQ(TriangulateVertices(vertices),
+              DrawnTriangles(vertices, ReferenceTriangulate(vertices)));
 }
 
 TEST(TriangulateTest, BuildColourMeshUsesThePointsInListOrder)
