@@ -226,16 +226,10 @@ template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::siz
         });
 }
 
+// Inlined, so that the two marks of an edge are read side by side.
 template <typename Wide>
-std::int32_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, AngularOrder::Position qAroundP,
-                                                std::size_t q,
-                                                AngularOrder::Position pAroundQ) const
-{
-    return (MarkAt(p, qAroundP) + MarkAt(q, pAroundQ)) / 2;
-}
-
-template <typename Wide>
-std::int32_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t position) const
+[[gnu::always_inline]] inline std::int32_t RemovedSegments<Wide>::MarkAt(std::size_t centre,
+                                                                         std::size_t position) const
 {
     const std::int32_t* steps = &m_steps[centre * m_stride];
     const std::size_t size = m_order.Size(centre);
@@ -247,6 +241,14 @@ std::int32_t RemovedSegments<Wide>::MarkAt(std::size_t centre, std::size_t posit
     const std::size_t to = low ? position + 1 : size + 1;
     const std::int32_t sum = SumOf(steps + from, to - from);
     return m_offsets[centre] + (low ? sum : -sum);
+}
+
+template <typename Wide>
+std::int32_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, AngularOrder::Position qAroundP,
+                                                std::size_t q,
+                                                AngularOrder::Position pAroundQ) const
+{
+    return (MarkAt(p, qAroundP) + MarkAt(q, pAroundQ)) / 2;
 }
 
 template class RemovedSegments<std::int64_t>;
