@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #define WIDER_VECTORS_WHERE_PRESENT [[gnu::target_clones("avx2", "default")]]
@@ -16,45 +16,51 @@ namespace {
 
 using View = AngularOrder::View;
 
-// The two views, swapped when `keep` is false; chosen by masks, as the turn that decides it is
-// as good as random.
-[[gnu::always_inline]] inline std::pair<View, View> Ordered(View first, View second, bool keep)
+// Works out, for every point at once, how it lies to the segment from a to b and, off the line,
+// which of the two views leads (the angle at the point runs counter-clockwise from the leading
+// one to the other). Differences fit `Difference` and products `Product`. Written without
+// branches, in lanes as wide as the views, so the compiler works in vectors.
+template <typename Difference, typename Product>
+[[gnu::always_inline]] inline void SeeSegment(MeshPoint a, MeshPoint b, const View* viewsA,
+                                              const View* viewsB, SegmentViews& seen)
 {
-    static_assert(sizeof(View) == sizeof(std::uint64_t));
-    const auto f = std::bit_cast<std::uint64_t>(first);
-    const auto s = std::bit_cast<std::uint64_t>(second);
-    const std::uint64_t mask = std::uint64_t{0} - std::uint64_t{keep};
-    const std::uint64_t lead = (f & mask) | (s & ~mask);
-    return {std::bit_cast<View>(lead), std::bit_cast<View>(lead ^ f ^ s)};
+    using enum SegmentViews::Lie;
+    // A view read as one word, which it may be.
+    using Word = std::uint64_t __attribute__((may_alias));
+    static_assert(sizeof(View) == sizeof(Word));
+    const auto* fromA = reinterpret_cast<const Word*>(viewsA);
+    const auto* fromB = reinterpret_cast<const Word*>(viewsB);
+    const std::int32_t* xs = seen.x.data();
+    const std::int32_t* ys = seen.y.data();
+    std::uint64_t* leads = seen.lead.data();
+    std::uint64_t* trails = seen.trail.data();
+    SegmentViews::Lie* lies = seen.lie.data();
+    const std::size_t n = seen.x.size();
+#pragma omp simd
+    for (std::size_t p = 0; p < n; ++p) {
+        const Difference ax = Difference{a.x} - Difference{xs[p]};
+        const Difference ay = Difference{a.y} - Difference{ys[p]};
+        const Difference bx = Difference{b.x} - Difference{xs[p]};
+        const Difference by = Difference{b.y} - Difference{ys[p]};
+        const Product turn = Product{ax} * by - Product{ay} * bx;
+        const Product dot = Product{ax} * bx + Product{ay} * by;
+        const bool counterClockwise = turn > 0;
+        leads[p] = counterClockwise ? fromA[p] : fromB[p];
+        trails[p] = counterClockwise ? fromB[p] : fromA[p];
+        lies[p] = turn != 0 ? kOffTheLine : (dot < 0 ? kInside : kElsewhere);
+    }
 }
 
-// Calls angle(p, from, to, oppositeFrom, oppositeTo) for every point p off the line through a
-// and b, with the circular ranges of positions around p inside the angle apb and inside its
-// opposite, and inside(p) for every point strictly between a and b.
-template <typename Wide, typename Angle, typename Inside>
-void ForEachView(std::span<const MeshPoint> points, const AngularOrder& order, std::size_t a,
-                 std::size_t b, Angle angle, Inside inside)
+WIDER_VECTORS_WHERE_PRESENT void SeeSegmentNarrow(MeshPoint a, MeshPoint b, const View* viewsA,
+                                                  const View* viewsB, SegmentViews& seen)
 {
-    const AngularOrder::View* viewsA = order.ViewRow(a).data();
-    const AngularOrder::View* viewsB = order.ViewRow(b).data();
-    const MeshPoint pa = points[a];
-    const MeshPoint pb = points[b];
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        const Wide ax = Wide{pa.x} - points[p].x;
-        const Wide ay = Wide{pa.y} - points[p].y;
-        const Wide bx = Wide{pb.x} - points[p].x;
-        const Wide by = Wide{pb.y} - points[p].y;
-        const Wide turn = ax * by - ay * bx;
-        const AngularOrder::View va = viewsA[p];
-        const AngularOrder::View vb = viewsB[p];
-        if (turn != 0) {
-            // The angle runs counter-clockwise from a to b when the turn is positive.
-            const auto [lead, trail] = Ordered(va, vb, turn > 0);
-            angle(p, lead.end, trail.first, lead.oppositeEnd, trail.oppositeFirst);
-        } else if (ax * bx + ay * by < 0) {
-            inside(p, va.first, va.end, vb.first, vb.end);
-        }
-    }
+    SeeSegment<std::int32_t, std::int64_t>(a, b, viewsA, viewsB, seen);
+}
+
+void SeeSegmentWide(MeshPoint a, MeshPoint b, const View* viewsA, const View* viewsB,
+                    SegmentViews& seen)
+{
+    SeeSegment<std::int64_t, __int128>(a, b, viewsA, viewsB, seen);
 }
 
 // Every point as seen from one centre, the last point first: the later points of the pairs of
@@ -190,40 +196,55 @@ std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::st
     return twice;
 }
 
+SegmentViews::SegmentViews(std::span<const MeshPoint> points)
+    : x(points.size()), y(points.size()), lead(points.size()), trail(points.size()),
+      lie(points.size())
+{
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        x[p] = points[p].x;
+        y[p] = points[p].y;
+    }
+}
+
 template <typename Wide>
 RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const AngularOrder& order)
     : m_points(points), m_order(order), m_stride(points.size() + 1),
-      m_steps(points.size() * m_stride + kReadPast, 0), m_offsets(points.size(), 0)
+      m_steps(points.size() * m_stride + kReadPast, 0), m_offsets(points.size(), 0), m_seen(points)
 {
 }
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
 {
-    std::int32_t* const steps = m_steps.data();
-    std::int32_t* const offsets = m_offsets.data();
-    const std::size_t stride = m_stride;
-    ForEachView<Wide>(
-        m_points, m_order, a, b,
-        [=](std::size_t p, std::size_t from, std::size_t to, std::size_t oppositeFrom,
-            std::size_t oppositeTo) {
-            std::int32_t* row = steps + p * stride;
-            row[from] += 1;
-            row[to] -= 1;
-            row[oppositeFrom] -= 1;
-            row[oppositeTo] += 1;
+    const View* viewsA = m_order.ViewRow(a).data();
+    const View* viewsB = m_order.ViewRow(b).data();
+    if constexpr (std::is_same_v<Wide, std::int64_t>) {
+        SeeSegmentNarrow(m_points[a], m_points[b], viewsA, viewsB, m_seen);
+    } else {
+        SeeSegmentWide(m_points[a], m_points[b], viewsA, viewsB, m_seen);
+    }
+    for (std::size_t p = 0; p < m_points.size(); ++p) {
+        std::int32_t* row = &m_steps[p * m_stride];
+        const auto lead = std::bit_cast<View>(m_seen.lead[p]);
+        const auto trail = std::bit_cast<View>(m_seen.trail[p]);
+        const SegmentViews::Lie lie = m_seen.lie[p];
+        if (lie == SegmentViews::kOffTheLine) {
+            // Into the angle, and away from it in the opposite one.
+            row[lead.end] += 1;
+            row[trail.first] -= 1;
+            row[lead.oppositeEnd] -= 1;
+            row[trail.oppositeFirst] += 1;
             // Whether a range wraps is as good as random, so this goes without a branch.
-            offsets[p] += std::int32_t{from > to} - std::int32_t{oppositeFrom > oppositeTo};
-        },
-        [=](std::size_t p, std::size_t firstA, std::size_t endA, std::size_t firstB,
-            std::size_t endB) {
+            m_offsets[p] += std::int32_t{lead.end > trail.first} -
+                            std::int32_t{lead.oppositeEnd > trail.oppositeFirst};
+        } else if (lie == SegmentViews::kInside) {
             // Every direction less the two along the segment.
-            std::int32_t* row = steps + p * stride;
-            offsets[p] -= 1;
-            row[firstA] += 1;
-            row[endA] -= 1;
-            row[firstB] += 1;
-            row[endB] -= 1;
-        });
+            m_offsets[p] -= 1;
+            row[lead.first] += 1;
+            row[lead.end] -= 1;
+            row[trail.first] += 1;
+            row[trail.end] -= 1;
+        }
+    }
 }
 
 // Inlined, so that the two marks of an edge are read side by side.

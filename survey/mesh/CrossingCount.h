@@ -29,6 +29,25 @@ inline constexpr std::size_t kMaxCountedPoints = 32767;
 // requested. More than kMaxCountedPoints points throw std::length_error.
 std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop);
 
+// How every point sees the segment being marked, worked out for all points in one pass, which
+// the compiler does in vectors, before any mark is written.
+struct SegmentViews {
+    explicit SegmentViews(std::span<const MeshPoint> points);
+
+    // How a point lies to the segment: off its line, strictly inside it, or neither (at an end,
+    // or on the line beyond one). As wide as a view, so that both fill the same vector lanes.
+    enum Lie : std::int64_t { kElsewhere, kOffTheLine, kInside };
+
+    // The points' coordinates.
+    std::vector<std::int32_t> x;
+    std::vector<std::int32_t> y;
+    // By point, off the line: the view of the end from which the angle at the point runs
+    // counter-clockwise to the other, and the other's (AngularOrder::View, as one word).
+    std::vector<std::uint64_t> lead;
+    std::vector<std::uint64_t> trail;
+    std::vector<Lie> lie;
+};
+
 // The segments removed so far, kept as per-point marks over the angular orders, so that how many
 // of them cross an edge is read off at its two ends.
 template <typename Wide> class RemovedSegments final {
@@ -52,4 +71,5 @@ private:
     // everywhere, which the row's offset gives back.
     std::vector<std::int32_t> m_steps;
     std::vector<std::int32_t> m_offsets;
+    SegmentViews m_seen;
 };
