@@ -217,6 +217,8 @@ template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::siz
 {
     const View* viewsA = m_order.ViewRow(a).data();
     const View* viewsB = m_order.ViewRow(b).data();
+    // Narrow arithmetic is only chosen for points within 2^30 of zero, whose differences fit 32
+    // bits.
     if constexpr (std::is_same_v<Wide, std::int64_t>) {
         SeeSegmentNarrow(m_points[a], m_points[b], viewsA, viewsB, m_seen);
     } else {
