@@ -48,6 +48,13 @@ double PseudoAngle(Direction d)
 
 } // namespace
 
+struct AngularOrder::Seen {
+    Direction direction;
+    // Only for a first, rounded sort.
+    double angle = 0;
+    std::uint32_t q = 0;
+};
+
 AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token stop)
     : m_n(points.size())
 {
@@ -72,14 +79,13 @@ void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t cen
     for (std::size_t q = 0; q < m_n; ++q) {
         if (points[q] != p) {
             const Direction d = From(p, points[q]);
-            seen.push_back({d.x, d.y, PseudoAngle(d), static_cast<std::uint32_t>(q)});
+            seen.push_back({d, PseudoAngle(d), static_cast<std::uint32_t>(q)});
         }
     }
     // Sorted by the rounded angles first; the exact pass then only moves what rounding misplaced.
     std::ranges::sort(seen, {}, &Seen::angle);
-    const auto before = [](const Seen& a, const Seen& b) { return Before({a.x, a.y}, {b.x, b.y}); };
     for (std::size_t i = 1; i < seen.size(); ++i) {
-        for (std::size_t j = i; j > 0 && before(seen[j], seen[j - 1]); --j) {
+        for (std::size_t j = i; j > 0 && Before(seen[j].direction, seen[j - 1].direction); --j) {
             std::swap(seen[j], seen[j - 1]);
         }
     }
@@ -92,20 +98,20 @@ void AngularOrder::SortAround(std::span<const MeshPoint> points, std::size_t cen
     std::size_t oppositeEnd[2] = {0, 0};
     std::size_t groupStart = 0;
     while (groupStart < size) {
-        const Direction d{seen[groupStart].x, seen[groupStart].y};
+        const Direction d = seen[groupStart].direction;
         std::size_t groupEnd = groupStart + 1;
-        while (groupEnd < size && !Before(d, {seen[groupEnd].x, seen[groupEnd].y})) {
+        while (groupEnd < size && !Before(d, seen[groupEnd].direction)) {
             ++groupEnd;
         }
         const Direction opposite = d.Opposite();
         const int half = HalfOf(d);
         std::size_t& first = oppositeFirst[half];
         std::size_t& end = oppositeEnd[half];
-        while (first < size && Before({seen[first].x, seen[first].y}, opposite)) {
+        while (first < size && Before(seen[first].direction, opposite)) {
             ++first;
         }
         end = std::max(end, first);
-        while (end < size && !Before(opposite, {seen[end].x, seen[end].y})) {
+        while (end < size && !Before(opposite, seen[end].direction)) {
             ++end;
         }
         for (std::size_t i = groupStart; i < groupEnd; ++i) {

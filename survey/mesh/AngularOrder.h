@@ -43,13 +43,8 @@ public:
     }
 
 private:
-    // A point seen from a centre: its direction and its rounded angle.
-    struct Seen {
-        std::int64_t x = 0;
-        std::int64_t y = 0;
-        double angle = 0;
-        std::uint32_t q = 0;
-    };
+    // A point seen from a centre.
+    struct Seen;
     void SortAround(std::span<const MeshPoint> points, std::size_t centre, std::vector<Seen>& seen);
 
     std::size_t m_n;

@@ -17,7 +17,8 @@
 // other ends. Around p, "into the angle" and "away from it" are each one circular range of
 // positions.
 
-// True when every coordinate lies within 2^30 of zero: products of differences then fit 64 bits.
+// True when every coordinate lies within 2^30 of zero: differences then fit 32 bits and their
+// products 64.
 bool FitsNarrowArithmetic(std::span<const MeshPoint> points);
 
 // The most points whose crossing counts and marks fit the counting's 32-bit sums: each sum
