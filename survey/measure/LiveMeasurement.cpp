@@ -16,9 +16,9 @@ std::unique_ptr<IBeaconListener> LiveMeasurement::CreateBeaconListener(IBeaconSi
     return std::make_unique<BeaconListener>(sink);
 }
 
-std::unique_ptr<IProbe> LiveMeasurement::CreateProbe(SampleStats& stats)
+std::unique_ptr<IProbe> LiveMeasurement::CreateProbe(SampleStats& stats, IProbeEvents& events)
 {
-    return std::make_unique<ThroughputProbe>(m_clock, stats);
+    return std::make_unique<ThroughputProbe>(m_clock, stats, events);
 }
 
 bool LiveMeasurement::DetectWirelessLink()

@@ -25,7 +25,7 @@ public:
     std::optional<std::string> BeaconPortFailure() const override { return m_beaconPortFailure; }
 
     std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) override;
-    std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) override;
+    std::unique_ptr<IProbe> CreateProbe(SampleStats& stats, IProbeEvents& events) override;
     bool DetectWirelessLink() override;
     void StartBeaconWatch() override { m_beaconWatch.start(); }
     void StopBeaconWatch() override { m_beaconWatch.stop(); }

@@ -7,7 +7,8 @@
 #include "protocol/PrintableText.h"
 #include "survey/measure/MeasureLog.h"
 
-ThroughputProbe::ThroughputProbe(const IClock& clock, SampleStats& stats) : m_engine(clock, stats)
+ThroughputProbe::ThroughputProbe(const IClock& clock, SampleStats& stats, IProbeEvents& events)
+    : m_events(events), m_engine(clock, stats)
 {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(kRetryIntervalMs);
@@ -16,7 +17,13 @@ ThroughputProbe::ThroughputProbe(const IClock& clock, SampleStats& stats) : m_en
     connect(&m_connector, &EchoConnector::failed, this, &ThroughputProbe::OnConnectFailed);
     connect(&m_socket, &QTcpSocket::readyRead, this, &ThroughputProbe::OnReceive);
     connect(&m_socket, &QTcpSocket::disconnected, this, &ThroughputProbe::OnDisconnected);
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, &ThroughputProbe::OnDisconnected);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) {
+                if (error == QAbstractSocket::RemoteHostClosedError)
+                    OnDisconnected();
+                else
+                    LoseConnection("ended the connection: " + m_socket.errorString().toStdString());
+            });
 }
 
 ThroughputProbe::~ThroughputProbe()
@@ -85,11 +92,7 @@ void ThroughputProbe::OnReceive()
         m_engine.Feed(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                 static_cast<std::size_t>(data.size())));
     if (!step.error.empty()) {
-        m_failure = "sent an invalid reply: " + step.error;
-        qCWarning(lcMeasure).noquote() << QStringLiteral("the reflector at %1 %2")
-                                              .arg(QString::fromStdString(PrintableText(m_strHost)),
-                                                   QString::fromStdString(*m_failure));
-        Close();
+        LoseConnection("sent an invalid reply: " + step.error);
     } else if (step.sendLength != 0) {
         SendBlock(step.sendLength);
     }
@@ -97,19 +100,25 @@ void ThroughputProbe::OnReceive()
 
 void ThroughputProbe::OnDisconnected()
 {
-    m_failure = m_engine.EchoUnderWay() ? "closed the connection partway through an echo"
-                                        : "closed the connection";
-    qCInfo(lcMeasure).noquote() << QStringLiteral("the reflector at %1 %2")
-                                       .arg(QString::fromStdString(PrintableText(m_strHost)),
-                                            QString::fromStdString(*m_failure));
-    Close();
+    LoseConnection(m_engine.EchoUnderWay() ? "closed the connection partway through an echo"
+                                           : "closed the connection");
 }
 
-void ThroughputProbe::Close()
+// Logged when the failure changes, not once a second while a reflector keeps failing the same way.
+void ThroughputProbe::LoseConnection(const std::string& failure)
 {
+    // A loss is reported by both the error and the disconnection, and aborting reports it again.
+    if (!m_bConnected)
+        return;
+    if (failure != m_failure)
+        qCWarning(lcMeasure).noquote() << QStringLiteral("the reflector at %1 %2; reconnecting")
+                                              .arg(QString::fromStdString(PrintableText(m_strHost)),
+                                                   QString::fromStdString(failure));
+    m_failure = failure;
     m_bConnected = false;
-    m_retryTimer.stop();
-    m_connector.Abandon();
-    m_socket.disconnect(this);
+    m_engine.OnConnectionLost();
+    // Dropped before the owner hears of it, so nothing it does can meet the old connection.
     m_socket.abort();
+    m_events.OnConnectionLost(failure);
+    m_retryTimer.start();
 }

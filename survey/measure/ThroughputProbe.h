@@ -15,15 +15,15 @@
 
 // The echo client: connects to the reflector's echo port, one attempt a second until it is
 // accepted, then keeps exactly one block in flight and lets the engine time it. A connection
-// the reflector closes, or one it answers with something other than the echo, is not reopened;
-// a new probe measures again.
+// the reflector closes, resets, or answers with something other than the echo is made again by
+// the same one-attempt-a-second rule, so a restarted reflector is measured again.
 class ThroughputProbe final : public QObject, public IProbe {
     Q_OBJECT
 
 public:
     static constexpr int kRetryIntervalMs = 1000;
 
-    ThroughputProbe(const IClock& clock, SampleStats& stats);
+    ThroughputProbe(const IClock& clock, SampleStats& stats, IProbeEvents& events);
     ~ThroughputProbe() override;
 
     void SetDivisor(std::uint32_t divisor) override { m_engine.SetDivisor(divisor); }
@@ -42,9 +42,10 @@ private:
     void SendBlock(std::uint32_t length);
     void OnReceive();
     void OnDisconnected();
-    void Close();
+    void LoseConnection(const std::string& failure);
 
     std::string m_strHost;
+    IProbeEvents& m_events;
     ProbeEngine m_engine;
     EchoConnector m_connector;
     QTcpSocket m_socket;

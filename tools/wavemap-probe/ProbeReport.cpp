@@ -54,6 +54,15 @@ QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, boo
         .arg(LinkWord(localWireless), LinkWord(remoteWireless));
 }
 
+QString ProbeReport::LiveLine(Format format, bool live, const std::string& reason)
+{
+    const QString why = QString::fromStdString(PrintableText(reason));
+    if (format == Format::Json)
+        return Json({{"event", "live"}, {"live", live}, {"reason", why}});
+    return live ? QStringLiteral("Figures: live")
+                : QStringLiteral("Figures: not live, %1").arg(why);
+}
+
 void ProbeReport::OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability)
 {
     m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector()) << Qt::endl;
@@ -69,4 +78,9 @@ void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWirele
         return;
     m_lastLink = state;
     m_out << LinkLine(m_format, ready, localWireless, remoteWireless) << Qt::endl;
+}
+
+void ProbeReport::SetLive(bool live, const std::string& reason)
+{
+    m_out << LiveLine(m_format, live, reason) << Qt::endl;
 }

@@ -9,8 +9,8 @@
 
 #include "survey/measure/core/MeasurementParts.h"
 
-// Prints what the measurement reports: one line per sample and one per change of the link
-// state, as text or as one JSON object per line.
+// Prints what the measurement reports: one line per sample, one per change of the link state and
+// one whenever the figures stop or start again being live, as text or as one JSON object per line.
 class ProbeReport final : public IMeasurementDisplay {
 public:
     enum class Format { Text, Json };
@@ -24,12 +24,14 @@ public:
     void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override {}
+    void SetLive(bool live, const std::string& reason) override;
 
     bool HeardReflector() const { return m_bHeardReflector; }
 
     static QString SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
                               std::int32_t stability, const std::string& reflector);
     static QString LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless);
+    static QString LiveLine(Format format, bool live, const std::string& reason);
 
 private:
     struct LinkState {

@@ -5,7 +5,8 @@
 #include "survey/measure/core/SampleStats.h"
 
 // Owns the live measurement in Mac mode: the frame meter and the statistics it feeds. The Mac
-// watch shows the link state and starts the meter again whenever it has stopped.
+// watch shows the link state and starts the meter again whenever it has stopped. The figures
+// count as live while the meter exchanges bursts with its peer.
 class MacModeControl final {
 public:
     static constexpr int kMacWatchPeriodMs = 5000;
@@ -28,7 +29,10 @@ public:
     const SampleStats& Stats() const { return m_stats; }
 
 private:
+    void ShowLiveness();
+
     IMeasurementDisplay& m_display;
     SampleStats m_stats; // declared before the meter, which feeds it until it is destroyed
     FrameProxyMeter m_meter;
+    bool m_bLive = false;
 };

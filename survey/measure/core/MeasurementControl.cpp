@@ -2,16 +2,19 @@
 
 #include <cstdint>
 
+#include "protocol/PrintableText.h"
+
 MeasurementControl::MeasurementControl(const IClock& clock, IMeasurementBackend& backend,
                                        IMeasurementDisplay& display)
     : m_clock(clock), m_backend(backend), m_display(display)
 {
-    m_stats.SetSink(&m_display);
+    m_stats.SetSink(this);
 }
 
 std::optional<std::string> MeasurementControl::ListenForBeacons()
 {
     m_pBeaconListener = m_backend.CreateBeaconListener(*this);
+    ShowNotLive(kNoReflectorHeard);
     return m_pBeaconListener->BindFailure();
 }
 
@@ -24,11 +27,13 @@ std::uint32_t MeasurementControl::Divisor(bool localWireless, bool reflectorWire
 bool MeasurementControl::StartProbe(const std::string& address, bool reflectorWireless)
 {
     const bool localWireless = m_backend.DetectWirelessLink();
-    m_pProbe = m_backend.CreateProbe(m_stats);
-    m_stats.SetSink(&m_display);
+    m_pProbe = m_backend.CreateProbe(m_stats, *this);
     m_strReflector = address;
+    m_live.Forget();
+    ShowNotLive("waiting for the first echo from " + ReflectorText());
     m_pProbe->SetDivisor(Divisor(localWireless, reflectorWireless));
     m_pProbe->Start(address);
+    m_backend.StartBeaconWatch();
     return localWireless;
 }
 
@@ -42,7 +47,6 @@ void MeasurementControl::OnBeacon(const std::string& address, bool reflectorWire
 {
     if (!m_pProbe) {
         const bool localWireless = StartProbe(address, reflectorWireless);
-        m_backend.StartBeaconWatch();
         m_bProbeTimer = true;
         m_display.SetLinkState(true, localWireless, reflectorWireless);
     }
@@ -55,6 +59,9 @@ void MeasurementControl::OnTimer()
     const bool deadlinePassed = static_cast<std::int32_t>(m_clock.Now() - m_dwBeaconDeadline) > 0;
     if (m_pProbe && m_bProbeTimer && deadlinePassed)
         GiveUpReflector();
+    else if (m_pProbe && m_bLive && !m_live.Live(m_clock.Now()))
+        ShowNotLive("no echo from " + ReflectorText() + " for " +
+                    std::to_string(*m_live.Age(m_clock.Now()) / 1000) + " s");
 }
 
 void MeasurementControl::GiveUpReflector()
@@ -64,6 +71,8 @@ void MeasurementControl::GiveUpReflector()
     m_pProbe.reset();
     m_stats.AddSample(0);
     m_dwBeaconDeadline = 0;
+    m_live.Forget();
+    ShowNotLive(kNoReflectorHeard);
     m_display.SetLinkState(false, false, false);
 }
 
@@ -71,4 +80,47 @@ void MeasurementControl::ResetMeasurement()
 {
     m_stats.Reset();
     m_display.OnMeasurementReset();
+    if (m_pProbe) {
+        m_live.Forget();
+        ShowNotLive("waiting for the first sample since Reset");
+    }
+}
+
+void MeasurementControl::OnStats(std::int32_t remaining, std::int32_t throughput,
+                                 std::int32_t stability)
+{
+    // The zero sample of a reflector given up is no measurement of now.
+    if (m_pProbe) {
+        m_live.OnSample(m_clock.Now());
+        ShowLive();
+    }
+    m_display.OnStats(remaining, throughput, stability);
+}
+
+void MeasurementControl::OnConnectionLost(const std::string& reason)
+{
+    ShowNotLive("connection to " + ReflectorText() + " lost (" + reason + "), reconnecting");
+}
+
+void MeasurementControl::ShowLive()
+{
+    if (m_bLive)
+        return;
+    m_bLive = true;
+    m_strNotLive.clear();
+    m_display.SetLive(true, {});
+}
+
+void MeasurementControl::ShowNotLive(const std::string& reason)
+{
+    if (!m_bLive && reason == m_strNotLive)
+        return;
+    m_bLive = false;
+    m_strNotLive = reason;
+    m_display.SetLive(false, reason);
+}
+
+std::string MeasurementControl::ReflectorText() const
+{
+    return "the reflector at " + PrintableText(m_strReflector);
 }

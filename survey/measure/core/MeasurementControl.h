@@ -6,15 +6,18 @@
 
 #include "survey/measure/core/Clock.h"
 #include "survey/measure/core/IBeaconSink.h"
+#include "survey/measure/core/LiveWatch.h"
 #include "survey/measure/core/MeasurementParts.h"
 #include "survey/measure/core/SampleStats.h"
 
 // Owns the live measurement in reflector mode: the Beacon listener, the probe and the
-// statistics. The first Beacon starts a probe; a reflector whose Beacons stop is given up.
-class MeasurementControl final : public IBeaconSink {
+// statistics. The first Beacon starts a probe; a reflector whose Beacons stop is given up. It
+// tells the display whenever its figures stop or start again being a measurement of now.
+class MeasurementControl final : public IBeaconSink, private IStatsSink, private IProbeEvents {
 public:
     static constexpr Tick kBeaconTimeoutMs = 2000;
     static constexpr int kBeaconWatchPeriodMs = 1000;
+    static constexpr const char* kNoReflectorHeard = "no reflector heard";
 
     MeasurementControl(const IClock& clock, IMeasurementBackend& backend,
                        IMeasurementDisplay& display);
@@ -24,15 +27,16 @@ public:
 
     // Returns why the Beacon port could not be bound, for the user to be told; nothing when it was.
     std::optional<std::string> ListenForBeacons();
-    // Measures a reflector named by the user rather than by a Beacon: no Beacon watch applies.
+    // Measures a reflector named by the user rather than by a Beacon: its Beacons are not awaited.
     void MeasureReflector(const std::string& address, bool reflectorWireless);
 
     void OnBeacon(const std::string& address, bool reflectorWireless) override;
-    // The Beacon watch, once a second while a probe runs.
+    // The watch, once a second while a probe runs: the Beacon deadline and the figures' age.
     void OnTimer();
     void ResetMeasurement();
 
     bool Measuring() const { return m_pProbe != nullptr; }
+    bool Live() const { return m_bLive; }
     // Why the running probe stopped measuring a reflector it had reached, for the user to be told.
     std::optional<std::string> ProbeFailure() const
     {
@@ -44,8 +48,15 @@ public:
     static std::uint32_t Divisor(bool localWireless, bool reflectorWireless);
 
 private:
+    void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
+    void OnConnectionLost(const std::string& reason) override;
+
     bool StartProbe(const std::string& address, bool reflectorWireless);
     void GiveUpReflector();
+    void ShowLive();
+    // Told once per reason, not at every tick.
+    void ShowNotLive(const std::string& reason);
+    std::string ReflectorText() const;
 
     const IClock& m_clock;
     IMeasurementBackend& m_backend;
@@ -56,4 +67,7 @@ private:
     std::string m_strReflector;
     bool m_bProbeTimer = false;
     Tick m_dwBeaconDeadline = 0;
+    LiveWatch m_live;
+    bool m_bLive = false;
+    std::string m_strNotLive;
 };

@@ -10,6 +10,14 @@
 class IBeaconSink;
 class SampleStats;
 
+// What a probe tells its owner beyond the samples it hands to the statistics.
+class IProbeEvents {
+public:
+    virtual ~IProbeEvents() = default;
+    // The connection to a reflector that was reached ended; the probe connects again by itself.
+    virtual void OnConnectionLost(const std::string& reason) = 0;
+};
+
 // A running probe against one reflector; destroying it drops its connection.
 class IProbe {
 public:
@@ -33,7 +41,7 @@ class IMeasurementBackend {
 public:
     virtual ~IMeasurementBackend() = default;
     virtual std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) = 0;
-    virtual std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) = 0;
+    virtual std::unique_ptr<IProbe> CreateProbe(SampleStats& stats, IProbeEvents& events) = 0;
     virtual bool DetectWirelessLink() = 0;
     // The watch calls MeasurementControl::OnTimer once a second while it runs.
     virtual void StartBeaconWatch() = 0;
@@ -47,4 +55,7 @@ public:
     virtual void SetLinkState(bool ready, bool localWireless, bool remoteWireless) = 0;
     // The statistics were emptied; the samples-remaining count shows "--" until the next sample.
     virtual void OnMeasurementReset() = 0;
+    // Whether the figures shown are a measurement of now. While they are not, reason says why,
+    // for the user ("no reflector heard"), and no sample point may take them.
+    virtual void SetLive(bool live, const std::string& reason) = 0;
 };

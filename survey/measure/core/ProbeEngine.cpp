@@ -21,7 +21,7 @@ std::uint32_t ProbeEngine::Restart()
 {
     m_reader.Clear();
     m_bInFlight = false;
-    m_nBlockSize = kFirstBlockSize;
+    m_nBlockSize = std::min(kFirstBlockSize, m_nBlockCap);
     return m_nBlockSize;
 }
 
@@ -32,6 +32,16 @@ void ProbeEngine::OnBlockSent()
     m_dwSentTick = m_clock.Now();
     m_sentMicroseconds = m_clock.NowMicroseconds();
     m_bInFlight = true;
+}
+
+void ProbeEngine::OnConnectionLost()
+{
+    const bool refusedUnechoed =
+        m_bInFlight && m_reader.WaitingForLength() && m_nBlockSize > m_nLargestEchoed;
+    if (refusedUnechoed && m_nRefusedOnce != 0 && m_nBlockSize >= m_nRefusedOnce)
+        m_nBlockCap = std::max({m_nLargestEchoed, m_nBlockSize / 2, kMinBlockSize});
+    m_nRefusedOnce = refusedUnechoed ? m_nBlockSize : 0;
+    m_bInFlight = false;
 }
 
 ProbeEngine::Step ProbeEngine::Feed(std::span<const std::uint8_t> bytes)
@@ -67,9 +77,10 @@ bool ProbeEngine::WrongLength() const
 std::uint32_t ProbeEngine::OnEchoComplete()
 {
     const std::uint32_t elapsed = (m_clock.Now() - m_dwSentTick) / m_nDivisor;
-    if (elapsed <= kUntimeableMs && m_nBlockSize < kMaxBlockSize)
+    m_nLargestEchoed = std::max(m_nLargestEchoed, m_nBlockSize);
+    if (elapsed <= kUntimeableMs && m_nBlockSize < m_nBlockCap)
         // Too short to time: a larger block makes the next round trip long enough.
-        m_nBlockSize = std::min(m_nBlockSize * 2, kMaxBlockSize);
+        m_nBlockSize = std::min(m_nBlockSize * 2, m_nBlockCap);
     else
         MeasureInMicroseconds();
     m_reader.Clear();
@@ -99,5 +110,5 @@ void ProbeEngine::TakeSample(std::uint32_t rate, std::uint32_t elapsed)
     // Aim for a round trip of about one second at the rate just seen.
     const std::uint64_t oneSecond = std::uint64_t{rate} * 1000;
     m_nBlockSize = static_cast<std::uint32_t>(
-        std::clamp<std::uint64_t>(oneSecond, kMinBlockSize, kMaxBlockSize));
+        std::clamp<std::uint64_t>(oneSecond, kMinBlockSize, m_nBlockCap));
 }

@@ -38,12 +38,17 @@ public:
     std::uint32_t Restart();
     // The block asked for is built and its first byte about to be written: its round trip starts.
     void OnBlockSent();
+    // The reflector closed the connection. One that closes twice on a block larger than any it
+    // echoed refuses blocks of that size, so later connections keep below it instead of losing
+    // every connection to the same growth; a single close may be a restart, which limits nothing.
+    void OnConnectionLost();
 
     // Takes every byte that arrived together. Bytes after a complete echo arrived before the
     // next block could be sent, so they too are a protocol error, and that echo gives no sample.
     Step Feed(std::span<const std::uint8_t> bytes);
 
     std::uint32_t BlockSize() const { return m_nBlockSize; }
+    std::uint32_t BlockCap() const { return m_nBlockCap; }
     // Part of the echo of the block in flight has arrived.
     bool EchoUnderWay() const { return m_bInFlight && !m_reader.WaitingForLength(); }
     std::uint32_t Divisor() const { return m_nDivisor; }
@@ -59,6 +64,9 @@ private:
     SampleStats& m_stats;
     std::uint32_t m_nDivisor = 1;
     std::uint32_t m_nBlockSize = kFirstBlockSize;
+    std::uint32_t m_nBlockCap = kMaxBlockSize;
+    std::uint32_t m_nLargestEchoed = 0;
+    std::uint32_t m_nRefusedOnce = 0; // an unechoed block the last connection was lost on
     Tick m_dwSentTick = 0;
     MicroTick m_sentMicroseconds = 0;
     bool m_bInFlight = false;

@@ -8,6 +8,7 @@
 
 #include "FakeClock.h"
 #include "RecordingDisplay.h"
+#include "survey/measure/core/LiveWatch.h"
 
 namespace {
 
@@ -37,9 +38,11 @@ public:
         ++listeners;
         return std::make_unique<IBeaconListener>();
     }
-    std::unique_ptr<IProbe> CreateProbe(SampleStats& stats) override
+    std::unique_ptr<IProbe> CreateProbe(SampleStats& stats, IProbeEvents& probeEvents) override
     {
         EXPECT_EQ(&stats, expectedStats);
+        events = &probeEvents;
+        probeStats = &stats;
         probes.push_back(std::make_unique<ProbeRecord>());
         return std::make_unique<FakeProbe>(*probes.back());
     }
@@ -52,6 +55,8 @@ public:
     bool localWireless = false;
     bool watchRunning = false;
     const SampleStats* expectedStats = nullptr;
+    IProbeEvents* events = nullptr;
+    SampleStats* probeStats = nullptr;
 };
 
 class MeasurementControlTest : public testing::Test {
@@ -137,17 +142,81 @@ TEST_F(MeasurementControlTest, ResetEmptiesTheWindowAndTellsTheDisplayButNoFigur
     EXPECT_EQ(m_control.Stats().Remaining(), 11);
 }
 
-TEST_F(MeasurementControlTest, NamedReflectorRunsWithoutBeaconWatch)
+TEST_F(MeasurementControlTest, NamedReflectorIsNeverGivenUpForWantOfBeacons)
 {
     m_backend.localWireless = true;
     m_control.MeasureReflector("127.0.0.1", false);
     ASSERT_EQ(m_backend.probes.size(), 1u);
     EXPECT_EQ(m_backend.probes[0]->divisor, 2u);
-    EXPECT_FALSE(m_backend.watchRunning);
+    EXPECT_TRUE(m_backend.watchRunning) << "it still watches the figures' age";
     TickAfter(10000);
     EXPECT_FALSE(m_backend.probes[0]->destroyed);
     EXPECT_THAT(m_display.links, ElementsAre(LinkState{true, true, false}));
 }
+
+using Liveness = std::pair<bool, std::string>;
+
+// What the display is told about the figures, from the first Beacon to a reflector given up:
+// each change once, and never live on the zero sample of a reflector given up.
+TEST_F(MeasurementControlTest, DisplayHearsWhetherTheFiguresAreLiveAndWhyNot)
+{
+    m_control.ListenForBeacons();
+    m_control.OnBeacon("10.0.0.5", false);
+    m_backend.probeStats->AddSample(100);
+    for (int second = 0; second < 6; ++second) {
+        m_control.OnBeacon("10.0.0.5", false);
+        TickAfter(1000);
+    }
+    m_backend.probeStats->AddSample(90);
+    m_backend.events->OnConnectionLost("closed the connection");
+    m_backend.events->OnConnectionLost("closed the connection");
+    m_backend.probeStats->AddSample(95);
+    m_control.ResetMeasurement();
+    TickAfter(3000); // no more Beacons: given up
+
+    const std::string reflector = "the reflector at 10.0.0.5";
+    EXPECT_THAT(
+        m_display.lives,
+        ElementsAre(Liveness{false, "no reflector heard"},
+                    Liveness{false, "waiting for the first echo from " + reflector},
+                    Liveness{true, ""}, Liveness{false, "no echo from " + reflector + " for 6 s"},
+                    Liveness{true, ""},
+                    Liveness{false, "connection to " + reflector +
+                                        " lost (closed the connection), reconnecting"},
+                    Liveness{true, ""}, Liveness{false, "waiting for the first sample since Reset"},
+                    Liveness{false, "no reflector heard"}));
+    EXPECT_FALSE(m_control.Live());
+}
+
+struct FreshCase {
+    const char* name;
+    std::vector<Tick> samplesAt; // ms
+    Tick askedAt;
+    bool live;
+};
+
+class LiveWatchTable : public testing::TestWithParam<FreshCase> {};
+
+TEST_P(LiveWatchTable, ASampleCountsForFiveSecondsOrTwiceTheLastGap)
+{
+    const FreshCase& c = GetParam();
+    LiveWatch watch;
+    for (const Tick at : c.samplesAt)
+        watch.OnSample(at);
+    EXPECT_EQ(watch.Live(c.askedAt), c.live);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, LiveWatchTable,
+    testing::Values(FreshCase{"NoSample", {}, 0, false},
+                    FreshCase{"FiveSecondsOld", {1000}, 6000, true},
+                    FreshCase{"JustOverFiveSeconds", {1000}, 6001, false},
+                    FreshCase{"SlowRoundTripsLastLonger", {0, 8000}, 24000, true},
+                    FreshCase{"SlowRoundTripsNotForEver", {0, 8000}, 24001, false},
+                    FreshCase{"AcrossTheTickWrap", {0xFFFFF800u}, 0x0800u, true},
+                    FreshCase{
+                        "HugeGapDoesNotWrapShort", {0, 0xF0000000u}, 0xF0000000u + 6000, true}),
+    [](const auto& test) { return test.param.name; });
 
 struct DivisorCase {
     bool localWireless, reflectorWireless;

@@ -51,6 +51,13 @@ public:
         return next;
     }
 
+    // A new connection after a loss: the engine starts over and the first block goes out.
+    void Reconnect()
+    {
+        m_inFlight = m_engine.Restart();
+        m_engine.OnBlockSent();
+    }
+
     std::vector<std::uint32_t> Samples() const { return m_samples; }
     std::uint32_t InFlight() const { return m_inFlight; }
 
@@ -246,6 +253,69 @@ TEST(ProbeEngine, BytesWhileNoBlockIsInFlightAreAProtocolError)
     engine.Restart(); // asked for, not yet sent
     EXPECT_THAT(engine.Feed(std::vector<std::uint8_t>{0}).error,
                 testing::HasSubstr("while no block was in flight"));
+}
+
+// Two connections, each lost on an unechoed block, after an echo of the first block or not.
+void RefuseTwice(ProbeFixture& probe, bool echoFirst)
+{
+    for (int connection = 0; connection < 2; ++connection) {
+        if (connection > 0)
+            probe.Reconnect();
+        if (echoFirst) {
+            EXPECT_EQ(probe.EchoAfter(1), 0x20000u);
+        }
+        probe.m_engine.OnConnectionLost();
+        if (connection == 0) {
+            EXPECT_EQ(probe.m_engine.BlockCap(), ProbeEngine::kMaxBlockSize)
+                << "one loss may be a restart";
+        }
+    }
+}
+
+// A reflector that closes the connection when blocks grow past its limit: every reconnection
+// would grow into the same limit and never give a sample, so the next ones stay below it.
+TEST(ProbeEngine, TwoConnectionsLostOnUnechoedLargerBlocksCapTheBlockSize)
+{
+    struct Case {
+        const char* name;
+        bool echoFirst;            // the 0x10000 block was echoed before each loss
+        std::uint32_t expectedCap; // the largest block of the next connections
+    };
+    const Case cases[] = {
+        {"refused after an echo: the largest echoed", true, 0x10000},
+        {"refused at once: half the refused block", false, 0x8000},
+    };
+    for (const Case& c : cases) {
+        ProbeFixture probe(1);
+        RefuseTwice(probe, c.echoFirst);
+        EXPECT_EQ(probe.m_engine.BlockCap(), c.expectedCap) << c.name;
+        EXPECT_EQ(probe.m_engine.Restart(), std::min(0x10000u, c.expectedCap)) << c.name;
+    }
+
+    // At the cap, round trips too short to time are timed in microseconds instead of growing.
+    ProbeFixture probe(1);
+    RefuseTwice(probe, true);
+    probe.Reconnect();
+    probe.m_clock.AdvanceMicroseconds(500);
+    EXPECT_EQ(probe.Echo(), 0x10000u);
+    EXPECT_THAT(probe.Samples(), ElementsAreArray({0x10000u * 1000 / 500}));
+}
+
+// A reflector restarted while an echo was under way, or after echoing blocks of this size,
+// has shown no limit: the block size may grow again as before.
+TEST(ProbeEngine, ConnectionLostWithoutARefusedBlockKeepsTheMaximum)
+{
+    ProbeFixture partway(1);
+    partway.m_clock.Advance(3000);
+    const auto echo = MakeEchoBlock(0x10000);
+    partway.m_engine.Feed(std::span(echo).first(100));
+    partway.m_engine.OnConnectionLost();
+    EXPECT_EQ(partway.m_engine.BlockCap(), ProbeEngine::kMaxBlockSize);
+
+    ProbeFixture idle(1);
+    idle.EchoAfter(3000); // a sample; the next block is no larger than the one echoed
+    idle.m_engine.OnConnectionLost();
+    EXPECT_EQ(idle.m_engine.BlockCap(), ProbeEngine::kMaxBlockSize);
 }
 
 } // namespace

@@ -15,6 +15,12 @@
 
 namespace {
 
+class RecordingEvents final : public IProbeEvents {
+public:
+    void OnConnectionLost(const std::string& reason) override { losses.push_back(reason); }
+    std::vector<std::string> losses;
+};
+
 class ProbeLoopback : public testing::Test {
 protected:
     void SetUp() override
@@ -28,7 +34,8 @@ protected:
     SteadyClock m_clock;
     SampleStats m_stats;
     RecordingDisplay m_display;
-    ThroughputProbe m_probe{m_clock, m_stats};
+    RecordingEvents m_events;
+    ThroughputProbe m_probe{m_clock, m_stats, m_events};
     int m_nAttempts = 0;
 };
 
@@ -71,7 +78,9 @@ TEST_F(ProbeLoopback, ClosedPortIsRetriedOnceASecondUntilEchomatListens)
     EXPECT_LE(m_nAttempts, 5);
 }
 
-TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
+// A service restart: the connection is lost, reported once, and measured again by the
+// one-attempt-a-second rule as soon as the reflector listens.
+TEST_F(ProbeLoopback, RestartedReflectorIsMeasuredAgain)
 {
     {
         EchomatProcess echomat;
@@ -79,15 +88,28 @@ TEST_F(ProbeLoopback, ConnectionClosedByTheReflectorIsNeverReopened)
         m_probe.Start("127.0.0.1");
         ASSERT_TRUE(QTest::qWaitFor([this] { return !m_display.figures.empty(); }, 15000));
     }
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_events.losses.empty(); }, 5000));
     const std::size_t samples = m_display.figures.size();
-    const int attempts = m_nAttempts;
 
     EchomatProcess again;
     ASSERT_TRUE(again.Started()) << again.Diagnostics();
-    QTest::qWait(2500);
-    EXPECT_EQ(m_display.figures.size(), samples);
-    EXPECT_EQ(m_nAttempts, attempts);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_display.figures.size() > samples + 2; }, 15000));
+    EXPECT_EQ(m_events.losses.size(), 1u);
+    EXPECT_EQ(m_probe.Engine().BlockCap(), ProbeEngine::kMaxBlockSize)
+        << "a restart is no limit on the block size";
+}
+
+// A reflector that closes every connection whose blocks grow past its limit is measured below it.
+TEST_F(ProbeLoopback, ReflectorWithASmallBlockLimitIsMeasuredBelowIt)
+{
+    EchomatProcess echomat({"--max-block", "100000"});
+    ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
+    m_probe.SetDivisor(1);
+    m_probe.Start("127.0.0.1");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_display.figures.size() >= 3; }, 20000))
+        << m_events.losses.size() << " connection(s) lost";
+    EXPECT_LE(m_probe.Engine().BlockCap(), 100000u);
+    EXPECT_GT(std::get<1>(m_display.figures.back()), 0);
 }
 
 // Listens on the echo port and never echoes: it takes every connection and resets it at once.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "survey/measure/core/MeasurementParts.h"
@@ -21,8 +23,13 @@ public:
         links.emplace_back(ready, localWireless, remoteWireless);
     }
     void OnMeasurementReset() override { ++resets; }
+    void SetLive(bool live, const std::string& reason) override
+    {
+        lives.emplace_back(live, reason);
+    }
 
     std::vector<Figures> figures;
     std::vector<LinkState> links;
+    std::vector<std::pair<bool, std::string>> lives;
     int resets = 0;
 };

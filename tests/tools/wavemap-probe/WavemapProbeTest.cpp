@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,6 +69,21 @@ std::vector<QJsonObject> JsonLines(const QString& out)
         objects.push_back(document.object());
     }
     return objects;
+}
+
+// The lines that are (or are not) events of whether the figures are live.
+std::vector<QJsonObject> LiveEvents(const std::vector<QJsonObject>& lines, bool wanted = true)
+{
+    std::vector<QJsonObject> kept;
+    for (const QJsonObject& line : lines)
+        if ((line.value("event") == "live") == wanted)
+            kept.push_back(line);
+    return kept;
+}
+
+QJsonObject LiveEvent(bool live, const QString& reason)
+{
+    return {{"event", "live"}, {"live", live}, {"reason", reason}};
 }
 
 QSet<QString> Keys(const QJsonObject& object)
@@ -143,7 +160,14 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
     }
     const ProbeResult run = probe.Finish();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const auto lines = JsonLines(run.out);
+    const auto all = JsonLines(run.out);
+    EXPECT_THAT(LiveEvents(all),
+                testing::ElementsAre(
+                    LiveEvent(false, "no reflector heard"),
+                    LiveEvent(false, "waiting for the first echo from the reflector at 127.0.0.1"),
+                    LiveEvent(false, "no reflector heard")))
+        << run.out.toStdString();
+    const auto lines = LiveEvents(all, false);
     ASSERT_EQ(lines.size(), 3u) << run.out.toStdString();
     EXPECT_EQ(Keys(lines[0]), kLinkKeys);
     EXPECT_EQ(lines[0], (QJsonObject{{"event", "link"},
@@ -247,7 +271,12 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
 
     const ProbeResult json = RunProbe({"--reflector", "127.0.0.1", "--count", "3", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
-    const auto lines = JsonLines(json.out);
+    const auto all = JsonLines(json.out);
+    EXPECT_THAT(LiveEvents(all),
+                testing::ElementsAre(
+                    LiveEvent(false, "waiting for the first echo from the reflector at 127.0.0.1"),
+                    LiveEvent(true, "")));
+    const auto lines = LiveEvents(all, false);
     ASSERT_EQ(lines.size(), 4u) << json.out.toStdString();
     EXPECT_EQ(lines[0].value("event"), "link");
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -259,7 +288,9 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
 
     const ProbeResult text = RunProbe({"--reflector", "127.0.0.1", "--count", "2"});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-    const QStringList textLines = text.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList textLines =
+        text.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^(?!Figures: )"));
+    EXPECT_TRUE(text.out.contains("Figures: live\n")) << text.out.toStdString();
     ASSERT_EQ(textLines.size(), 3);
     EXPECT_EQ(textLines[0], "Link: ready, this computer wired, reflector wired");
     EXPECT_TRUE(textLines[1].startsWith("Samples Remaining: 10  Throughput: "))
