@@ -50,6 +50,12 @@ bool MapPoint::SameRecord(const MapPoint& other) const
     return true;
 }
 
+bool IsNoCoverage(const MapPoint& point)
+{
+    return point.m_nKind == PK_SAMPLE_POINT && point.m_nThroughput == 0 &&
+           point.m_nStability == kNoCoverageStability;
+}
+
 MapPoint MakeSamplePoint(std::string name, std::string location, std::int32_t logged,
                          std::int32_t throughput, std::int32_t stability, std::int32_t x,
                          std::int32_t y)

@@ -48,6 +48,13 @@ MapPoint MakeSamplePoint(std::string name, std::string location, std::int32_t lo
                          std::int32_t throughput, std::int32_t stability, std::int32_t x,
                          std::int32_t y);
 
+// The stability of a sample point recorded where no measurement was live, with throughput 0: the
+// widest spread a file can hold (negated as stability is stored, without reaching the one value
+// whose negation overflows), so the point reads as the worst on every colour map and scale.
+inline constexpr std::int32_t kNoCoverageStability = -2147483647;
+
+bool IsNoCoverage(const MapPoint& point);
+
 // An access point with a four-byte address, first octet first.
 MapPoint MakeAccessPoint(std::string name, std::array<std::uint8_t, 4> address, std::int32_t x,
                          std::int32_t y);

@@ -1,5 +1,6 @@
 // Sample capture: command 2016 adds a sample point at the mouse or edits the selected one.
 #include <ctime>
+#include <optional>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
@@ -20,6 +21,16 @@ void FillDialog(CSampleDlg& dialog, const MapPoint& point)
     dialog.m_strThroughput = QString::fromStdString(texts.throughput);
     dialog.m_strStability = QString::fromStdString(texts.stability);
     dialog.UpdateData(false);
+}
+
+// Why the figures cannot be taken, how old they are, and what OK does instead.
+QString NotLiveText(const MapMeasurementDisplay& display)
+{
+    const std::optional<qint64> age = display.FiguresAgeSeconds();
+    const QString since = age ? CSampleDlg::tr("The last figures are %1 s old.").arg(*age)
+                              : CSampleDlg::tr("No figures have been measured yet.");
+    return CSampleDlg::tr("No live figures: %1. %2 OK records this point as no coverage.")
+        .arg(display.NotLiveReason(), since);
 }
 
 void TakeNameAndLocation(MapPoint& point, const CSampleDlg& dialog)
@@ -60,19 +71,24 @@ void CMapView::EditSample(MapPoint& point)
 
 // The figures are frozen before the dialog opens; the gauges may move while it is shown. The
 // gauge's full value is kept: the file holds 32 bits, and links above 32767 KB/s must not
-// turn negative.
+// turn negative. Figures that are not live are never taken: the point records no coverage.
 void CMapView::CaptureSample(QPoint client)
 {
     QPoint map = client;
     ClientToMap(map);
-    const MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
-                                              m_pDisplay->ThroughputValue(),
-                                              m_pDisplay->StabilityValue(), map.x(), map.y());
+    const bool live = m_pDisplay->Live();
+    const MapPoint captured = MakeSamplePoint(
+        {}, {}, static_cast<std::int32_t>(std::time(nullptr)),
+        live ? m_pDisplay->ThroughputValue() : 0,
+        live ? m_pDisplay->StabilityValue() : kNoCoverageStability, map.x(), map.y());
     Survey* current = m_document.m_pCurrentSurvey;
     if (current == nullptr) {
         return;
     }
     CSampleDlg dialog(this);
+    if (!live) {
+        dialog.m_strNotLive = NotLiveText(*m_pDisplay);
+    }
     FillDialog(dialog, captured);
     if (!m_prompts.RunDialog(dialog)) {
         return;

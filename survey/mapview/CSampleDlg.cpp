@@ -27,7 +27,8 @@ CSampleDlg::CSampleDlg(QWidget* parent)
       m_pLogged(NamedControl<QLabel>("1085", this)),
       m_pPosition(NamedControl<QLabel>("1086", this)),
       m_pThroughput(NamedControl<QLabel>("1027", this)),
-      m_pStability(NamedControl<QLabel>("1028", this))
+      m_pStability(NamedControl<QLabel>("1028", this)),
+      m_pNotLive(NamedControl<QLabel>("NotLive", this))
 {
     setWindowTitle(tr("Sample Details"));
     GuardCp1252(*m_pName);
@@ -44,13 +45,18 @@ CSampleDlg::CSampleDlg(QWidget* parent)
     captured->addRow(tr("Throughput:"), m_pThroughput);
     captured->addRow(tr("Stability:"), m_pStability);
 
+    m_pNotLive->setWordWrap(true);
+    m_pNotLive->hide();
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    m_pOk = buttons->button(QDialogButtonBox::Ok);
+    m_pOk->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSampleDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSampleDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(m_pNotLive);
     layout->addWidget(group);
     layout->addWidget(buttons);
 }
@@ -68,6 +74,9 @@ void CSampleDlg::UpdateData(bool saveAndValidate)
     m_pPosition->setText(m_strPosition);
     m_pThroughput->setText(m_strThroughput);
     m_pStability->setText(m_strStability);
+    m_pNotLive->setText(m_strNotLive);
+    m_pNotLive->setVisible(!m_strNotLive.isEmpty());
+    m_pOk->setText(m_strNotLive.isEmpty() ? tr("OK") : tr("Record as &No Coverage"));
 }
 
 void CSampleDlg::accept()

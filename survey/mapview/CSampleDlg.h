@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // "Sample Details": the name and location of a sample point, editable, and what was captured
 // with it, shown. The fields move to the controls on UpdateData(false) and the two editable
@@ -24,6 +25,8 @@ public:
     QString m_strPosition;
     QString m_strThroughput;
     QString m_strStability;
+    // Why the figures are not live; when set it is shown and OK records no coverage.
+    QString m_strNotLive;
 
 private:
     QLineEdit* m_pName;
@@ -32,4 +35,6 @@ private:
     QLabel* m_pPosition;
     QLabel* m_pThroughput;
     QLabel* m_pStability;
+    QLabel* m_pNotLive;
+    QPushButton* m_pOk;
 };

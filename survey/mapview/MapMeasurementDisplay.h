@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -10,7 +13,8 @@
 // Turns the live figures into signals for the frame's gauges and filter bar: throughput and the
 // negated stability, the samples still needed, and the link state. Figures that arrive on another
 // thread are posted to the window thread first. The latest gauge values are kept, since a sample
-// point takes its figures from them.
+// point takes its figures from them, with whether they are live: stale figures never make a
+// sample point.
 class MapMeasurementDisplay final : public QObject, public IMeasurementDisplay {
     Q_OBJECT
 
@@ -20,9 +24,15 @@ public:
     void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override;
+    void SetLive(bool live, const std::string& reason) override;
 
     std::int32_t ThroughputValue() const { return m_nThroughput; }
     std::int32_t StabilityValue() const { return m_nStability; }
+    bool Live() const { return m_bLive; }
+    // Why the figures are not live, for the user; empty while they are.
+    const QString& NotLiveReason() const { return m_strNotLive; }
+    // Whole seconds since the last figures arrived; nothing when none ever did.
+    std::optional<qint64> FiguresAgeSeconds() const;
 
 Q_SIGNALS:
     void ThroughputChanged(std::int32_t value);
@@ -32,10 +42,18 @@ Q_SIGNALS:
     void SamplesRemainingChanged(const QString& text);
     void ResetEnabled(bool enabled);
     void LinkStateChanged(bool ready, bool localWireless, bool remoteWireless);
+    void LiveChanged(bool live);
+    // Why the figures are not live, or empty once they are again.
+    void LinkProblemChanged(const QString& reason);
 
 private:
     void ShowStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability);
+    void ShowLive(bool live, const QString& reason);
 
     std::int32_t m_nThroughput = 0;
     std::int32_t m_nStability = 0;
+    // Not live until a measurement says so: a view with no measurement has no figures to take.
+    bool m_bLive = false;
+    QString m_strNotLive = QStringLiteral("no measurement");
+    QElapsedTimer m_sinceFigures;
 };

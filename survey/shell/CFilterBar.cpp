@@ -163,7 +163,8 @@ QWidget* CFilterBar::Control(int id) const
 
 int CFilterBar::LinkIcon() const
 {
-    return LinkIconFor(m_bReady, m_bLocalWireless, m_bReflectorWireless);
+    return LinkIconFor(m_bReady && m_strLinkProblem.isEmpty(), m_bLocalWireless,
+                       m_bReflectorWireless);
 }
 
 void CFilterBar::SetSamplesRemaining(const QString& text)
@@ -187,6 +188,15 @@ void CFilterBar::SetLinkState(bool ready, bool localWireless, bool remoteWireles
     ShowLinkIcon();
 }
 
+void CFilterBar::SetLinkProblem(const QString& reason)
+{
+    if (reason == m_strLinkProblem) {
+        return;
+    }
+    m_strLinkProblem = reason;
+    ShowLinkIcon();
+}
+
 void CFilterBar::SetMacToolTip(const QString& text)
 {
     m_pMac->setToolTip(text);
@@ -200,8 +210,10 @@ bool CFilterBar::IsFitToWindow() const
 void CFilterBar::ShowLinkIcon()
 {
     const int icon = LinkIcon();
+    const QString text = m_strLinkProblem.isEmpty() ? LinkIconToolTip(icon)
+                                                    : tr("Not measuring: %1").arg(m_strLinkProblem);
     m_pLinkIndicator->setPixmap(QIcon(LinkIconPath(icon)).pixmap(kLinkIconSize, kLinkIconSize));
-    m_pLinkIndicator->setToolTip(LinkIconToolTip(icon));
+    m_pLinkIndicator->setToolTip(text);
     // Read out whenever it changes: the picture alone says nothing to a screen reader.
-    m_pLinkIndicator->setAccessibleDescription(LinkIconToolTip(icon));
+    m_pLinkIndicator->setAccessibleDescription(text);
 }

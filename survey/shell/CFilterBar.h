@@ -48,6 +48,8 @@ public Q_SLOTS:
     void EnableReset(bool enable);
     // A call whose ready flag equals the current one changes nothing.
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless);
+    // Why the figures are not live; the picture shows no link and says why until it is empty.
+    void SetLinkProblem(const QString& reason);
 
 Q_SIGNALS:
     void DisplayModeChosen(int index);
@@ -70,4 +72,5 @@ private:
     bool m_bReady = false;
     bool m_bLocalWireless = false;
     bool m_bReflectorWireless = false;
+    QString m_strLinkProblem;
 };

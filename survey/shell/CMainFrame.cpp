@@ -41,6 +41,7 @@ constexpr int kBarWidth = 150;
 constexpr int kGaugeBarHeight = 250;
 constexpr int kLockPanePeriodMs = 500;
 constexpr int kLaunchMessageMs = 10000;
+constexpr int kLinkNoticeMs = 10000;
 
 struct LockPane {
     const char* text;
@@ -354,6 +355,14 @@ void CMainFrame::ConnectBars()
             &CFilterBar::SetSamplesRemaining);
     connect(display, &MapMeasurementDisplay::ResetEnabled, filter, &CFilterBar::EnableReset);
     connect(display, &MapMeasurementDisplay::LinkStateChanged, filter, &CFilterBar::SetLinkState);
+    connect(display, &MapMeasurementDisplay::LinkProblemChanged, filter,
+            &CFilterBar::SetLinkProblem);
+    // Said once when it happens; the link picture keeps saying it while it lasts.
+    connect(display, &MapMeasurementDisplay::LinkProblemChanged, this, [this](const QString& why) {
+        if (!why.isEmpty()) {
+            statusBar()->showMessage(tr("The figures are not live: %1").arg(why), kLinkNoticeMs);
+        }
+    });
 }
 
 // The caption keeps its text; Qt shows the modified mark in place of "[*]".

@@ -49,11 +49,12 @@ TEST(CMapViewLoopback, GaugesFollowTheSamplesAndASilentReflectorIsGivenUp)
         EXPECT_GT(shown.throughput, 0);
         EXPECT_LE(shown.stability, 0);
     }
-    // Echomat is gone: within about three seconds the link is not ready and one 0 sample was added.
+    // Echomat is gone: within about three seconds the link is not ready, and the figures left on
+    // the gauges are not live, so no sample point can take them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.ready; }, 5000));
-    const int remaining = shown.samplesRemaining.toInt();
-    EXPECT_LT(remaining, 8);
-    EXPECT_GE(remaining, 6) << "one 0 sample for the silence, and at most one more in flight";
+    EXPECT_EQ(shown.samplesRemaining, "--");
+    EXPECT_FALSE(display->Live());
+    EXPECT_EQ(display->NotLiveReason(), "no reflector heard");
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -259,6 +262,7 @@ TEST_F(MapEditingTest, DeleteRemovesEveryPointStackedOnTheSelection)
 TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
 {
     AddSample(10, 10);
+    measurement.display->SetLive(true, {});
     measurement.display->OnStats(0, 143, 12);
     mouse = {50, 60};
     CSampleDlg* shown = nullptr;
@@ -272,6 +276,7 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
         EXPECT_EQ(dialog.findChild<QLabel*>("1086")->text(), "50 x 60");
         EXPECT_TRUE(dialog.findChild<QLabel*>("1085")->text().startsWith("Logged on "));
         EXPECT_TRUE(name->text().isEmpty());
+        EXPECT_TRUE(dialog.findChild<QLabel*>("NotLive")->isHidden());
         measurement.display->OnStats(0, 5, 30);
         name->setText(QString::fromUtf8("Caf\u00e9"));
         location->setText("Hall");
@@ -296,8 +301,62 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
     EXPECT_EQ(view->HitTest({50, 60}), &added) << "the newest point is found first";
 }
 
+// The places where the link drops are what a survey exists to find: figures that are not live
+// never make a point; it records no coverage, or nothing when the user cancels.
+TEST_F(MapEditingTest, CaptureWithoutLiveFiguresRecordsNoCoverageOrNothing)
+{
+    struct Case {
+        const char* name;
+        bool measuredBefore;
+        bool ok;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"never measured", false, true, "No figures have been measured yet\\."},
+        {"lost after measuring", true, true, "The last figures are \\d+ s old\\."},
+        {"cancelled", true, false, "The last figures are \\d+ s old\\."},
+    };
+    for (const Case& c : cases) {
+        Current().m_points.clear();
+        Document().m_pSelection = nullptr;
+        if (c.measuredBefore) {
+            measurement.display->SetLive(true, {});
+            measurement.display->OnStats(0, 460305, 344086);
+        }
+        measurement.display->SetLive(false, "connection to the reflector at 127.0.0.1 lost");
+        QString warning;
+        QString okText;
+        QString throughput;
+        prompts.onDialog = [&](QDialog& dialog) {
+            const auto* notLive = dialog.findChild<QLabel*>("NotLive");
+            warning = notLive->isHidden() ? QString() : notLive->text();
+            okText = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+            throughput = dialog.findChild<QLabel*>("1027")->text();
+            return c.ok;
+        };
+        view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
+        EXPECT_TRUE(
+            warning.startsWith("No live figures: connection to the reflector at 127.0.0.1 lost. "))
+            << c.name << ": " << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QRegularExpression(c.says)))
+            << c.name << ": " << warning.toStdString();
+        EXPECT_EQ(okText, "Record as &No Coverage") << c.name;
+        EXPECT_EQ(throughput, "0 KB/s (no coverage)") << c.name;
+        if (!c.ok) {
+            EXPECT_TRUE(Current().m_points.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(Current().m_points.size(), 1u) << c.name;
+        const MapPoint& added = Current().m_points.front();
+        EXPECT_EQ(added.m_nThroughput, 0) << c.name << ": never the last live figures";
+        EXPECT_EQ(added.m_nStability, kNoCoverageStability) << c.name;
+        EXPECT_TRUE(IsNoCoverage(added)) << c.name;
+    }
+}
+
 TEST_F(MapEditingTest, ThroughputAboveSixteenBitsIsKeptWhole)
 {
+    measurement.display->SetLive(true, {});
     measurement.display->OnStats(0, 40000, 0);
     prompts.onDialog = [](QDialog&) { return true; };
     view->Action(ID_EDIT_SAMPLE_POINT)->trigger();

@@ -27,6 +27,7 @@ protected:
 
 TEST_F(MapMeasurementDisplayTest, FiguresGoToTheGaugesWithStabilityNegated)
 {
+    display.SetLive(true, {});
     display.OnStats(3, 150, 12);
     EXPECT_EQ(Last(throughput).toInt(), 150);
     EXPECT_EQ(Last(stability).toInt(), -12);
@@ -50,11 +51,16 @@ TEST_F(MapMeasurementDisplayTest, FiguresGoToTheGaugesWithStabilityNegated)
 
 TEST_F(MapMeasurementDisplayTest, FiguresFromAnotherThreadArriveOnTheWindowThread)
 {
-    std::thread worker([this] { display.OnStats(10, 77, 4); });
+    std::thread worker([this] {
+        display.SetLive(true, {});
+        display.OnStats(10, 77, 4);
+    });
     worker.join();
     EXPECT_TRUE(throughput.isEmpty()) << "nothing emitted from the worker";
     EXPECT_EQ(display.ThroughputValue(), 0);
+    EXPECT_FALSE(display.Live());
     QCoreApplication::processEvents();
+    EXPECT_TRUE(display.Live());
     EXPECT_EQ(Last(throughput).toInt(), 77);
     EXPECT_EQ(Last(stability).toInt(), -4);
     EXPECT_EQ(Last(remaining).toString(), "10");

@@ -131,6 +131,7 @@ TEST_F(MainFrameWiringTest, FitToWindowReachesTheViewAndTheSettingsAtOnce)
 TEST_F(MainFrameWiringTest, TheDisplaysFiguresReachTheGaugesAndTheFilterBar)
 {
     Start();
+    Display().SetLive(true, {});
     auto* reset = FilterControl<QAbstractButton>(CFilterBar::IDC_RESET);
     struct Case {
         std::int32_t remaining;
@@ -159,6 +160,30 @@ TEST_F(MainFrameWiringTest, TheDisplaysFiguresReachTheGaugesAndTheFilterBar)
 
     Display().SetLinkState(true, true, false);
     EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_WIRELESS_WIRED);
+}
+
+// A lost connection while Beacons go on once left the picture green and the count standing.
+TEST_F(MainFrameWiringTest, FiguresThatAreNotLiveSayWhyOnTheFilterBarAndTheStatusBar)
+{
+    Start();
+    Display().SetLinkState(true, false, false);
+    Display().SetLive(true, {});
+    Display().OnStats(0, 900, 20);
+    ASSERT_EQ(SamplesRemaining(), "0");
+    auto* indicator = FilterControl<QLabel>(CFilterBar::IDC_LINK_INDICATOR);
+
+    const QString why = "connection to the reflector at 127.0.0.1 lost, reconnecting";
+    Display().SetLive(false, why.toStdString());
+    EXPECT_EQ(SamplesRemaining(), "--");
+    EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_NONE);
+    EXPECT_EQ(indicator->toolTip(), "Not measuring: " + why);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "The figures are not live: " + why);
+
+    Display().SetLive(true, {});
+    Display().OnStats(0, 950, 10);
+    EXPECT_EQ(SamplesRemaining(), "0");
+    EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_WIRED_WIRED);
+    EXPECT_EQ(indicator->toolTip(), "Measuring: this computer wired, far end wired");
 }
 
 TEST_F(MainFrameWiringTest, ResetRestartsTheViewsMeasurement)
