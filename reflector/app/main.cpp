@@ -23,6 +23,9 @@
 
 namespace {
 
+// A daemon without its service ends, so that a supervisor can tell and restart it.
+constexpr int kExitNoService = 1;
+
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "echomat: %s\n", qPrintable(text));
@@ -58,14 +61,16 @@ void RaiseDescriptorLimit()
                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-void ReportStart(const CReflector& reflector, bool listening)
+void ReportStart(const CReflector& reflector)
 {
-    if (!listening)
-        PrintError(
-            QStringLiteral("cannot listen on TCP port %1 (%2); running without the echo service. "
-                           "Stop the program that holds the port, then start echomat again.")
-                .arg(ECHO_PORT)
-                .arg(reflector.ListenError()));
+    if (!reflector.Listening()) {
+        PrintError(QStringLiteral("cannot listen on TCP port %1 (%2); no Beacon is sent. Stop the "
+                                  "program that holds the port (ss -ltnp 'sport = %1' shows it), "
+                                  "then start echomat again.")
+                       .arg(ECHO_PORT)
+                       .arg(reflector.ListenError()));
+        return;
+    }
     if (reflector.Address().empty())
         PrintError(QStringLiteral("this host has no IPv4 address; no beacons are sent."));
     else
@@ -170,8 +175,9 @@ int main(int argc, char** argv)
     KeepFreedBlockMemory();
     RaiseDescriptorLimit();
     CReflector reflector(MakeSetup(commandLine.options));
-    ReportStart(reflector, reflector.Listen());
+    reflector.Listen();
+    ReportStart(reflector);
     if (commandLine.options.headless)
-        return RunHeadless(reflector);
+        return reflector.Listening() ? RunHeadless(reflector) : kExitNoService;
     return RunWindow(reflector, watcher);
 }
