@@ -25,6 +25,10 @@ namespace {
 
 // A daemon without its service ends, so that a supervisor can tell and restart it.
 constexpr int kExitNoService = 1;
+// A reader that has gone is no failure, as with the standard tools; a stdout that cannot be
+// written is.
+constexpr int kExitStdoutClosed = 0;
+constexpr int kExitStdoutFailed = 1;
 
 void PrintError(const QString& text)
 {
@@ -90,11 +94,25 @@ void KeepFreedBlockMemory()
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 }
 
+// Queued, since the first status line is written before the event loop runs.
+void EndOnStdoutFailure(int error)
+{
+    if (error != EPIPE)
+        PrintError(QStringLiteral("cannot write the status lines to stdout (%1); echomat ends. "
+                                  "Send stdout where it can be written, or to /dev/null.")
+                       .arg(QString::fromLocal8Bit(std::strerror(error))));
+    const int code = error == EPIPE ? kExitStdoutClosed : kExitStdoutFailed;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
+}
+
 int RunHeadless(CReflector& reflector)
 {
-    // A closed stdout must not kill the service.
+    // Writes to a closed stdout or socket fail with EPIPE instead of killing the service.
     std::signal(SIGPIPE, SIG_IGN);
     CStdoutStatus status;
+    status.SetFailureHandler(EndOnStdoutFailure);
     QTimer retry;
     QObject::connect(&retry, &QTimer::timeout, [&status] { status.Flush(); });
     retry.start(250);
