@@ -54,8 +54,15 @@ QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, boo
         .arg(LinkWord(localWireless), LinkWord(remoteWireless));
 }
 
+QString ProbeReport::ErrorLine(const QString& reason)
+{
+    return Json({{"event", "error"}, {"reason", reason}});
+}
+
 void ProbeReport::OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability)
 {
+    if (m_bEnded)
+        return;
     m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector()) << Qt::endl;
     if (m_onSample)
         m_onSample();
@@ -65,8 +72,17 @@ void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWirele
 {
     m_bHeardReflector = m_bHeardReflector || ready;
     const LinkState state{ready, localWireless, remoteWireless};
-    if (m_lastLink == state)
+    if (m_bEnded || m_lastLink == state)
         return;
     m_lastLink = state;
     m_out << LinkLine(m_format, ready, localWireless, remoteWireless) << Qt::endl;
+}
+
+void ProbeReport::ReportFailure(const QString& reason)
+{
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    if (m_format == Format::Json)
+        m_out << ErrorLine(reason) << Qt::endl;
 }

@@ -10,7 +10,8 @@
 #include "survey/measure/core/MeasurementParts.h"
 
 // Prints what the measurement reports: one line per sample and one per change of the link
-// state, as text or as one JSON object per line.
+// state, as text or as one JSON object per line; in JSON, a failure that ends the run is the last
+// line.
 class ProbeReport final : public IMeasurementDisplay {
 public:
     enum class Format { Text, Json };
@@ -24,12 +25,15 @@ public:
     void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override {}
+    // The failure that ends the run; in text mode stderr alone tells it. Nothing is printed after.
+    void ReportFailure(const QString& reason);
 
     bool HeardReflector() const { return m_bHeardReflector; }
 
     static QString SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
                               std::int32_t stability, const std::string& reflector);
     static QString LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless);
+    static QString ErrorLine(const QString& reason);
 
 private:
     struct LinkState {
@@ -43,4 +47,5 @@ private:
     std::function<void()> m_onSample;
     std::optional<LinkState> m_lastLink;
     bool m_bHeardReflector = false;
+    bool m_bEnded = false;
 };
