@@ -21,7 +21,7 @@ const QCommandLineOption kFramePeer(
 const QCommandLineOption
     kTarget(QStringLiteral("target"),
             QStringLiteral("Send beacons to HOST (address or name) instead of the subnet "
-                           "broadcast address a.b.c.255."),
+                           "broadcast address."),
             QStringLiteral("HOST"));
 const QCommandLineOption
     kLink(QStringLiteral("link"),

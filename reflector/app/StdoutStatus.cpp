@@ -41,6 +41,8 @@ CStdoutStatus::~CStdoutStatus()
 void CStdoutStatus::SetStatus(std::string_view text)
 {
     Flush();
+    if (m_bFailed)
+        return;
     if (m_pending.size() + text.size() + 1 > kMaxPending) {
         ++m_nDropped;
         return;
@@ -51,7 +53,7 @@ void CStdoutStatus::SetStatus(std::string_view text)
 
 void CStdoutStatus::Flush()
 {
-    if (!WriteSome() || m_nDropped == 0)
+    if (m_bFailed || !WriteSome() || m_nDropped == 0)
         return;
     m_pending =
         "(" + GroupThousands(m_nDropped) + " status lines dropped: stdout was not being read)\n";
@@ -69,9 +71,21 @@ bool CStdoutStatus::WriteSome()
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+            // A reader that is only slow keeps its place; any other failure lasts.
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                Fail(errno);
             return false;
         }
         m_pending.erase(0, static_cast<std::size_t>(written));
     }
     return true;
+}
+
+void CStdoutStatus::Fail(int error)
+{
+    m_bFailed = true;
+    m_pending.clear();
+    m_nDropped = 0;
+    if (m_onFailed)
+        m_onFailed(error);
 }

@@ -23,6 +23,13 @@
 
 namespace {
 
+// A daemon without its service ends, so that a supervisor can tell and restart it.
+constexpr int kExitNoService = 1;
+// A reader that has gone is no failure, as with the standard tools; a stdout that cannot be
+// written is.
+constexpr int kExitStdoutClosed = 0;
+constexpr int kExitStdoutFailed = 1;
+
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "echomat: %s\n", qPrintable(text));
@@ -58,14 +65,16 @@ void RaiseDescriptorLimit()
                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-void ReportStart(const CReflector& reflector, bool listening)
+void ReportStart(const CReflector& reflector)
 {
-    if (!listening)
-        PrintError(
-            QStringLiteral("cannot listen on TCP port %1 (%2); running without the echo service. "
-                           "Stop the program that holds the port, then start echomat again.")
-                .arg(ECHO_PORT)
-                .arg(reflector.ListenError()));
+    if (!reflector.Listening()) {
+        PrintError(QStringLiteral("cannot listen on TCP port %1 (%2); no Beacon is sent. Stop the "
+                                  "program that holds the port (ss -ltnp 'sport = %1' shows it), "
+                                  "then start echomat again.")
+                       .arg(ECHO_PORT)
+                       .arg(reflector.ListenError()));
+        return;
+    }
     if (reflector.Address().empty())
         PrintError(QStringLiteral("this host has no IPv4 address; no beacons are sent."));
     else
@@ -85,11 +94,25 @@ void KeepFreedBlockMemory()
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 }
 
+// Queued, since the first status line is written before the event loop runs.
+void EndOnStdoutFailure(int error)
+{
+    if (error != EPIPE)
+        PrintError(QStringLiteral("cannot write the status lines to stdout (%1); echomat ends. "
+                                  "Send stdout where it can be written, or to /dev/null.")
+                       .arg(QString::fromLocal8Bit(std::strerror(error))));
+    const int code = error == EPIPE ? kExitStdoutClosed : kExitStdoutFailed;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
+}
+
 int RunHeadless(CReflector& reflector)
 {
-    // A closed stdout must not kill the service.
+    // Writes to a closed stdout or socket fail with EPIPE instead of killing the service.
     std::signal(SIGPIPE, SIG_IGN);
     CStdoutStatus status;
+    status.SetFailureHandler(EndOnStdoutFailure);
     QTimer retry;
     QObject::connect(&retry, &QTimer::timeout, [&status] { status.Flush(); });
     retry.start(250);
@@ -170,8 +193,9 @@ int main(int argc, char** argv)
     KeepFreedBlockMemory();
     RaiseDescriptorLimit();
     CReflector reflector(MakeSetup(commandLine.options));
-    ReportStart(reflector, reflector.Listen());
+    reflector.Listen();
+    ReportStart(reflector);
     if (commandLine.options.headless)
-        return RunHeadless(reflector);
+        return reflector.Listening() ? RunHeadless(reflector) : kExitNoService;
     return RunWindow(reflector, watcher);
 }

@@ -13,6 +13,18 @@ std::optional<Ipv4Bytes> FirstNonLoopback(std::span<const Ipv4Bytes> addresses)
     return *found;
 }
 
+std::uint32_t ToUint32(const Ipv4Bytes& bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
+           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
+}
+
+Ipv4Bytes FromUint32(std::uint32_t value)
+{
+    return {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
+            std::uint8_t(value)};
+}
+
 bool IsLoopbackTarget(const std::string& target)
 {
     return target == "localhost" || target.starts_with("127.");
@@ -45,9 +57,15 @@ std::string FormatAddress(const Ipv4Bytes& address)
            std::to_string(address[2]) + '.' + std::to_string(address[3]);
 }
 
-std::string SubnetBroadcastTarget(const Ipv4Bytes& address)
+std::string SubnetBroadcastTarget(const Ipv4Bytes& address, std::optional<Ipv4Bytes> netmask)
 {
-    return FormatAddress({address[0], address[1], address[2], 255});
+    if (!netmask)
+        return FormatAddress({address[0], address[1], address[2], 255});
+    const std::uint32_t mask = ToUint32(*netmask);
+    constexpr std::uint32_t kPointToPoint = 0xFFFFFFFEu;
+    if (mask >= kPointToPoint)
+        return FormatAddress({255, 255, 255, 255});
+    return FormatAddress(FromUint32(ToUint32(address) | ~mask));
 }
 
 std::string AnnouncedAddress(const std::string& hostAddress, const std::string& beaconTarget)

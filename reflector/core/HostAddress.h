@@ -25,5 +25,8 @@ std::string AnnouncedAddress(const std::string& hostAddress, const std::string& 
 // "%i.%i.%i.%i" with every byte read as unsigned.
 std::string FormatAddress(const Ipv4Bytes& address);
 
-// "%i.%i.%i.255": the network is taken to be a.b.c.0/24 whatever the real netmask.
-std::string SubnetBroadcastTarget(const Ipv4Bytes& address);
+// Where the Beacon goes for an address whose interface has `netmask`: the subnet's broadcast
+// address, every host bit set. A /31 or /32 has no broadcast address of its own, so there it is
+// the limited broadcast 255.255.255.255, which reaches every host on the link. Without a known
+// netmask, a.b.c.255.
+std::string SubnetBroadcastTarget(const Ipv4Bytes& address, std::optional<Ipv4Bytes> netmask);

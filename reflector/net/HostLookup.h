@@ -5,7 +5,7 @@
 // The reflector's own address and where its beacons go by default.
 struct HostAddressing final {
     std::string address;      // empty when the host has no IPv4 address at all
-    std::string beaconTarget; // a.b.c.255 of the address
+    std::string beaconTarget; // the broadcast address of its subnet
 };
 
 // Looks up the host's own name and its interfaces and applies ChooseHostAddress.

@@ -24,12 +24,13 @@ CReflector::~CReflector()
 
 bool CReflector::Listen()
 {
-    return m_service.Start(m_strListenError);
+    m_bListening = m_service.Start(m_strListenError);
+    return m_bListening;
 }
 
 void CReflector::StartBeacon()
 {
-    if (m_nBeaconTimer != 0 || m_strAddress.empty())
+    if (m_nBeaconTimer != 0 || m_strAddress.empty() || !m_bListening)
         return;
     m_nBeaconTimer = startTimer(kBeaconPeriodMs, Qt::PreciseTimer);
 }

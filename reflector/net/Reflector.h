@@ -26,6 +26,7 @@ public:
 
     // Starts the echo service; on failure it stays off and ListenError() says why.
     bool Listen();
+    bool Listening() const { return m_bListening; }
     QString ListenError() const { return QString::fromStdString(m_strListenError); }
 
     // Where the status lines go: the window shows the latest, the headless output a throttled
@@ -35,7 +36,8 @@ public:
         m_relay.SetTarget(window, mode);
     }
 
-    // One Beacon a second from now on; nothing when the host's address is unknown.
+    // One Beacon a second from now on; nothing when the host's address is unknown, nor without the
+    // echo service, which the Beacon would send peers to in vain.
     void StartBeacon();
     void StopBeacon();
     bool BeaconRunning() const { return m_nBeaconTimer != 0; }
@@ -62,4 +64,5 @@ private:
     CEchoService m_service;
     int m_nBeaconTimer = 0;
     bool m_bWireless;
+    bool m_bListening = false;
 };

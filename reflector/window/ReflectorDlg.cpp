@@ -22,6 +22,14 @@ QLabel* AddRow(QGridLayout* layout, int row, const QString& caption, const QStri
     return valueLabel;
 }
 
+// Without the echo service no Beacon goes out, and the status line says why and what to do.
+QString NoServiceStatus(const QString& reason)
+{
+    return QStringLiteral("Cannot listen on port 0x1234: %1. No beacons are sent. Close the "
+                          "program that holds the port, then start Echomat again.")
+        .arg(reason);
+}
+
 } // namespace
 
 CReflectorDlg::CReflectorDlg(CReflector& reflector, IStartupChoices& choices, QWidget* parent)
@@ -70,7 +78,12 @@ void CReflectorDlg::OnInitDialog()
     setWindowIcon(m_hIcon); // what the task bar and a minimised window show
     m_reflector.SetStatusWnd(this);
     m_reflector.StartBeacon();
-    m_status->setText(QString::fromStdString(ListeningStatus()));
+    if (m_reflector.Listening()) {
+        m_status->setText(QString::fromStdString(ListeningStatus()));
+    } else {
+        m_status->setWordWrap(true);
+        m_status->setText(NoServiceStatus(m_reflector.ListenError()));
+    }
     m_broadcast->setText(QString::fromStdString(m_reflector.BeaconTarget()));
     m_link->setText(m_reflector.Wireless() ? QStringLiteral("Wireless link detected")
                                            : QStringLiteral("Wired link detected"));

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTcpServer>
 
 #include "LoopbackClient.h"
 #include "protocol/Beacon.h"
@@ -347,6 +348,32 @@ TEST(EchomatStdout, AStalledReaderNeitherHoldsUpTheServiceNorStopsSigterm)
     EXPECT_EQ(process.exitCode(), 0);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
+}
+
+// Beacons from a reflector without its echo service send peers to nothing, and a supervisor sees
+// nothing wrong while it runs on.
+TEST(EchomatService, APortHeldElsewhereEndsItWithTheReasonBeforeAnyBeacon)
+{
+    LoopbackClient beaconListener;
+    ASSERT_TRUE(beaconListener.BindUdp(BEACON_PORT)) << "UDP port 17476 on 127.0.0.1 is taken";
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, ECHO_PORT));
+
+    QProcess process;
+    process.start(
+        QStringLiteral(ECHOMAT_PATH),
+        {QStringLiteral("--headless"), QStringLiteral("--target"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(process.waitForFinished(10000)) << "echomat runs on without its echo service";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("cannot listen on TCP port 4660 (Address already in use)"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Stop the program that holds the port"), std::string::npos) << err;
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    // Anything it sent over loopback has arrived by the time it has ended.
+    EXPECT_FALSE(beaconListener.ReceiveDatagram(0).has_value()) << "a Beacon went out";
 }
 
 TEST(EchomatBeacon, AnnouncesTheHostAndLinkToTheTargetOnceASecond)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include "LoopbackClient.h"
@@ -122,6 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, broadcast);
 
         CReflector reflector(LoopbackSetup(detectedWireless));
+        QVERIFY2(reflector.Listen(), qPrintable(reflector.ListenError()));
         FakeChoices choices;
         choices.modifiers = Qt::KeyboardModifiers(modifiers);
         choices.forceWired = QMessageBox::StandardButton(forceWired);
@@ -163,6 +165,23 @@ private Q_SLOTS:
         QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Data reflected..."));
         client.Close();
         QTRY_COMPARE(LabelText(dialog, "status"), QStringLiteral("Waiting on port 0x1234...."));
+    }
+
+    void withoutItsPortItSaysWhyAndSendsNoBeacon()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::AnyIPv4, ECHO_PORT));
+        CReflector reflector(LoopbackSetup(false));
+        QVERIFY(!reflector.Listen());
+        FakeChoices choices;
+        CReflectorDlg dialog(reflector, choices);
+        dialog.OnInitDialog();
+        QVERIFY(!reflector.BeaconRunning());
+        const QString status = LabelText(dialog, "status");
+        QVERIFY2(status.startsWith(QStringLiteral("Cannot listen on port 0x1234: ") +
+                                   reflector.ListenError()) &&
+                     status.contains(QStringLiteral("Close the program that holds the port")),
+                 qPrintable(status));
     }
 
     void everyWayOutEndsTheDialog_data()

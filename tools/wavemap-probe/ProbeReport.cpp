@@ -63,8 +63,15 @@ QString ProbeReport::LiveLine(Format format, bool live, const std::string& reaso
                 : QStringLiteral("Figures: not live, %1").arg(why);
 }
 
+QString ProbeReport::ErrorLine(const QString& reason)
+{
+    return Json({{"event", "error"}, {"reason", reason}});
+}
+
 void ProbeReport::OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability)
 {
+    if (m_bEnded)
+        return;
     m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector()) << Qt::endl;
     if (m_onSample)
         m_onSample();
@@ -74,7 +81,7 @@ void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWirele
 {
     m_bHeardReflector = m_bHeardReflector || ready;
     const LinkState state{ready, localWireless, remoteWireless};
-    if (m_lastLink == state)
+    if (m_bEnded || m_lastLink == state)
         return;
     m_lastLink = state;
     m_out << LinkLine(m_format, ready, localWireless, remoteWireless) << Qt::endl;
@@ -82,5 +89,16 @@ void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWirele
 
 void ProbeReport::SetLive(bool live, const std::string& reason)
 {
+    if (m_bEnded)
+        return;
     m_out << LiveLine(m_format, live, reason) << Qt::endl;
+}
+
+void ProbeReport::ReportFailure(const QString& reason)
+{
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    if (m_format == Format::Json)
+        m_out << ErrorLine(reason) << Qt::endl;
 }

@@ -10,7 +10,8 @@
 #include "survey/measure/core/MeasurementParts.h"
 
 // Prints what the measurement reports: one line per sample, one per change of the link state and
-// one whenever the figures stop or start again being live, as text or as one JSON object per line.
+// one whenever the figures stop or start again being live, as text or as one JSON object per line;
+// in JSON, a failure that ends the run is the last line.
 class ProbeReport final : public IMeasurementDisplay {
 public:
     enum class Format { Text, Json };
@@ -25,6 +26,8 @@ public:
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override {}
     void SetLive(bool live, const std::string& reason) override;
+    // The failure that ends the run; in text mode stderr alone tells it. Nothing is printed after.
+    void ReportFailure(const QString& reason);
 
     bool HeardReflector() const { return m_bHeardReflector; }
 
@@ -32,6 +35,7 @@ public:
                               std::int32_t stability, const std::string& reflector);
     static QString LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless);
     static QString LiveLine(Format format, bool live, const std::string& reason);
+    static QString ErrorLine(const QString& reason);
 
 private:
     struct LinkState {
@@ -45,4 +49,5 @@ private:
     std::function<void()> m_onSample;
     std::optional<LinkState> m_lastLink;
     bool m_bHeardReflector = false;
+    bool m_bEnded = false;
 };

@@ -49,9 +49,8 @@ bool ProbeRun::Start()
         // A named reflector sends no Beacon to tell its link; it is taken as wired.
         m_pLive->Control().MeasureReflector(*m_options.reflector, false);
     } else if (const auto failure = m_pLive->Control().ListenForBeacons()) {
-        m_err << "wavemap-probe: cannot hear Beacons: " << QString::fromStdString(*failure)
-              << ". Stop the other listener, or name the reflector with --reflector HOST."
-              << Qt::endl;
+        ReportFailure("cannot hear Beacons: " + QString::fromStdString(*failure) +
+                      ". Stop the other listener, or name the reflector with --reflector HOST.");
         return false;
     }
     if (m_options.timeoutSeconds > 0)
@@ -80,41 +79,47 @@ QString ProbeRun::Reflector() const
 
 void ProbeRun::OnProxyFailed(const QString& reason)
 {
-    m_err << "wavemap-probe: Mac mode cannot run: " << reason << Qt::endl;
-    QCoreApplication::exit(kExitProxyFailure);
+    Fail(kExitProxyFailure, "Mac mode cannot run: " + reason);
 }
 
 void ProbeRun::OnSilence()
 {
     const QString seconds = QString::number(m_options.timeoutSeconds);
     if (m_pMac)
-        m_err << QStringLiteral("wavemap-probe: no Mac-mode sample within %1 s. Start echomat "
-                                "--frame-peer on a host of the same LAN segment.")
-                     .arg(seconds)
-              << Qt::endl;
+        Fail(kExitSilence, QStringLiteral("no Mac-mode sample within %1 s. Start echomat "
+                                          "--frame-peer on a host of the same LAN segment.")
+                               .arg(seconds));
     else
-        ReportReflectorSilence(seconds);
-    QCoreApplication::exit(kExitSilence);
+        Fail(kExitSilence, ReflectorSilence(seconds));
 }
 
-void ProbeRun::ReportReflectorSilence(const QString& seconds)
+QString ProbeRun::ReflectorSilence(const QString& seconds) const
 {
     if (!m_report.HeardReflector())
-        m_err << QStringLiteral(
-                     "wavemap-probe: no reflector heard within %1 s (no Beacon on UDP port %2). "
-                     "Start echomat on this subnet, or name it with --reflector HOST.")
-                     .arg(seconds)
-                     .arg(BEACON_PORT)
-              << Qt::endl;
-    else if (const auto failure = m_pLive->Control().ProbeFailure())
-        m_err << QStringLiteral("wavemap-probe: no sample within %1 s: the reflector at %2 %3.")
-                     .arg(seconds, Reflector(), QString::fromStdString(*failure))
-              << Qt::endl;
-    else
-        m_err << QStringLiteral(
-                     "wavemap-probe: no sample from reflector %1 within %2 s. Check that echomat "
-                     "runs there and that TCP port %3 is reachable.")
-                     .arg(Reflector(), seconds)
-                     .arg(ECHO_PORT)
-              << Qt::endl;
+        return QStringLiteral("no reflector heard within %1 s (no Beacon on UDP port %2). "
+                              "Start echomat on this subnet, or name it with --reflector HOST.")
+            .arg(seconds)
+            .arg(BEACON_PORT);
+    if (const auto failure = m_pLive->Control().ProbeFailure())
+        return QStringLiteral("no sample within %1 s: the reflector at %2 %3.")
+            .arg(seconds, Reflector(), QString::fromStdString(*failure));
+    return QStringLiteral("no sample from reflector %1 within %2 s. Check that echomat "
+                          "runs there and that TCP port %3 is reachable.")
+        .arg(Reflector(), seconds)
+        .arg(ECHO_PORT);
+}
+
+void ProbeRun::ReportFailure(const QString& reason)
+{
+    // Parts of a reason come from the reflector or the frame proxy.
+    const QString shown = QString::fromStdString(PrintableText(reason.toStdString()));
+    m_err << "wavemap-probe: " << shown << Qt::endl;
+    m_report.ReportFailure(shown);
+}
+
+void ProbeRun::Fail(int code, const QString& reason)
+{
+    m_watchdog.stop();
+    ReportFailure(reason);
+    QCoreApplication::exit(code);
 }

@@ -37,7 +37,10 @@ private:
     void OnSilence();
     void OnProxyFailed(const QString& reason);
     QString Reflector() const;
-    void ReportReflectorSilence(const QString& seconds);
+    QString ReflectorSilence(const QString& seconds) const;
+    // Tells why the run ends: on stderr and, in JSON, as the last line of stdout.
+    void ReportFailure(const QString& reason);
+    void Fail(int code, const QString& reason);
 
     ProbeOptions m_options;
     QTextStream& m_err;

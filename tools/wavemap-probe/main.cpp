@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -7,10 +10,12 @@
 #include <QTextStream>
 
 #include "ProbeRun.h"
+#include "StdoutDevice.h"
 #include "protocol/LinkDetection.h"
 
 namespace {
 
+constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -87,6 +92,21 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
     return {};
 }
 
+// A reader that has gone (| head) ends the run quietly and successfully, as the standard tools do;
+// any other failure to write is an error.
+int StdoutExitCode(int error)
+{
+    return error == EPIPE ? kExitSuccess : kExitFailure;
+}
+
+void EndOnStdoutFailure(QTextStream& err, int error)
+{
+    if (error != EPIPE)
+        err << "wavemap-probe: cannot write to stdout: " << std::strerror(error)
+            << ". Send the output where it can be written." << Qt::endl;
+    QCoreApplication::exit(StdoutExitCode(error));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -110,8 +130,11 @@ int main(int argc, char* argv[])
     parser.addOptions({kJson, kReflector, kMac, kCount, kLocalLink, kTimeout});
     parser.addPositionalArgument("IFACE", "With --mac: the interface to measure on.", "[IFACE]");
 
-    QTextStream out(stdout);
+    // A closed stdout is told by EPIPE rather than by a signal that would end the run unreported.
+    std::signal(SIGPIPE, SIG_IGN);
     QTextStream err(stderr);
+    StdoutDevice stdoutDevice([&err](int error) { EndOnStdoutFailure(err, error); });
+    QTextStream out(&stdoutDevice);
     // Parsed by hand rather than by process(), so that every usage error exits with the same code.
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
@@ -129,5 +152,8 @@ int main(int argc, char* argv[])
     ProbeRun run(options, out, err);
     if (!run.Start())
         return kExitFailure;
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    // A run may end on its own after stdout failed, with a status that knows nothing of it.
+    return code == kExitSuccess && stdoutDevice.Error() != 0 ? StdoutExitCode(stdoutDevice.Error())
+                                                             : code;
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -92,6 +93,35 @@ QSet<QString> Keys(const QJsonObject& object)
     return {keys.begin(), keys.end()};
 }
 
+// Read from the kernel's table, so that looking never takes the port from the probe.
+bool BeaconPortHeld()
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression bound(QStringLiteral("^\\s*\\d+: [0-9A-F]{8}:%1 ")
+                                              .arg(QString::number(BEACON_PORT, 16).toUpper()),
+                                          QRegularExpression::MultilineOption);
+    return bound.match(QString::fromLatin1(table.readAll())).hasMatch();
+}
+
+bool WaitForBeaconListener()
+{
+    return QTest::qWaitFor(BeaconPortHeld, 5000);
+}
+
+// In JSON the failure that ends a run is also the last stdout line, with the reason stderr gives.
+void ExpectJsonError(const ProbeResult& run)
+{
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << "nothing on stdout; stderr: " << run.err.toStdString();
+    const QJsonObject last = QJsonDocument::fromJson(lines.last().toUtf8()).object();
+    EXPECT_EQ(last.keys(), (QStringList{"event", "reason"})) << lines.last().toStdString();
+    EXPECT_EQ(last.value("event"), "error");
+    EXPECT_EQ("wavemap-probe: " + last.value("reason").toString() + "\n", run.err)
+        << lines.last().toStdString();
+}
+
 TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
 {
     const ProbeResult help = RunProbe({"--help"});
@@ -126,6 +156,12 @@ TEST(WavemapProbe, NothingHeardFailsAfterTheTimeout)
     const ProbeResult run = RunProbe({"--timeout", "1"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no reflector heard within 1 s")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+
+    const ProbeResult json = RunProbe({"--timeout", "1", "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.err, run.err);
+    ExpectJsonError(json);
 }
 
 TEST(WavemapProbe, ABeaconPortHeldElsewhereIsAFailureUnlessTheReflectorIsNamed)
@@ -139,6 +175,10 @@ TEST(WavemapProbe, ABeaconPortHeldElsewhereIsAFailureUnlessTheReflectorIsNamed)
     EXPECT_TRUE(listening.err.contains("cannot hear Beacons: UDP port 17476 cannot be bound"))
         << listening.err.toStdString();
     EXPECT_FALSE(listening.err.contains("no reflector heard")) << listening.err.toStdString();
+    const ProbeResult json = RunProbe({"--timeout", "3", "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.err, listening.err);
+    ExpectJsonError(json);
 
     const ProbeResult named = RunProbe({"--reflector", "127.0.0.1", "--timeout", "1"});
     EXPECT_FALSE(named.err.contains("cannot hear Beacons")) << named.err.toStdString();
@@ -152,7 +192,7 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
     ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
     WavemapProbe probe({"--json", "--count", "1", "--local-link", "wireless", "--timeout", "15"});
-    QTest::qWait(500);
+    ASSERT_TRUE(WaitForBeaconListener());
     QUdpSocket sender;
     for (int i = 0; i < 3; ++i) {
         sender.writeDatagram("Reflector:127.0.0.1 W", QHostAddress::LocalHost, BEACON_PORT);
@@ -251,15 +291,22 @@ TEST(WavemapProbe, NetworkTextIsPrintedWithoutControlCharacters)
     EnsureApplication();
     ASSERT_TRUE(WaitForFreeEchoPort(ECHO_PORT));
     ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
-    WavemapProbe probe({"--timeout", "2"});
-    QTest::qWait(500);
-    QUdpSocket sender;
-    sender.writeDatagram("Reflector:\x1b[2J\x07host L", QHostAddress::LocalHost, BEACON_PORT);
-    const ProbeResult run = probe.Finish();
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("reflector \\x1B[2J\\x07host within 2 s"))
-        << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains('\x1b') || run.err.contains('\x07'));
+    for (const QStringList& format : {QStringList{}, QStringList{"--json"}}) {
+        WavemapProbe probe(QStringList{"--timeout", "2"} + format);
+        ASSERT_TRUE(WaitForBeaconListener());
+        QUdpSocket sender;
+        sender.writeDatagram("Reflector:\x1b[2J\x07host L", QHostAddress::LocalHost, BEACON_PORT);
+        const ProbeResult run = probe.Finish();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("reflector \\x1B[2J\\x07host within 2 s"))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains('\x1b') || run.err.contains('\x07'));
+        // Neither raw nor as a JSON escape.
+        EXPECT_FALSE(run.out.contains('\x1b') || run.out.contains("\\u001b", Qt::CaseInsensitive))
+            << run.out.toStdString();
+        if (!format.isEmpty())
+            ExpectJsonError(run);
+    }
 }
 
 TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
