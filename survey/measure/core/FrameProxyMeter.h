@@ -29,8 +29,8 @@ public:
     // takes 25 s over it before the next is cut back.
     static constexpr std::uint32_t kMaxBurstFrames = 16384;
     // Frames taken by the proxy and not yet answered. The peer hands each answer to a client
-    // that refuses more than 64 waiting frames and drops what it refuses; below that bound no
-    // answer is lost however the link queues, and 60 leaves room for the answers to a restart.
+    // that refuses a frame while 64 wait and drops what it refuses; under that bound no answer
+    // is lost however the link queues, and 60 leaves room for the answers to a restart.
     static constexpr std::uint32_t kMaxFramesInFlight = 60;
     // Discovery and restart frames sent per flood: a packet socket seldom refuses a frame, so a
     // flood "until refused" would not end; three give a lost frame two more chances.
