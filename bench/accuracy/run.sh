@@ -2,7 +2,7 @@
 # Accuracy of the throughput that wavemap-probe reports, against a link shaped to a known rate.
 #
 # Builds two network namespaces joined by a veth pair, shapes both directions with a token bucket
-# (tbf) to 1, 4 and 16 MB/s, runs echomat in one namespace and wavemap-probe in the other, and
+# (tbf) to 1, 16, 64 and 128 MB/s, runs echomat in one namespace and wavemap-probe in the other, and
 # prints the throughput reported once the window of 11 samples is full, divided by the configured
 # rate. iperf3 measures the same link in the same run for comparison. Payload over a 1500-byte MTU
 # reads about 0.956 of a token-bucket rate, because the frame headers count against the bucket.
@@ -20,7 +20,7 @@ build="${1:-build/default}"
 echomat="${ECHOMAT:-$build/reflector/app/echomat}"
 probe="${WAVEMAP_PROBE:-$build/tools/wavemap-probe/wavemap-probe}"
 export WAVEMAP_FRAMEPROXY="${FRAMEPROXY:-$build/tools/wavemap-frameproxy/wavemap-frameproxy}"
-read -r -a rates_mb <<< "${RATES:-1 4 16}"
+read -r -a rates_mb <<< "${RATES:-1 16 64 128}"
 queue_bytes=2000000       # deep enough that the bucket, not drops, sets the pace
 samples=15
 # Every measured program runs at this priority, so other work on a shared host disturbs neither

@@ -19,6 +19,7 @@ bool FrameProxyMeter::Activate()
     m_phase = Phase::Discovering;
     m_bHeardSinceTick = true;
     ClearBurst();
+    m_nBurstFrames = kBurstFrames;
     m_nBurstLeft = 0;
     m_bEndFrameLeft = false;
     StartFlood(kBroadcastMac);
@@ -52,20 +53,32 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
 
 void FrameProxyMeter::CountAnswer(std::span<const std::uint8_t> frame)
 {
-    const ::Tick now = m_clock.Now();
     m_bHeardSinceTick = true;
     ++m_nFrameCount;
     m_nTotalBytes += frame.size();
-    if (m_nFrameCount < kBurstFrames) {
-        m_dwLastFrameTick = now;
+    if (m_nFrameCount < m_nBurstFrames) {
+        m_dwLastFrameTick = m_clock.Now();
+        Pump(); // the answer makes room for another frame
         return;
     }
-    const ::Tick elapsed = TicksSince(m_dwStartTick, now);
     m_bPeerWireless = frame[kProxyLinkFlagOffset] != 0;
     m_nDivisor = (m_bPeerWireless ? 2 : 1) * (m_bLocalWireless ? 2 : 1);
-    if (elapsed > 0)
-        AddSample(m_nTotalBytes / elapsed * m_nDivisor / 2);
+    EndBurst(m_clock.NowMicroseconds() - m_burstStartUs);
     StartBurst();
+}
+
+// Microseconds: a short burst on a fast link lasts a few milliseconds, which whole ones misstate.
+void FrameProxyMeter::EndBurst(MicroTick elapsedUs)
+{
+    if (elapsedUs < kTimedBurstUs && m_nBurstFrames < kMaxBurstFrames) {
+        m_nBurstFrames = std::min(m_nBurstFrames * 2, kMaxBurstFrames);
+        return;
+    }
+    AddSample(PerMillisecond(m_nTotalBytes, elapsedUs) * m_nDivisor / 2);
+    if (elapsedUs > kLongestBurstUs)
+        m_nBurstFrames = static_cast<std::uint32_t>(
+            std::clamp<std::uint64_t>(std::uint64_t{m_nBurstFrames} * 2 * kTimedBurstUs / elapsedUs,
+                                      kBurstFrames, kMaxBurstFrames));
 }
 
 void FrameProxyMeter::Tick()
@@ -101,7 +114,8 @@ void FrameProxyMeter::StartBurst()
 {
     ClearBurst();
     m_dwStartTick = m_clock.Now();
-    m_nBurstLeft = kBurstFrames;
+    m_burstStartUs = m_clock.NowMicroseconds();
+    m_nBurstLeft = m_nBurstFrames;
     m_bEndFrameLeft = true;
     Pump();
 }
@@ -110,10 +124,18 @@ void FrameProxyMeter::ClearBurst()
 {
     m_nTotalBytes = 0;
     m_nFrameCount = 0;
+    m_nBurstSent = 0;
     m_dwLastFrameTick.reset();
 }
 
-// Floods go first; a burst's data frames, then its end frame, follow in order.
+// Late answers of a stalled burst may outnumber what the new one has sent.
+std::uint32_t FrameProxyMeter::FramesInFlight() const
+{
+    return m_nBurstSent - std::min(m_nFrameCount, m_nBurstSent);
+}
+
+// Floods go first; a burst's data frames, no more than kMaxFramesInFlight unanswered, then its
+// end frame, follow in order.
 void FrameProxyMeter::Pump()
 {
     while (m_nFloodLeft > 0) {
@@ -123,14 +145,15 @@ void FrameProxyMeter::Pump()
     }
     if (m_phase != Phase::Bursting)
         return;
-    while (m_nBurstLeft > 0) {
+    while (m_nBurstLeft > 0 && FramesInFlight() < kMaxFramesInFlight) {
         if (!SendWithMarker(m_abPeerMac, kMarkerBurstData))
             return;
         // Counted as each frame is taken, so answers that arrive meanwhile add to it.
         m_nTotalBytes += kProxyFrameSize;
+        ++m_nBurstSent;
         --m_nBurstLeft;
     }
-    if (m_bEndFrameLeft && SendWithMarker(m_abPeerMac, kMarkerEndOfBurst))
+    if (m_nBurstLeft == 0 && m_bEndFrameLeft && SendWithMarker(m_abPeerMac, kMarkerEndOfBurst))
         m_bEndFrameLeft = false;
 }
 

@@ -9,14 +9,29 @@
 
 class SampleStats;
 
-// Mac-mode measurement: finds the answering peer with a broadcast, then times bursts of 50 frames
-// and their answers, one sample per 50 answers. It is fed frames, send-ready reports and ticks
-// and sends through the port; nothing in it waits.
+// Mac-mode measurement: finds the answering peer with a broadcast, then times bursts of frames
+// and their answers, one sample per burst whose every frame was answered. A burst starts at 50
+// frames and doubles while it is too short to time well. It is fed frames, send-ready reports and
+// ticks and sends through the port; nothing in it waits.
 class FrameProxyMeter final : public FrameProxyPort {
 public:
     static constexpr int kTickPeriodMs = 2000;
     static constexpr ::Tick kStallMs = 4000;
+    // The first and smallest burst.
     static constexpr std::uint32_t kBurstFrames = 50;
+    // The helper's pipeline adds a few milliseconds to every burst; over this long they cost
+    // about 2% of the figure, and bursts stay well inside a tick period.
+    static constexpr MicroTick kTimedBurstUs = 200'000;
+    // A burst that lasts longer than this (the link has slowed) is cut back towards twice the
+    // target, so samples keep coming.
+    static constexpr MicroTick kLongestBurstUs = 4 * kTimedBurstUs;
+    // Lasts about the target at 125 MB/s, a gigabit link; a link that slows to 1 MB/s during one
+    // takes 25 s over it before the next is cut back.
+    static constexpr std::uint32_t kMaxBurstFrames = 16384;
+    // Frames taken by the proxy and not yet answered. The peer hands each answer to a client
+    // that refuses a frame while 64 wait and drops what it refuses; under that bound no answer
+    // is lost however the link queues, and 60 leaves room for the answers to a restart.
+    static constexpr std::uint32_t kMaxFramesInFlight = 60;
     // Discovery and restart frames sent per flood: a packet socket seldom refuses a frame, so a
     // flood "until refused" would not end; three give a lost frame two more chances.
     static constexpr std::uint32_t kFloodFrames = 3;
@@ -37,11 +52,15 @@ public:
     bool Discovering() const { return m_phase == Phase::Discovering; }
     std::uint32_t Divisor() const { return m_nDivisor; }
     const MacAddress& PeerMac() const { return m_abPeerMac; }
+    // Data frames in the current burst, and in the next once this one is answered.
+    std::uint32_t BurstFrames() const { return m_nBurstFrames; }
 
 private:
     enum class Phase { Inactive, Discovering, Bursting };
 
     void CountAnswer(std::span<const std::uint8_t> frame);
+    void EndBurst(MicroTick elapsedUs);
+    std::uint32_t FramesInFlight() const;
     void StartFlood(const MacAddress& destination);
     void StartBurst();
     void Pump();
@@ -54,10 +73,14 @@ private:
     Phase m_phase = Phase::Inactive;
     std::uint32_t m_nDivisor = 1;
     std::uint32_t m_nFrameCount = 0;
+    std::uint32_t m_nBurstFrames = kBurstFrames;
+    // Data frames of the current burst that the proxy has taken.
+    std::uint32_t m_nBurstSent = 0;
     MacAddress m_abPeerMac{};
     // 64-bit: at gigabit rates a burst's bytes overflow 32 bits before a stall sample is taken.
     std::uint64_t m_nTotalBytes = 0;
     ::Tick m_dwStartTick = 0;
+    MicroTick m_burstStartUs = 0;
     std::optional<::Tick> m_dwLastFrameTick;
     // Whether the peer has answered since the last tick, also across a burst's end.
     bool m_bHeardSinceTick = false;

@@ -59,6 +59,18 @@ protected:
         return m;
     }
 
+    // Answers every data frame of the current burst, the last one elapsedUs after it began;
+    // afterwards `sent` holds what the next burst sent at once.
+    void AnswerBurst(MicroTick elapsedUs, bool peerWireless = false)
+    {
+        const auto answer = Answer(kMarkerBurstData, peerWireless);
+        for (std::uint32_t i = 1; i < meter->BurstFrames(); ++i)
+            proxy.Deliver(answer);
+        proxy.sent.clear();
+        clock.AdvanceMicroseconds(elapsedUs);
+        proxy.Deliver(answer);
+    }
+
     void Answers(int count, Tick spacingMs = 0, bool peerWireless = false)
     {
         for (int i = 0; i < count; ++i) {
@@ -134,7 +146,94 @@ TEST_F(FrameProxyMeterTest, FiftiethAnswerGivesTheHalvedSampleAndTheNextBurst)
     EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{757});
     EXPECT_EQ(m.Divisor(), 2u);
     EXPECT_FALSE(m.PeerWireless());
-    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers()) << "the next burst";
+    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers()) << "the next burst, as long: it was timed";
+    EXPECT_EQ(m.BurstFrames(), FrameProxyMeter::kBurstFrames);
+}
+
+// 151,400 bytes of a 50-frame burst, timed to the microsecond; whole milliseconds would read
+// 200,999 us as 200 ms.
+TEST_F(FrameProxyMeterTest, SampleIsTheBurstsBytesOverItsMicroseconds)
+{
+    struct Case {
+        MicroTick elapsedUs;
+        bool local, peer;
+        std::int32_t sample;
+    };
+    for (const Case& c : {Case{200'000, false, false, 378}, Case{200'999, false, false, 376},
+                          Case{200'999, true, false, 753}, Case{333'333, true, true, 908},
+                          Case{800'000, false, true, 189}}) {
+        display.figures.clear();
+        stats.Reset();
+        Discovered(c.local);
+        AnswerBurst(c.elapsedUs, c.peer);
+        EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{c.sample}) << c.elapsedUs;
+    }
+}
+
+TEST_F(FrameProxyMeterTest, BurstDoublesWhileTooShortToTimeAndStopsAtTheCap)
+{
+    FrameProxyMeter& m = Discovered();
+    std::vector<std::uint32_t> sizes;
+    while (m.BurstFrames() < FrameProxyMeter::kMaxBurstFrames && sizes.size() < 20) {
+        sizes.push_back(m.BurstFrames());
+        AnswerBurst(FrameProxyMeter::kTimedBurstUs - 1);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{50, 100, 200, 400, 800, 1600, 3200, 6400, 12800}));
+    EXPECT_TRUE(display.figures.empty()) << "no burst lasted long enough to time";
+    // At the cap even a short burst is timed: 2 x 16,384 frames of 1514 bytes in 1 ms, halved.
+    AnswerBurst(1000);
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{24'805'376});
+    EXPECT_EQ(m.BurstFrames(), FrameProxyMeter::kMaxBurstFrames);
+}
+
+TEST_F(FrameProxyMeterTest, BurstThatOutlastsItsTimeIsCutBackTowardsTwiceTheTarget)
+{
+    FrameProxyMeter& m = Discovered();
+    for (int i = 0; i < 3; ++i)
+        AnswerBurst(1000);
+    ASSERT_EQ(m.BurstFrames(), 400u);
+    AnswerBurst(FrameProxyMeter::kLongestBurstUs);
+    EXPECT_EQ(m.BurstFrames(), 400u) << "not yet too long";
+    AnswerBurst(2 * FrameProxyMeter::kLongestBurstUs);
+    EXPECT_EQ(m.BurstFrames(), 100u) << "lasts about 400 ms at the rate just seen";
+    AnswerBurst(100 * FrameProxyMeter::kLongestBurstUs);
+    EXPECT_EQ(m.BurstFrames(), FrameProxyMeter::kBurstFrames) << "never below the first burst";
+    EXPECT_EQ(display.figures.size(), 3u) << "each of the long bursts was timed";
+}
+
+TEST_F(FrameProxyMeterTest, UnansweredFramesStayWithinTheBoundAndTheEndFrameComesLast)
+{
+    FrameProxyMeter& m = Discovered();
+    for (int i = 0; i < 3; ++i)
+        AnswerBurst(1000);
+    ASSERT_EQ(m.BurstFrames(), 400u);
+    const auto bound = FrameProxyMeter::kMaxFramesInFlight;
+    EXPECT_EQ(proxy.SentMarkers(), std::vector<std::uint16_t>(bound, kMarkerBurstData));
+    proxy.sent.clear();
+    Answers(static_cast<int>(400 - bound - 1));
+    EXPECT_EQ(proxy.SentMarkers(), std::vector<std::uint16_t>(400 - bound - 1, kMarkerBurstData))
+        << "one frame for each answer";
+    proxy.sent.clear();
+    Answers(1);
+    EXPECT_EQ(proxy.SentMarkers(),
+              (std::vector<std::uint16_t>{kMarkerBurstData, kMarkerEndOfBurst}));
+}
+
+TEST_F(FrameProxyMeterTest, LostAnswerInAGrownBurstStallsAndRestartsAtTheSameSize)
+{
+    FrameProxyMeter& m = Discovered();
+    for (int i = 0; i < 3; ++i)
+        AnswerBurst(1000);
+    Answers(399, 1);
+    clock.Advance(FrameProxyMeter::kStallMs + 1);
+    proxy.sent.clear();
+    m.Tick();
+    // (400 + 399) x 1514 bytes over 399 ms, unhalved.
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{3031});
+    EXPECT_EQ(proxy.SentMarkers(),
+              Join(kFlood, std::vector<std::uint16_t>(FrameProxyMeter::kMaxFramesInFlight,
+                                                      kMarkerBurstData)));
+    EXPECT_EQ(m.BurstFrames(), 400u);
 }
 
 TEST_F(FrameProxyMeterTest, DivisorFollowsBothEndsLinks)
@@ -184,7 +283,7 @@ TEST_F(FrameProxyMeterTest, StalledBurstGivesOneUnhalvedSampleAndARestart)
     for (const auto& frame : proxy.sent)
         EXPECT_EQ(DestinationMac(frame), kPeer);
     EXPECT_TRUE(m.IsActive());
-    Answers(50, 2);
+    Answers(50, 4);
     EXPECT_EQ(display.figures.size(), 2u) << "the restarted burst counts from zero";
 }
 
@@ -202,16 +301,13 @@ TEST_F(FrameProxyMeterTest, OnlyATickPeriodWithoutAnyAnswerDeactivates)
     EXPECT_TRUE(m.Activate()) << "the view starts it again";
 }
 
-TEST_F(FrameProxyMeterTest, NoSampleWhenAllAnswersCameWithinTheSameMillisecond)
+TEST_F(FrameProxyMeterTest, StallWithinOneMillisecondGivesNoSample)
 {
     FrameProxyMeter& m = Discovered();
-    Answers(50, 0);
-    EXPECT_TRUE(display.figures.empty());
-    EXPECT_EQ(proxy.SentMarkers(), BurstMarkers()) << "the next burst";
     Answers(1, 0);
     clock.Advance(FrameProxyMeter::kStallMs + 1);
     m.Tick();
-    EXPECT_TRUE(display.figures.empty()) << "a span of 0 gives no stall sample either";
+    EXPECT_TRUE(display.figures.empty()) << "a span of 0 gives no stall sample";
     EXPECT_TRUE(m.IsActive());
 }
 

@@ -28,7 +28,7 @@ TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
     EXPECT_EQ(display.links.back(), (LinkState{false, true, false}));
     proxy.Deliver(Answer(kMarkerDiscovery));
     for (int i = 0; i < 50; ++i) {
-        clock.Advance(2);
+        clock.Advance(4); // 200 ms: long enough to time
         proxy.Deliver(Answer(kMarkerBurstData));
     }
     ASSERT_EQ(display.figures.size(), 1u);
