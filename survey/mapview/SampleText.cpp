@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "survey/document/MapPoint.h"
+#include "survey/document/StabilityText.h"
 
 namespace {
 
@@ -34,6 +35,6 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
     texts.logged = FormatLogged(point.m_tLogged);
     texts.position = std::to_string(point.m_x) + " x " + std::to_string(point.m_y);
     texts.throughput = std::to_string(point.m_nThroughput) + " KB/s";
-    texts.stability = "+- " + std::to_string(point.m_nStability) + " KB/s";
+    texts.stability = StabilityText(point.m_nStability);
     return texts;
 }
