@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "protocol/FrameProxyExit.h"
 #include "protocol/PrintableText.h"
 
 namespace {
@@ -64,7 +65,9 @@ FrameProxyCheck CheckFrameProxy(const FrameProxySettings& settings)
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return {FrameProxyCheck::State::Available, {}};
     const QString reason = ErrorOf(process.readAllStandardOutput());
-    return {FrameProxyCheck::State::Failed,
+    const bool noLink =
+        process.exitStatus() == QProcess::NormalExit && process.exitCode() == kProxyExitNoLink;
+    return {noLink ? FrameProxyCheck::State::NoLink : FrameProxyCheck::State::Failed,
             reason.isEmpty() ? QStringLiteral("The frame proxy %1 failed.").arg(settings.helperPath)
                              : reason};
 }

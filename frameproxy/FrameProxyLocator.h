@@ -9,7 +9,8 @@
 QString LocateFrameProxyHelper();
 
 struct FrameProxyCheck {
-    enum class State { Available, Missing, Failed };
+    // NoLink: the helper can run, but the network offers no interface to serve right now.
+    enum class State { Available, Missing, Failed, NoLink };
     State state = State::Missing;
     // Why it cannot be used, for a tool tip or a message; empty when available.
     QString reason;

@@ -32,6 +32,7 @@ inline constexpr int ID_VIEW_STABILITY_GAUGE = 2008;
 inline constexpr int ID_VIEW_SURVEY_BAR = 2022;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_VIEW_SETTINGS = 2021;
+inline constexpr int ID_VIEW_FIT_RANGES = 2032;
 inline constexpr int ID_HELP_TIP_OF_THE_DAY = 105;
 inline constexpr int ID_HELP_TUTORIAL = 2020;
 inline constexpr int ID_APP_ABOUT = 57664;

@@ -1,5 +1,6 @@
 #include "survey/mapview/MapViewAccessible.h"
 
+#include "survey/document/StabilityText.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/render/SurveyText.h"
 
@@ -12,10 +13,10 @@ QString DescribePoint(const MapPoint& point)
     if (point.m_nKind == PK_ACCESS_POINT) {
         return CMapView::tr("Selected access point %1 at %2").arg(name, where);
     }
-    return CMapView::tr("Selected sample point %1 at %2, %3 KB/s, +- %4 KB/s")
+    return CMapView::tr("Selected sample point %1 at %2, %3 KB/s, %4")
         .arg(name, where)
         .arg(point.m_nThroughput)
-        .arg(point.m_nStability);
+        .arg(QString::fromStdString(StabilityText(point.m_nStability)));
 }
 
 QAccessibleInterface* MapViewFactory(const QString& className, QObject* object)

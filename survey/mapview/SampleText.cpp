@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "survey/document/MapPoint.h"
+#include "survey/document/StabilityText.h"
 
 namespace {
 
@@ -39,6 +40,6 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
         return texts;
     }
     texts.throughput = std::to_string(point.m_nThroughput) + " KB/s";
-    texts.stability = "+- " + std::to_string(point.m_nStability) + " KB/s";
+    texts.stability = StabilityText(point.m_nStability);
     return texts;
 }

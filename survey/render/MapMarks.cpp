@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "survey/document/StabilityText.h"
 #include "survey/render/SurveyText.h"
 
 namespace {
@@ -49,7 +50,7 @@ QString ValueText(const MapPoint& sample, int displayMode)
     case 1:
         return QString::asprintf("%i KB/s", sample.m_nThroughput);
     case 2:
-        return QString::asprintf("\u00b1 %i KB/s", sample.m_nStability);
+        return QString::fromStdString(StabilityText(sample.m_nStability));
     case 3:
         return QString::asprintf("%ic/s", sample.m_nThroughput - sample.m_nStability);
     default:

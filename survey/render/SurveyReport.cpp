@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "survey/document/StabilityText.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/MapMarks.h"
 #include "survey/render/MapRenderer.h"
@@ -60,7 +61,7 @@ std::vector<Row> TableRows(const ReportContents& contents)
             rows.push_back({Row::Record,
                             {FromCp1252(point.m_strName), FromCp1252(point.m_strLocation),
                              LoggedText(point.m_tLogged), KbPerSecond(point.m_nThroughput),
-                             QStringLiteral("\u00b1 ") + KbPerSecond(point.m_nStability)}});
+                             QString::fromStdString(StabilityText(point.m_nStability))}});
         }
     }
     rows.push_back(

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "survey/document/StabilityText.h"
 #include "survey/shell/GaugeAccessible.h"
 
 namespace {
@@ -23,6 +24,7 @@ const QColor kTrough(236, 236, 236);
 const QColor kInk(40, 40, 40);
 const QString kUnit = QStringLiteral("KB/s");
 
+constexpr double kNotLiveOpacity = 0.35;
 constexpr int kMargin = 6;
 constexpr int kTick = 5;
 
@@ -110,6 +112,32 @@ void CGauge::SetLeftDefaults(bool leftDefaults)
     update();
 }
 
+void CGauge::SetReadout(Readout readout)
+{
+    m_readout = readout;
+    update();
+}
+
+void CGauge::SetLive(bool live)
+{
+    if (m_bLive == live) {
+        return;
+    }
+    m_bLive = live;
+    update();
+    QAccessibleValueChangeEvent changed(this, m_nValue);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString CGauge::ReadoutText() const
+{
+    if (!m_bLive) {
+        return QStringLiteral("--");
+    }
+    return m_readout == Readout::Spread ? QString::fromStdString(StabilityFigure(m_nValue))
+                                        : QString::number(m_nValue);
+}
+
 QSize CGauge::sizeHint() const
 {
     return {120, 260};
@@ -172,6 +200,9 @@ void CGauge::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout layout = ComputeLayout();
+    if (!m_bLive) {
+        painter.setOpacity(kNotLiveOpacity);
+    }
     PaintColumn(painter, layout.column);
     PaintScale(painter, layout);
     PaintMarker(painter, layout.column);
@@ -273,7 +304,7 @@ void CGauge::PaintReadout(QPainter& painter, const QRect& readout) const
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(valueFont);
     painter.drawText(QRect(readout.left(), readout.top(), readout.width(), valueFm.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, QString::number(m_nValue));
+                     Qt::AlignHCenter | Qt::AlignVCenter, ReadoutText());
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(QRect(readout.left(), readout.top() + valueFm.height(), readout.width(),

@@ -13,6 +13,9 @@ class CGauge final : public QWidget {
     Q_OBJECT
 
 public:
+    // How the readout writes the value: as it is, or as the spread it is the negation of.
+    enum class Readout { Value, Spread };
+
     explicit CGauge(QWidget* parent = nullptr);
 
     std::int32_t GetValue() const { return m_nValue; }
@@ -29,6 +32,12 @@ public:
     void SetInteractionLocked(bool locked);
     bool GetLeftDefaults() const { return m_bLeftDefaults; }
     void SetLeftDefaults(bool leftDefaults);
+    void SetReadout(Readout readout);
+    // A gauge that is not live is greyed and reads "--": its value is no longer measured.
+    bool IsLive() const { return m_bLive; }
+    void SetLive(bool live);
+    // The readout's figure, without the unit.
+    QString ReadoutText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -65,4 +74,6 @@ private:
     std::int32_t m_nRangeMax = 200;
     bool m_bInteractionLocked = false;
     bool m_bLeftDefaults = false;
+    bool m_bLive = true;
+    Readout m_readout = Readout::Value;
 };

@@ -30,6 +30,9 @@ CGaugeBar::CGaugeBar(MeasureKind kind, const QString& caption, QWidget* parent)
     m_gauge = new CGauge(content);
     m_gauge->setObjectName(QString::number(IDC_GAUGE));
     m_gauge->setAccessibleName(caption);
+    if (kind == MeasureKind::Stability) {
+        m_gauge->SetReadout(CGauge::Readout::Spread);
+    }
     layout->addWidget(title);
     layout->addWidget(line);
     layout->addWidget(m_gauge, 1);
@@ -53,4 +56,19 @@ void CGaugeBar::ApplySettings(const MeasureSettings& measure)
 void CGaugeBar::SetValue(std::int32_t value)
 {
     m_gauge->SetValue(value);
+    Q_EMIT ValueShown(value);
+}
+
+bool CGaugeBar::IsLive() const
+{
+    return m_gauge->IsLive();
+}
+
+void CGaugeBar::SetLive(bool live)
+{
+    if (live == m_gauge->IsLive()) {
+        return;
+    }
+    m_gauge->SetLive(live);
+    Q_EMIT LiveChanged(live);
 }

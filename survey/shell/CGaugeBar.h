@@ -24,11 +24,17 @@ public:
     // The scale, colour range and interaction of one measure's settings.
     void ApplySettings(const MeasureSettings& measure);
 
+    bool IsLive() const;
+
 public Q_SLOTS:
     void SetValue(std::int32_t value);
+    // Whether the value shown is still being measured; a bar starts live.
+    void SetLive(bool live);
 
 Q_SIGNALS:
     void ThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin, std::int32_t thresholdMax);
+    void ValueShown(std::int32_t value);
+    void LiveChanged(bool live);
 
 private:
     CGauge* m_gauge = nullptr;

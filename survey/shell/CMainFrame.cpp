@@ -88,6 +88,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
     ConnectBars();
     ConnectSurveyBar();
     ConnectView();
+    ConnectRanges();
     SetUpTabOrder();
     ApplyBarVisibility();
     RestoreWindowPlacement();
@@ -214,6 +215,7 @@ void CMainFrame::CreateDialogActions()
 {
     const std::array dialogs = {
         std::pair{ID_VIEW_SETTINGS, &CMainFrame::OnSettings},
+        std::pair{ID_VIEW_FIT_RANGES, &CMainFrame::OnFitRanges},
         std::pair{ID_HELP_TIP_OF_THE_DAY, &CMainFrame::OnTipOfTheDay},
         std::pair{ID_APP_ABOUT, &CMainFrame::OnAppAbout},
         std::pair{ID_HELP_TUTORIAL, &CMainFrame::OnTutorial},
@@ -235,9 +237,8 @@ void CMainFrame::OnSettings()
     dialog.OnInitDialog();
     if (m_prompts.RunDialog(dialog)) {
         dialog.FindMeasure("Throughput", m_settings.m_throughput);
-        m_pThroughputBar->ApplySettings(m_settings.m_throughput);
         dialog.FindMeasure("Stability", m_settings.m_stability);
-        m_pStabilityBar->ApplySettings(m_settings.m_stability);
+        ApplyMeasures();
     }
     m_pMapView->RenderMap();
 }
@@ -395,6 +396,7 @@ void CMainFrame::CreateStatusBar()
     QStatusBar* bar = statusBar();
     m_pMessagePane = new QLabel(tr("Ready"), bar);
     bar->addWidget(m_pMessagePane, 1);
+    CreateRangeNotice();
     for (const LockPane& pane : kLockPanes) {
         auto* label = new QLabel(QLatin1String(pane.text), bar);
         label->setAlignment(Qt::AlignCenter);

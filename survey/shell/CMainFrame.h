@@ -43,6 +43,9 @@ public:
     QToolBar& ToolBar() { return *m_pToolBar; }
     QMenu& ViewMenu() { return *m_pViewMenu; }
     QAction* Action(int id) const;
+    // The status bar's offer to fit the ranges once the throughput has outgrown its gauge.
+    QWidget& RangeNotice() const { return *m_pRangeNotice; }
+    QString RangeNoticeText() const;
     // The tutorial window, once the Tutorial command has opened it.
     CTutorialDlg* Tutorial() const { return m_dlgTutorial; }
 
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void OnTipOfTheDay();
     void OnAppAbout();
     void OnTutorial();
+    void OnFitRanges();
 
 private:
     void CreateMapView(MeasurementFactory measurement);
@@ -78,6 +82,12 @@ private:
     void CreateStatusBar();
     void ConnectBars();
     void ConnectView();
+    void CreateRangeNotice();
+    void ConnectRanges();
+    void UpdateFitRangesEnabled();
+    void NoteThroughput(std::int32_t value);
+    // After the Settings dialog's OK or a fit: the gauges show the new scales.
+    void ApplyMeasures();
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
@@ -99,6 +109,10 @@ private:
     QList<QAction*> m_recentFileActions;
     QList<QLabel*> m_lockPanes;
     QLabel* m_pMessagePane = nullptr;
+    QWidget* m_pRangeNotice = nullptr;
+    QLabel* m_pRangeNoticeText = nullptr;
+    // The notice is given once, and again only after the scales change.
+    bool m_bRangeNoticeGiven = false;
     QToolBar* m_pToolBar = nullptr;
     CFilterBar* m_pFilterBar = nullptr;
     CGaugeBar* m_pThroughputBar = nullptr;

@@ -20,7 +20,9 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/settings/AppSettings.h"
 #include "survey/settings/ISettingsStore.h"
+#include "survey/settings/RangeFit.h"
 #include "survey/settings/SettingsSections.h"
+#include "survey/shell/LeaveDefaults.h"
 
 namespace {
 
@@ -28,21 +30,10 @@ constexpr int kGeneralPage = 0;
 constexpr int kMeasurePage = 1;
 constexpr int kNoRecord = -1;
 
-const QString kWecaWarning = QStringLiteral(
-    "You have elected to change WECA defined default values.  By doing so, you are overriding "
-    "performance criteria as defined by WECA.\n\nAre you sure you wish to continue?");
-
 template <typename Widget> Widget* Control(Widget* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
-}
-
-bool SameValues(const MeasureSettings& a, const MeasureSettings& b)
-{
-    return a.RangeMin == b.RangeMin && a.RangeMax == b.RangeMax &&
-           a.ThresholdMin == b.ThresholdMin && a.ThresholdMax == b.ThresholdMax &&
-           a.AllowInteract == b.AllowInteract;
 }
 
 } // namespace
@@ -272,9 +263,7 @@ bool CSettingsDlg::CommitMeasurePage(MeasureSettings& record)
 
     if (record.LeftDefaults) {
         record = scratch;
-    } else if (!SameValues(scratch, record) &&
-               m_prompts.Ask(this, QMessageBox::Warning, kWecaWarning,
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+    } else if (NeedsLeaveFromDefaults(record, scratch) && AskLeaveDefaults(m_prompts, this)) {
         scratch.LeftDefaults = true;
         record = scratch;
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QStatusBar>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/measure/MacMeasurement.h"
@@ -15,6 +16,12 @@
 #include "survey/shell/DataFiles.h"
 #include "survey/shell/MacModeAvailability.h"
 #include "survey/shell/QtSettingsStore.h"
+
+namespace {
+
+constexpr int kMacConditionMessageMs = 15000;
+
+} // namespace
 
 CSurveyApp::CSurveyApp(MeasurementFactory measurement, std::unique_ptr<ISettingsStore> store,
                        IViewPrompts* prompts)
@@ -43,8 +50,12 @@ bool CSurveyApp::InitInstance(const CommandLine& commandLine)
     m_pMainWnd =
         std::make_unique<CMainFrame>(*m_store, m_prompts, m_makeMeasurement, m_bProxyDriverPresent);
     m_pMainWnd->FilterBar().SetMacToolTip(mac.ToolTip());
-    if (mac.Available()) {
+    if (mac.Selectable()) {
         m_pMainWnd->MapView()->SetMacMeasurementFactory(MacMeasurementFactory(mac.proxy));
+        QObject::connect(&m_pMainWnd->FilterBar(), &CFilterBar::MacChosen, m_pMainWnd.get(),
+                         [this, interfaceName = mac.proxy.interfaceName.toStdString()] {
+                             SayMacModeCondition(interfaceName);
+                         });
     }
     if (commandLine.surveyFile) {
         // A file that cannot be read is reported by the view itself, as any open is.
@@ -64,12 +75,23 @@ MacModeAvailability CSurveyApp::CheckMacMode()
     AppSettings stored;
     stored.LoadSettings(*m_store);
     MacModeAvailability mac = CheckMacModeAvailability(stored.MacInterface);
-    m_bProxyDriverPresent = mac.Available();
-    if (mac.check.state == FrameProxyCheck::State::Failed) {
+    m_bProxyDriverPresent = mac.Selectable();
+    if (mac.ReportAtStartup()) {
         m_prompts.AskWithDetail(nullptr, QMessageBox::Critical, MacModeFailureText(),
                                 mac.check.reason, QMessageBox::Ok);
     }
     return mac;
+}
+
+// Asked afresh, since the network may have changed since start-up; said without a modal
+// message, as the mode is the user's choice and the condition may pass.
+void CSurveyApp::SayMacModeCondition(const std::string& interfaceName)
+{
+    const MacModeAvailability mac = CheckMacModeAvailability(interfaceName);
+    m_pMainWnd->FilterBar().SetMacToolTip(mac.ToolTip());
+    if (!mac.Available()) {
+        m_pMainWnd->statusBar()->showMessage(mac.ToolTip(), kMacConditionMessageMs);
+    }
 }
 
 // Constructed even when tips are off, so that the stored position moves past one tip each start.

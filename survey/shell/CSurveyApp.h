@@ -35,6 +35,7 @@ public:
 
 private:
     MacModeAvailability CheckMacMode();
+    void SayMacModeCondition(const std::string& interfaceName);
     void ShowTipAtStartup();
     void RunStartupWizard();
 

@@ -30,7 +30,8 @@ QString GaugeAccessible::text(QAccessible::Text t) const
     case QAccessible::Name:
         return gauge.accessibleName().isEmpty() ? CGauge::tr("Gauge") : gauge.accessibleName();
     case QAccessible::Value:
-        return CGauge::tr("%1 KB/s").arg(gauge.GetValue());
+        return gauge.IsLive() ? CGauge::tr("%1 KB/s").arg(gauge.ReadoutText())
+                              : CGauge::tr("not measured");
     case QAccessible::Description:
         return CGauge::tr("Scale %1 to %2 KB/s, colour range %3 to %4 KB/s")
             .arg(gauge.GetRangeMin())

@@ -8,6 +8,8 @@ QString MacModeAvailability::ToolTip() const
     case FrameProxyCheck::State::Missing:
         return QStringLiteral("Mac mode needs the frame proxy wavemap-frameproxy, which is not "
                               "installed.");
+    case FrameProxyCheck::State::NoLink:
+        return QStringLiteral("Mac mode cannot measure on this network now: %1").arg(check.reason);
     case FrameProxyCheck::State::Failed:
         break;
     }

@@ -36,6 +36,10 @@ constexpr std::array kCommands = {
     CommandInfo{ID_VIEW_SURVEY_BAR, "S&urvey Bar", nullptr, nullptr},
     CommandInfo{ID_VIEW_STATUS_BAR, "Status &Bar", "Show or hide the status bar\nToggle StatusBar",
                 nullptr},
+    CommandInfo{ID_VIEW_FIT_RANGES, "Fit &ranges to this link",
+                "Set both gauges' ranges and colour thresholds from what they read now.\nFit "
+                "Ranges",
+                nullptr},
     CommandInfo{ID_VIEW_SETTINGS, "S&ettings...",
                 "Change defaults and characteristics of the Survey Tool.\nSettings", nullptr},
     CommandInfo{ID_HELP_TIP_OF_THE_DAY, "T&ip of the day...", "Displays a Tip of the Day.",
@@ -71,6 +75,7 @@ constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,
                                   ID_VIEW_SURVEY_BAR,
                                   ID_VIEW_STATUS_BAR,
                                   0,
+                                  ID_VIEW_FIT_RANGES,
                                   ID_VIEW_SETTINGS};
 constexpr std::array kHelpMenu = {ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, 0, ID_APP_ABOUT};
 

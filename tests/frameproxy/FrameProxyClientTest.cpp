@@ -102,7 +102,7 @@ TEST(FrameProxyClient, FailuresOfTheHelperAreReportedWithTheReason)
     }
 }
 
-TEST(FrameProxyCheck, MissingHelperIsToldApartFromAFailingOne)
+TEST(FrameProxyCheck, MissingHelperIsToldApartFromAFailingOneAndFromAMissingLink)
 {
     EnsureApplication();
     const FrameProxyCheck missing = CheckFrameProxy({QStringLiteral("/nonexistent/helper"), {}});
@@ -114,6 +114,11 @@ TEST(FrameProxyCheck, MissingHelperIsToldApartFromAFailingOne)
     const FrameProxyCheck failed = CheckFrameProxy({failing.Path(), {}});
     EXPECT_EQ(failed.state, FrameProxyCheck::State::Failed);
     EXPECT_TRUE(failed.reason.contains("setcap cap_net_raw+ep")) << failed.reason.toStdString();
+
+    FakeHelper noRoute(HelperError("no default route to take the interface from"), "exit 3");
+    const FrameProxyCheck noLink = CheckFrameProxy({noRoute.Path(), {}});
+    EXPECT_EQ(noLink.state, FrameProxyCheck::State::NoLink);
+    EXPECT_TRUE(noLink.reason.contains("no default route")) << noLink.reason.toStdString();
 
     FakeHelper working(AdapterInfoMessage(), "exit 0");
     EXPECT_EQ(CheckFrameProxy({working.Path(), {}}).state, FrameProxyCheck::State::Available);

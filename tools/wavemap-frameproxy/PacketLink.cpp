@@ -27,14 +27,19 @@ PacketLink::~PacketLink()
         close(m_fd);
 }
 
-std::string PacketLink::Open(const std::string& interfaceName)
+std::string PacketLink::OpenSocket()
+{
+    m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_802_2));
+    if (m_fd < 0)
+        return std::string("cannot open a packet socket: ") + std::strerror(errno);
+    return {};
+}
+
+std::string PacketLink::Bind(const std::string& interfaceName)
 {
     const unsigned index = if_nametoindex(interfaceName.c_str());
     if (index == 0)
         return "no network interface \"" + interfaceName + "\"";
-    m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_802_2));
-    if (m_fd < 0)
-        return std::string("cannot open a packet socket: ") + std::strerror(errno);
     sockaddr_ll address{};
     address.sll_family = AF_PACKET;
     address.sll_protocol = htons(ETH_P_802_2);
@@ -43,6 +48,11 @@ std::string PacketLink::Open(const std::string& interfaceName)
         return "cannot bind the packet socket to " + interfaceName + ": " + std::strerror(errno);
     ifreq request{};
     std::copy(interfaceName.begin(), interfaceName.end(), request.ifr_name);
+    // A packet socket binds to an interface that is down, but no frame would pass.
+    if (ioctl(m_fd, SIOCGIFFLAGS, &request) != 0)
+        return "cannot read the state of " + interfaceName + ": " + std::strerror(errno);
+    if ((request.ifr_flags & IFF_UP) == 0)
+        return "the network interface " + interfaceName + " is down";
     if (ioctl(m_fd, SIOCGIFHWADDR, &request) != 0)
         return "cannot read the MAC address of " + interfaceName + ": " + std::strerror(errno);
     m_info.adapterCount = 1;

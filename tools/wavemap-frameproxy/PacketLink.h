@@ -17,8 +17,12 @@ public:
     PacketLink(const PacketLink&) = delete;
     PacketLink& operator=(const PacketLink&) = delete;
 
-    // Returns an error text, empty when the socket is open.
-    std::string Open(const std::string& interfaceName);
+    // Opens the packet socket, which needs CAP_NET_RAW and no interface yet. Returns an error
+    // text, empty when the socket is open.
+    std::string OpenSocket();
+    // Binds the open socket to an interface that is there and up. Returns an error text, empty
+    // when the link is ready.
+    std::string Bind(const std::string& interfaceName);
 
     int Descriptor() const { return m_fd; }
     const ProxyAdapterInfo& Info() const { return m_info; }

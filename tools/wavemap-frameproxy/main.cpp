@@ -14,12 +14,10 @@
 #include "Privileges.h"
 #include "ProxyLoop.h"
 #include "protocol/FrameProxyCodec.h"
+#include "protocol/FrameProxyExit.h"
 #include "protocol/LinkDetection.h"
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kHelp =
     "Usage: wavemap-frameproxy [--interface IFACE] [--check]\n"
@@ -33,7 +31,10 @@ constexpr const char* kHelp =
     "  --help             show this text\n"
     "\n"
     "It needs the capability CAP_NET_RAW and drops every other one at start. The install step\n"
-    "grants it with: setcap cap_net_raw+ep wavemap-frameproxy\n";
+    "grants it with: setcap cap_net_raw+ep wavemap-frameproxy\n"
+    "\n"
+    "Exit status: 1 when it cannot run here, 2 for a wrong argument, 3 when the network offers\n"
+    "no interface to serve (no default route, the interface down or gone).\n";
 
 struct Options {
     std::optional<std::string> interfaceName;
@@ -92,33 +93,38 @@ int main(int argc, char* argv[])
     }
     if (!options.error.empty()) {
         std::fprintf(stderr, "wavemap-frameproxy: %s; see --help\n", options.error.c_str());
-        return kExitUsage;
+        return kProxyExitUsage;
     }
     if (const std::string error = KeepOnlyRawSocketCapability(); !error.empty()) {
         ReportError(STDOUT_FILENO, error);
-        return kExitFailure;
+        return kProxyExitFailure;
+    }
+    // The socket comes first: a proxy that cannot run is said as such whatever the network.
+    PacketLink link;
+    if (std::string error = link.OpenSocket(); !error.empty()) {
+        if (error.find("not permitted") != std::string::npos)
+            error += "; grant the capability with: sudo setcap cap_net_raw+ep " + OwnPath();
+        ReportError(STDOUT_FILENO, error);
+        return kProxyExitFailure;
     }
     const std::optional<std::string> interfaceName = ChooseInterface(options);
     if (!interfaceName) {
         ReportError(STDOUT_FILENO, "no default route to take the interface from; name one with "
                                    "--interface or the Mac-mode interface setting");
-        return kExitFailure;
+        return kProxyExitNoLink;
     }
-    PacketLink link;
-    if (std::string error = link.Open(*interfaceName); !error.empty()) {
-        if (error.find("not permitted") != std::string::npos)
-            error += "; grant the capability with: sudo setcap cap_net_raw+ep " + OwnPath();
+    if (const std::string error = link.Bind(*interfaceName); !error.empty()) {
         ReportError(STDOUT_FILENO, error);
-        return kExitFailure;
+        return kProxyExitNoLink;
     }
     if (const std::string error = DropAllCapabilities(); !error.empty()) {
         ReportError(STDOUT_FILENO, error);
-        return kExitFailure;
+        return kProxyExitFailure;
     }
     if (options.check) {
         std::vector<std::uint8_t> message;
         AppendProxyMessage(message, ProxyMessageType::AdapterInfo, EncodeAdapterInfo(link.Info()));
-        return WriteAll(STDOUT_FILENO, message) ? 0 : kExitFailure;
+        return WriteAll(STDOUT_FILENO, message) ? 0 : kProxyExitFailure;
     }
     return RunProxy(link, STDIN_FILENO, STDOUT_FILENO);
 }

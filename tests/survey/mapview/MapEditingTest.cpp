@@ -272,7 +272,7 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
         auto* name = dialog.findChild<QLineEdit*>("1084");
         auto* location = dialog.findChild<QLineEdit*>("1029");
         EXPECT_EQ(dialog.findChild<QLabel*>("1027")->text(), "143 KB/s");
-        EXPECT_EQ(dialog.findChild<QLabel*>("1028")->text(), "+- -12 KB/s");
+        EXPECT_EQ(dialog.findChild<QLabel*>("1028")->text(), QString::fromUtf8("\u00b1 12 KB/s"));
         EXPECT_EQ(dialog.findChild<QLabel*>("1086")->text(), "50 x 60");
         EXPECT_TRUE(dialog.findChild<QLabel*>("1085")->text().startsWith("Logged on "));
         EXPECT_TRUE(name->text().isEmpty());

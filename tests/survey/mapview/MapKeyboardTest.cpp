@@ -234,7 +234,7 @@ TEST_F(MapKeyboardTest, ScreenReaderHearsTheTitleAndTheSelectedPoint)
     point.m_strName = "Hall";
     view->Document().m_pSelection = &point;
     EXPECT_EQ(map->text(QAccessible::Description),
-              "Selected sample point Hall at 10 x 20, 100 KB/s, +- -5 KB/s");
+              "Selected sample point Hall at 10 x 20, 100 KB/s, \u00b1 5 KB/s");
     view->Document().m_pSelection = &AddAccessPoint(40, 50);
     EXPECT_EQ(map->text(QAccessible::Description), "Selected access point AP at 40 x 50");
 }

@@ -31,7 +31,7 @@ TEST(SampleText, DialogTextsOfAPoint)
     EXPECT_EQ(texts.location, "Loc");
     EXPECT_EQ(texts.position, "50 x 60");
     EXPECT_EQ(texts.throughput, "143 KB/s");
-    EXPECT_EQ(texts.stability, "+- -12 KB/s");
+    EXPECT_EQ(texts.stability, "\u00b1 12 KB/s");
 }
 
 } // namespace

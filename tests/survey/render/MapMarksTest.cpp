@@ -41,7 +41,7 @@ TEST_F(SampleMarksTest, ValueLineFollowsTheDisplayMode)
     } cases[] = {
         {0, {"Hall"}},
         {1, {"Hall", "150 KB/s"}},
-        {2, {"Hall", QString::fromUtf8("\u00b1 -10 KB/s")}},
+        {2, {"Hall", QString::fromUtf8("\u00b1 10 KB/s")}},
         {3, {"Hall", "160c/s"}},
     };
     for (const auto& c : cases) {

@@ -98,6 +98,7 @@ TEST_F(SurveyReportTest, HoldsTheTitleEverySampleTheLegendAndNumberedPages)
                             "10.0.4.2",
                             "Bay 39",
                             "139 KB/s",
+                            QString::fromUtf8("\u00b1 39 KB/s"),
                             QStringLiteral("Page 1 of %1").arg(pageCount),
                             QStringLiteral("Page %1 of %1").arg(pageCount)};
     for (const Survey& survey : contents.surveys) {
@@ -108,6 +109,7 @@ TEST_F(SurveyReportTest, HoldsTheTitleEverySampleTheLegendAndNumberedPages)
     for (const QString& needle : expected) {
         EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
     }
+    EXPECT_FALSE(text.contains(QString::fromUtf8("\u00b1 -"))) << "a spread has one sign";
 }
 
 TEST_F(SurveyReportTest, CancelStopsItAndLetterFollowsTheLocale)

@@ -1,5 +1,9 @@
 #include "survey/shell/CGauge.h"
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +61,18 @@ protected:
     CGaugeBar bar{MeasureKind::Stability, QStringLiteral("Stability")};
 };
 
+// How far the most colourful pixel is from grey: the colour band's red or green when live.
+int MostColour(const QImage& image)
+{
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            most = std::max(most, image.pixelColor(x, y).hsvSaturation());
+        }
+    }
+    return most;
+}
+
 } // namespace
 
 TEST_F(GaugeTest, ValueHoldsFiguresBeyondSixteenBits)
@@ -65,6 +81,26 @@ TEST_F(GaugeTest, ValueHoldsFiguresBeyondSixteenBits)
     EXPECT_EQ(gauge.GetValue(), 40000);
     gauge.SetValue(-12);
     EXPECT_EQ(gauge.GetValue(), -12);
+}
+
+TEST_F(GaugeTest, AGaugeNotLiveIsGreyedAndReadsDashes)
+{
+    gauge.SetValue(143);
+    EXPECT_TRUE(gauge.IsLive());
+    EXPECT_EQ(gauge.ReadoutText(), "143");
+    const int liveColour = MostColour(gauge.grab().toImage());
+
+    gauge.SetLive(false);
+    EXPECT_EQ(gauge.ReadoutText(), "--");
+    EXPECT_LT(MostColour(gauge.grab().toImage()), liveColour * 2 / 3);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&gauge);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "not measured");
+    EXPECT_EQ(gauge.GetValue(), 143) << "the last value is kept, only not shown";
+
+    gauge.SetLive(true);
+    EXPECT_EQ(gauge.ReadoutText(), "143");
+    EXPECT_EQ(MostColour(gauge.grab().toImage()), liveColour);
 }
 
 TEST_F(GaugeTest, LeftClickSetsTheLowerAndRightClickTheUpperThreshold)
@@ -130,6 +166,32 @@ TEST_F(GaugeBarTest, TakesScaleThresholdsAndInteractionFromItsSettings)
     EXPECT_EQ(gauge.GetThresholdMax(), -10);
     EXPECT_FALSE(gauge.GetInteractionLocked());
     EXPECT_TRUE(gauge.GetLeftDefaults());
+}
+
+TEST_F(GaugeBarTest, StabilityReadsAsASpreadWhileItsScaleStaysBelowZero)
+{
+    bar.SetValue(-23);
+    EXPECT_EQ(bar.Gauge().GetValue(), -23);
+    EXPECT_EQ(bar.Gauge().ReadoutText(), QString::fromUtf8("\u00b1 23"));
+    CGaugeBar throughput(MeasureKind::Throughput, QStringLiteral("Throughput"));
+    throughput.SetValue(143);
+    EXPECT_EQ(throughput.Gauge().ReadoutText(), "143");
+}
+
+TEST_F(GaugeBarTest, LivenessReachesTheGaugeAndIsAnnouncedOnChangeOnly)
+{
+    QSignalSpy changed(&bar, &CGaugeBar::LiveChanged);
+    EXPECT_TRUE(bar.IsLive());
+    bar.SetLive(true);
+    EXPECT_EQ(changed.count(), 0);
+    bar.SetLive(false);
+    EXPECT_FALSE(bar.Gauge().IsLive());
+    bar.SetLive(false);
+    bar.SetLive(true);
+    EXPECT_TRUE(bar.Gauge().IsLive());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_FALSE(changed.at(0).at(0).toBool());
+    EXPECT_TRUE(changed.at(1).at(0).toBool());
 }
 
 TEST_F(GaugeBarTest, AMovedRangeIsAnnouncedWithTheBarsKind)

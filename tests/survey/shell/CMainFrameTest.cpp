@@ -102,9 +102,9 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
                            "&1", "-", "E&xit\tAlt+F4"}));
     EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Save &Mode",
                                          "Add &Access Point", "Add &Sample Point"}));
-    EXPECT_EQ(MenuTexts(2),
-              QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
-                           "S&urvey Bar", "Status &Bar", "-", "S&ettings..."}));
+    EXPECT_EQ(MenuTexts(2), QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge",
+                                         "&Stability Gauge", "S&urvey Bar", "Status &Bar", "-",
+                                         "Fit &ranges to this link", "S&ettings..."}));
     EXPECT_EQ(MenuTexts(3),
               QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
 }

@@ -1,6 +1,7 @@
 #include "survey/shell/CSurveyApp.h"
 
 #include <QAbstractButton>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,11 @@ TEST(CSurveyApp, OpensTheSurveyFileNamedOnTheCommandLine)
     app.ExitInstance(0);
 }
 
-// "Mac" is offered only when the frame proxy runs; one that is installed but fails is reported
-// once at start, and the button's tool tip says why it is grey.
-TEST(CSurveyApp, MacIsOfferedOnlyWhenTheFrameProxyCanServe)
+// "Mac" is offered when the frame proxy can run; one that is installed but cannot run is
+// reported once at start, and the button's tool tip says why it is grey. A network that offers
+// the proxy no interface is no start-up message: the tool tip says it, and choosing Mac says it
+// again in the status bar.
+TEST(CSurveyApp, MacIsOfferedWhenTheFrameProxyCanRunAndOnlyItsFailureIsReportedAtStart)
 {
     const FakeHelper failing(HelperError("cannot open a packet socket: Operation not permitted; "
                                          "grant the capability with: sudo setcap cap_net_raw+ep x"),
@@ -80,6 +83,11 @@ TEST(CSurveyApp, MacIsOfferedOnlyWhenTheFrameProxyCanServe)
     const FakeHelper working(HelperMessage(ProxyMessageType::AdapterInfo,
                                            EncodeAdapterInfo({1, 2, {2, 0, 0, 0, 0, 1}, "veth0"})),
                              "exit 0");
+    const FakeHelper noRoute(HelperError("no default route to take the interface from; name one "
+                                         "with --interface or the Mac-mode interface setting"),
+                             "exit 3");
+    const FakeHelper interfaceGone(HelperError("no network interface \"wlan0\""), "exit 3");
+    const FakeHelper interfaceDown(HelperError("the network interface wlan0 is down"), "exit 3");
     struct Case {
         QString helper;
         bool offered;
@@ -88,7 +96,10 @@ TEST(CSurveyApp, MacIsOfferedOnlyWhenTheFrameProxyCanServe)
     };
     for (const Case& c : {Case{"/nonexistent/wavemap-frameproxy", false, "not installed", false},
                           Case{failing.Path(), false, "setcap cap_net_raw+ep", true},
-                          Case{working.Path(), true, "link-layer frames", false}}) {
+                          Case{working.Path(), true, "link-layer frames", false},
+                          Case{noRoute.Path(), true, "no default route", false},
+                          Case{interfaceGone.Path(), true, "no network interface", false},
+                          Case{interfaceDown.Path(), true, "is down", false}}) {
         qputenv("WAVEMAP_FRAMEPROXY", c.helper.toUtf8());
         FakeMeasurementLog measurement;
         ScriptedPrompts prompts;
@@ -109,6 +120,13 @@ TEST(CSurveyApp, MacIsOfferedOnlyWhenTheFrameProxyCanServe)
         if (reported) {
             EXPECT_EQ(prompts.icons.front(), QMessageBox::Critical);
             EXPECT_TRUE(prompts.details.front().contains("Operation not permitted"));
+        }
+        if (c.offered) {
+            qobject_cast<QAbstractButton*>(mac)->click();
+            const QString said = app.MainFrame()->statusBar()->currentMessage();
+            EXPECT_EQ(said.contains(QLatin1String(c.toolTip)), c.helper != working.Path())
+                << said.toStdString();
+            EXPECT_EQ(prompts.asked.size(), c.reported ? 1u : 0u) << "no modal message";
         }
         app.ExitInstance(0);
     }

@@ -125,7 +125,7 @@ TEST_F(FrameKeyboardTest, GaugesTellTheirMeasureValueAndRange)
     QAccessibleInterface* stability =
         QAccessible::queryAccessibleInterface(&frame.StabilityBar().Gauge());
     EXPECT_EQ(stability->text(QAccessible::Name), "Stability");
-    EXPECT_EQ(stability->text(QAccessible::Value), "-12 KB/s");
+    EXPECT_EQ(stability->text(QAccessible::Value), "\u00b1 12 KB/s");
     EXPECT_EQ(stability->text(QAccessible::Description),
               "Scale -40 to 0 KB/s, colour range -30 to -10 KB/s");
 }

@@ -62,13 +62,30 @@ if grep '"throughput"' "$out/probe" | grep -q '"throughput":0[,}]'; then
   echo "a sample of 0 over an idle veth"; exit 1
 fi
 
-# Without the capability the helper refuses and says how to grant it.
+# A network that offers no interface ends the helper with status 3, which the survey program
+# says in a tool tip rather than as a fault of the installation.
+no_link() {
+  local text=$1 status=0
+  shift
+  "$helper" --check "$@" >"$out/nolink" 2>&1 || status=$?
+  { [ "$status" -eq 3 ] && grep -aq "$text" "$out/nolink"; } ||
+    { echo "expected status 3 and '$text', got $status:"; cat -v "$out/nolink"; exit 1; }
+}
+no_link 'no network interface "wmmac-gone"' --interface wmmac-gone
+ip link set wmmac-a down
+no_link "wmmac-a is down" --interface wmmac-a
+ip route del default 2>/dev/null || true
+no_link "no default route"
+
+# Without the capability the helper refuses with status 1 and says how to grant it, even where
+# the network offers nothing: the installation is checked first.
 unprivileged=$out/wavemap-frameproxy
 cp "$helper" "$unprivileged"
 chmod 755 "$out" "$unprivileged"
-if setpriv --reuid=65534 --regid=65534 --clear-groups "$unprivileged" --check >/dev/null 2>"$out/err"; then
-  echo "the helper ran without CAP_NET_RAW"; exit 1
-fi
+status=0
+setpriv --reuid=65534 --regid=65534 --clear-groups "$unprivileged" --check >/dev/null 2>"$out/err" ||
+  status=$?
+[ "$status" -eq 1 ] || { echo "the helper without CAP_NET_RAW ended with $status, not 1"; exit 1; }
 grep -q "setcap cap_net_raw+ep" "$out/err" || { cat "$out/err"; exit 1; }
 rm -rf "$out"
 echo "Mac mode across the veth: $samples samples"
