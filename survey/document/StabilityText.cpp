@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "survey/document/MapPoint.h"
+
 std::string StabilityFigure(std::int32_t stability)
 {
     // In 64 bits, so that the lowest 32-bit value has a magnitude.
@@ -10,5 +12,7 @@ std::string StabilityFigure(std::int32_t stability)
 
 std::string StabilityText(std::int32_t stability)
 {
+    if (stability == kNoCoverageStability)
+        return "no coverage";
     return StabilityFigure(stability) + " KB/s";
 }

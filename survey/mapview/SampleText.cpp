@@ -34,12 +34,9 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
     texts.location = point.m_strLocation;
     texts.logged = FormatLogged(point.m_tLogged);
     texts.position = std::to_string(point.m_x) + " x " + std::to_string(point.m_y);
-    if (IsNoCoverage(point)) {
-        texts.throughput = "0 KB/s (no coverage)";
-        texts.stability = "none (no coverage)";
-        return texts;
-    }
     texts.throughput = std::to_string(point.m_nThroughput) + " KB/s";
+    if (IsNoCoverage(point))
+        texts.throughput += " (no coverage)";
     texts.stability = StabilityText(point.m_nStability);
     return texts;
 }

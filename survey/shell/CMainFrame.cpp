@@ -358,6 +358,9 @@ void CMainFrame::ConnectBars()
     connect(display, &MapMeasurementDisplay::LinkStateChanged, filter, &CFilterBar::SetLinkState);
     connect(display, &MapMeasurementDisplay::LinkProblemChanged, filter,
             &CFilterBar::SetLinkProblem);
+    for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
+        connect(display, &MapMeasurementDisplay::LiveChanged, bar, &CGaugeBar::SetLive);
+    }
     // Said once when it happens; the link picture keeps saying it while it lasts.
     connect(display, &MapMeasurementDisplay::LinkProblemChanged, this, [this](const QString& why) {
         if (!why.isEmpty()) {

@@ -87,9 +87,10 @@ void ProbeReport::SetLinkState(bool ready, bool localWireless, bool remoteWirele
     m_out << LinkLine(m_format, ready, localWireless, remoteWireless) << Qt::endl;
 }
 
+// Until a reflector is heard the figures cannot be live, and the run's own failure says why.
 void ProbeReport::SetLive(bool live, const std::string& reason)
 {
-    if (m_bEnded)
+    if (m_bEnded || !m_bHeardReflector)
         return;
     m_out << LiveLine(m_format, live, reason) << Qt::endl;
 }

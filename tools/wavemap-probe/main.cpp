@@ -152,6 +152,9 @@ int main(int argc, char* argv[])
     ProbeRun run(options, out, err);
     if (!run.Start())
         return kExitFailure;
+    // The first lines are written before the event loop runs, where asking it to exit does nothing.
+    if (stdoutDevice.Error() != 0)
+        return StdoutExitCode(stdoutDevice.Error());
     const int code = QCoreApplication::exec();
     // A run may end on its own after stdout failed, with a status that knows nothing of it.
     return code == kExitSuccess && stdoutDevice.Error() != 0 ? StdoutExitCode(stdoutDevice.Error())

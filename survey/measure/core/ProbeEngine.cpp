@@ -39,7 +39,9 @@ void ProbeEngine::OnConnectionLost()
     const bool refusedUnechoed =
         m_bInFlight && m_reader.WaitingForLength() && m_nBlockSize > m_nLargestEchoed;
     if (refusedUnechoed && m_nRefusedOnce != 0 && m_nBlockSize >= m_nRefusedOnce)
-        m_nBlockCap = std::max({m_nLargestEchoed, m_nBlockSize / 2, kMinBlockSize});
+        // Below the limit: the largest block echoed, or half the refused one when none was.
+        m_nBlockCap =
+            m_nLargestEchoed != 0 ? m_nLargestEchoed : std::max(m_nBlockSize / 2, kMinBlockSize);
     m_nRefusedOnce = refusedUnechoed ? m_nBlockSize : 0;
     m_bInFlight = false;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "survey/document/MapPoint.h"
 #include "survey/document/StabilityText.h"
 
 namespace {
@@ -23,6 +24,12 @@ TEST(StabilityText, ShowsTheSpreadWithOneSignWhateverTheStoredSign)
         EXPECT_EQ(StabilityFigure(c.stored), c.figure) << c.stored;
         EXPECT_EQ(StabilityText(c.stored), std::string(c.figure) + " KB/s") << c.stored;
     }
+}
+
+TEST(StabilityText, APointWithoutLiveFiguresReadsNoCoverage)
+{
+    EXPECT_EQ(StabilityText(kNoCoverageStability), "no coverage");
+    EXPECT_EQ(StabilityText(kNoCoverageStability + 1), "\u00b1 2147483646 KB/s");
 }
 
 } // namespace

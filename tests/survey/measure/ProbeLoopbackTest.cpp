@@ -106,10 +106,13 @@ TEST_F(ProbeLoopback, ReflectorWithASmallBlockLimitIsMeasuredBelowIt)
     ASSERT_TRUE(echomat.Started()) << echomat.Diagnostics();
     m_probe.SetDivisor(1);
     m_probe.Start("127.0.0.1");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_display.figures.size() >= 3; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_probe.Engine().BlockCap() <= 100000u; }, 20000))
         << m_events.losses.size() << " connection(s) lost";
-    EXPECT_LE(m_probe.Engine().BlockCap(), 100000u);
+    const std::size_t samples = m_display.figures.size();
+    const std::size_t losses = m_events.losses.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_display.figures.size() >= samples + 3; }, 10000));
     EXPECT_GT(std::get<1>(m_display.figures.back()), 0);
+    EXPECT_EQ(m_events.losses.size(), losses) << "below the limit the connection holds";
 }
 
 // Listens on the echo port and never echoes: it takes every connection and resets it at once.

@@ -201,11 +201,7 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
     const ProbeResult run = probe.Finish();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto all = JsonLines(run.out);
-    EXPECT_THAT(LiveEvents(all),
-                testing::ElementsAre(
-                    LiveEvent(false, "no reflector heard"),
-                    LiveEvent(false, "waiting for the first echo from the reflector at 127.0.0.1"),
-                    LiveEvent(false, "no reflector heard")))
+    EXPECT_THAT(LiveEvents(all), testing::ElementsAre(LiveEvent(false, "no reflector heard")))
         << run.out.toStdString();
     const auto lines = LiveEvents(all, false);
     ASSERT_EQ(lines.size(), 3u) << run.out.toStdString();
@@ -319,10 +315,7 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
     const ProbeResult json = RunProbe({"--reflector", "127.0.0.1", "--count", "3", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
     const auto all = JsonLines(json.out);
-    EXPECT_THAT(LiveEvents(all),
-                testing::ElementsAre(
-                    LiveEvent(false, "waiting for the first echo from the reflector at 127.0.0.1"),
-                    LiveEvent(true, "")));
+    EXPECT_THAT(LiveEvents(all), testing::ElementsAre(LiveEvent(true, "")));
     const auto lines = LiveEvents(all, false);
     ASSERT_EQ(lines.size(), 4u) << json.out.toStdString();
     EXPECT_EQ(lines[0].value("event"), "link");
