@@ -59,12 +59,16 @@ void MapMeasurementDisplay::SetLive(bool live, const std::string& reason)
 
 void MapMeasurementDisplay::ShowLive(bool live, const QString& reason)
 {
+    const bool lost = m_bLive && !live;
     m_bLive = live;
     m_strNotLive = live ? QString() : reason;
     Q_EMIT LiveChanged(live);
     Q_EMIT LinkProblemChanged(m_strNotLive);
     if (!live) {
         Q_EMIT SamplesRemainingChanged(QStringLiteral("--"));
+    }
+    if (lost) {
+        Q_EMIT FiguresLost(reason);
     }
 }
 

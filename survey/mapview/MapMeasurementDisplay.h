@@ -45,6 +45,8 @@ Q_SIGNALS:
     void LiveChanged(bool live);
     // Why the figures are not live, or empty once they are again.
     void LinkProblemChanged(const QString& reason);
+    // Live figures stopped: what happened, said once rather than at every later change of reason.
+    void FiguresLost(const QString& reason);
 
 private:
     void ShowStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability);

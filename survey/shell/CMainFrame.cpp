@@ -43,6 +43,11 @@ constexpr int kLockPanePeriodMs = 500;
 constexpr int kLaunchMessageMs = 10000;
 constexpr int kLinkNoticeMs = 10000;
 
+QString FiguresLostText(const QString& why)
+{
+    return CMainFrame::tr("The figures are not live: %1").arg(why);
+}
+
 struct LockPane {
     const char* text;
     const char* led;
@@ -361,10 +366,14 @@ void CMainFrame::ConnectBars()
     for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
         connect(display, &MapMeasurementDisplay::LiveChanged, bar, &CGaugeBar::SetLive);
     }
-    // Said once when it happens; the link picture keeps saying it while it lasts.
-    connect(display, &MapMeasurementDisplay::LinkProblemChanged, this, [this](const QString& why) {
-        if (!why.isEmpty()) {
-            statusBar()->showMessage(tr("The figures are not live: %1").arg(why), kLinkNoticeMs);
+    // Said once when it happens, and taken back when the figures return; the link picture keeps
+    // saying it while it lasts.
+    connect(display, &MapMeasurementDisplay::FiguresLost, this, [this](const QString& why) {
+        statusBar()->showMessage(FiguresLostText(why), kLinkNoticeMs);
+    });
+    connect(display, &MapMeasurementDisplay::LiveChanged, this, [this](bool live) {
+        if (live && statusBar()->currentMessage().startsWith(FiguresLostText({}))) {
+            statusBar()->clearMessage();
         }
     });
 }

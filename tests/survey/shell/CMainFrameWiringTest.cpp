@@ -179,7 +179,13 @@ TEST_F(MainFrameWiringTest, FiguresThatAreNotLiveSayWhyOnTheFilterBarAndTheStatu
     EXPECT_EQ(indicator->toolTip(), "Not measuring: " + why);
     EXPECT_EQ(frame->statusBar()->currentMessage(), "The figures are not live: " + why);
 
+    Display().SetLive(false, "no reflector heard");
+    EXPECT_EQ(indicator->toolTip(), "Not measuring: no reflector heard");
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "The figures are not live: " + why)
+        << "what happened is said once, not at every later reason";
+
     Display().SetLive(true, {});
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "") << "taken back when the figures return";
     Display().OnStats(0, 950, 10);
     EXPECT_EQ(SamplesRemaining(), "0");
     EXPECT_EQ(frame->FilterBar().LinkIcon(), IDI_LINK_WIRED_WIRED);
