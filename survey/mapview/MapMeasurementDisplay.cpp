@@ -24,7 +24,9 @@ void MapMeasurementDisplay::ShowStats(std::int32_t remaining, std::int32_t throu
 {
     m_nThroughput = throughput;
     m_nStability = -stability;
-    m_sinceFigures.start();
+    if (m_bLive) {
+        m_sinceFigures.start();
+    }
     Q_EMIT ThroughputChanged(m_nThroughput);
     Q_EMIT StabilityChanged(m_nStability);
     if (m_bLive) {

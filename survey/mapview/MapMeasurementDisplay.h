@@ -31,7 +31,7 @@ public:
     bool Live() const { return m_bLive; }
     // Why the figures are not live, for the user; empty while they are.
     const QString& NotLiveReason() const { return m_strNotLive; }
-    // Whole seconds since the last figures arrived; nothing when none ever did.
+    // Whole seconds since the last live figures arrived; nothing when none ever did.
     std::optional<qint64> FiguresAgeSeconds() const;
 
 Q_SIGNALS:

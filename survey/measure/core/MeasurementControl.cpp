@@ -69,10 +69,11 @@ void MeasurementControl::GiveUpReflector()
     m_backend.StopBeaconWatch();
     m_bProbeTimer = false;
     m_pProbe.reset();
-    m_stats.AddSample(0);
-    m_dwBeaconDeadline = 0;
+    // Not live before the zero sample arrives, so the display keeps the age of the last live one.
     m_live.Forget();
     ShowNotLive(kNoReflectorHeard);
+    m_stats.AddSample(0);
+    m_dwBeaconDeadline = 0;
     m_display.SetLinkState(false, false, false);
 }
 

@@ -49,6 +49,22 @@ TEST_F(MapMeasurementDisplayTest, FiguresGoToTheGaugesWithStabilityNegated)
     EXPECT_EQ(link.constFirst(), QVariantList({true, false, true}));
 }
 
+// The zero sample of a reflector given up arrives after the figures stopped being live: it
+// neither shows a count nor makes the last live figures look new.
+TEST_F(MapMeasurementDisplayTest, FiguresThatAreNotLiveShowNoCountAndNoAge)
+{
+    display.SetLive(false, "no reflector heard");
+    display.OnStats(10, 0, 0);
+    EXPECT_EQ(Last(remaining).toString(), "--");
+    EXPECT_FALSE(display.FiguresAgeSeconds().has_value());
+    EXPECT_EQ(display.NotLiveReason(), "no reflector heard");
+
+    display.SetLive(true, {});
+    display.OnStats(9, 120, 4);
+    EXPECT_EQ(Last(remaining).toString(), "9");
+    EXPECT_EQ(display.FiguresAgeSeconds(), 0);
+}
+
 TEST_F(MapMeasurementDisplayTest, FiguresFromAnotherThreadArriveOnTheWindowThread)
 {
     std::thread worker([this] {
