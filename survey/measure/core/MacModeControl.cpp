@@ -8,9 +8,9 @@ constexpr const char* kNoPeer = "no Mac-mode peer answers";
 
 MacModeControl::MacModeControl(const IClock& clock, IFrameProxy& proxy,
                                IMeasurementDisplay& display, bool localWireless)
-    : m_display(display), m_meter(clock, m_stats, proxy, localWireless)
+    : m_clock(clock), m_display(display), m_meter(clock, m_stats, proxy, localWireless)
 {
-    m_stats.SetSink(&m_display);
+    m_stats.SetSink(this);
     m_display.SetLive(false, kNoPeer);
 }
 
@@ -29,17 +29,39 @@ bool MacModeControl::OnTick()
     return m_meter.IsActive();
 }
 
+void MacModeControl::OnStats(std::int32_t remaining, std::int32_t throughput,
+                             std::int32_t stability)
+{
+    m_live.OnSample(m_clock.Now());
+    ShowLiveness();
+    m_display.OnStats(remaining, throughput, stability);
+}
+
+// Told when it changes, not at every tick.
 void MacModeControl::ShowLiveness()
 {
-    const bool live = m_meter.IsActive() && !m_meter.Discovering();
+    const Tick now = m_clock.Now();
+    const bool exchanging = m_meter.IsActive() && !m_meter.Discovering();
+    const bool live = exchanging && m_live.Live(now);
     if (live == m_bLive)
         return;
     m_bLive = live;
-    m_display.SetLive(live, live ? std::string() : kNoPeer);
+    if (live)
+        m_display.SetLive(true, {});
+    else if (exchanging)
+        m_display.SetLive(false, "no sample from the Mac-mode peer for " +
+                                     std::to_string(m_live.Age(now).value_or(0) / 1000) + " s");
+    else
+        m_display.SetLive(false, kNoPeer);
 }
 
 void MacModeControl::ResetMeasurement()
 {
     m_stats.Reset();
     m_display.OnMeasurementReset();
+    m_live.Forget();
+    if (m_bLive) {
+        m_bLive = false;
+        m_display.SetLive(false, "waiting for the first sample since Reset");
+    }
 }

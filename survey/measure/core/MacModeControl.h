@@ -1,13 +1,14 @@
 #pragma once
 
 #include "survey/measure/core/FrameProxyMeter.h"
+#include "survey/measure/core/LiveWatch.h"
 #include "survey/measure/core/MeasurementParts.h"
 #include "survey/measure/core/SampleStats.h"
 
 // Owns the live measurement in Mac mode: the frame meter and the statistics it feeds. The Mac
 // watch shows the link state and starts the meter again whenever it has stopped. The figures
-// count as live while the meter exchanges bursts with its peer.
-class MacModeControl final {
+// count as live while the meter exchanges bursts with its peer and its samples keep coming.
+class MacModeControl final : private IStatsSink {
 public:
     static constexpr int kMacWatchPeriodMs = 5000;
 
@@ -29,10 +30,13 @@ public:
     const SampleStats& Stats() const { return m_stats; }
 
 private:
+    void OnStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability) override;
     void ShowLiveness();
 
+    const IClock& m_clock;
     IMeasurementDisplay& m_display;
     SampleStats m_stats; // declared before the meter, which feeds it until it is destroyed
     FrameProxyMeter m_meter;
+    LiveWatch m_live;
     bool m_bLive = false;
 };

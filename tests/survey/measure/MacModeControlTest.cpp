@@ -45,6 +45,45 @@ TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
     control.ResetMeasurement();
     EXPECT_EQ(display.resets, 1);
     EXPECT_EQ(control.Stats().Remaining(), 11);
+
+    using Liveness = std::pair<bool, std::string>;
+    EXPECT_EQ(display.lives, (std::vector<Liveness>{{false, "no Mac-mode peer answers"},
+                                                    {true, ""},
+                                                    {false, "no Mac-mode peer answers"}}))
+        << "live from the first sample until the meter stopped, each change told once";
+}
+
+// A sample that stays away while the peer still answers (a burst that outlasts its time) is
+// no measurement of now either.
+TEST(MacModeControl, FiguresGoStaleWhenSamplesStopAndResetWaitsForTheNext)
+{
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    RecordingDisplay display;
+    MacModeControl control(clock, proxy, display, false);
+    control.OnMacWatch();
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    for (int i = 0; i < 50; ++i) {
+        clock.Advance(4);
+        proxy.Deliver(Answer(kMarkerBurstData));
+    }
+    ASSERT_EQ(display.lives.back(), (std::pair<bool, std::string>{true, ""}));
+    for (int second = 0; second < 6; ++second) {
+        clock.Advance(1000);
+        proxy.Deliver(Answer(kMarkerBurstData)); // answered, but the burst never completes
+        control.OnTick();
+    }
+    EXPECT_EQ(display.lives.back(),
+              (std::pair<bool, std::string>{false, "no sample from the Mac-mode peer for 6 s"}));
+
+    for (int i = 0; i < 100; ++i) {
+        clock.Advance(4);
+        proxy.Deliver(Answer(kMarkerBurstData));
+    }
+    ASSERT_TRUE(display.lives.back().first) << "samples again";
+    control.ResetMeasurement();
+    EXPECT_EQ(display.lives.back(),
+              (std::pair<bool, std::string>{false, "waiting for the first sample since Reset"}));
 }
 
 TEST(MacModeControl, WatchKeepsTryingWhileTheProxyCannotServe)
