@@ -81,25 +81,30 @@ has_focus() {
   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
+# Sets found_id to the first visible window whose title matches. A search now and then dies of
+# an X error when a window vanishes while it walks the tree, so it is only ever polled.
+find_window() {
+  local ids
+  if ! ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || [ -z "$ids" ]; then
+    return 1
+  fi
+  found_id=${ids%%$'\n'*}
+}
+
 # Waits for a visible window whose title matches and gives it the keyboard. The main window's
 # title ends in "*" while the survey has unsaved changes. No pause follows: the program handles
 # the focus change before the keys sent after it, so a dialog's first field has the focus by then.
 focus_window() {
-  local id
-  id=$(timeout "$STEP_SECONDS" xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
-    fail "no window named '$1' appeared within $STEP_SECONDS s"
-  { timeout "$STEP_SECONDS" xdotool windowfocus --sync "$id" && wait_until has_focus "$id"; } ||
+  wait_until find_window "$1" || fail "no window named '$1' appeared within $STEP_SECONDS s"
+  { timeout "$STEP_SECONDS" xdotool windowfocus --sync "$found_id" &&
+    wait_until has_focus "$found_id"; } ||
     fail "the window named '$1' did not take the keyboard focus within $STEP_SECONDS s"
-  echo "$id"
-}
-
-window_shown() {
-  [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
+  echo "$found_id"
 }
 
 # Seen gone twice in a row: a search can miss a window while popups come and go.
 window_gone() {
-  ! window_shown "$1" && ! window_shown "$1"
+  ! find_window "$1" && ! find_window "$1"
 }
 
 wait_closed() {
