@@ -19,7 +19,8 @@ fi
 # Port 23 on three loopback addresses: only in a namespace of our own, never on a shared one.
 "$fake_network" >"$work/network.log" 2>&1 &
 pids+=($!)
-wait_until log_has network "ready" || fail "the fake access point network did not start"
+wait_until log_has network "ready" ||
+  fail "the fake access point network did not start within $STEP_SECONDS s"
 
 # The manager is found by name; Add Access Point is the edit mode. Wavemap logs each access
 # point it lists, the moment it is in the list.

@@ -24,9 +24,10 @@ fail() {
   exit 1
 }
 
-# A free display number, chosen by the server itself.
+# A free display number, chosen by the server itself. Without -noreset the server resets when its
+# last client leaves, and wavemap started again at that moment cannot connect.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
 export DISPLAY=":$display"
@@ -74,7 +75,8 @@ log_has() {
 start_echomat() {
   "$echomat" --headless --target 127.0.0.1 >"$work/echomat.log" 2>&1 &
   pids+=($!)
-  wait_until log_has echomat "listening" || fail "echomat did not start listening"
+  wait_until log_has echomat "listening" ||
+    fail "echomat did not start listening within $STEP_SECONDS s"
 }
 
 has_focus() {
