@@ -115,9 +115,10 @@ wait_closed() {
 
 # Presses Enter in a dialog until it closes: the first press may only close a completion list.
 # Pressed again only once the dialog has the focus again, so that no Enter reaches the main
-# window, where it would add a point.
+# window, where it would add a point; a dialog that closed late needs no second press.
 accept_dialog() {
-  for _ in 1 2 3; do
+  for press in 1 2 3; do
+    if [ "$press" -gt 1 ] && window_gone "$1"; then return 0; fi
     focus_window "$1" >/dev/null
     xdotool key Return
     wait_within 5 window_gone "$1" && return 0
