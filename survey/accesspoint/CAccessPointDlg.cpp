@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "protocol/PrintableText.h"
+#include "survey/accesspoint/AccessPointLog.h"
 #include "survey/accesspoint/CApPasswordDlg.h"
 #include "survey/accesspoint/CApTelnetClient.h"
 #include "survey/accesspoint/CIpAddressCtrl.h"
@@ -175,6 +176,8 @@ void CAccessPointDlg::AddEntry(const QString& text, const std::string& host)
     auto* item = new QListWidgetItem(text, m_pFound);
     const std::optional<ApAddress> address = ParseDottedQuad(host);
     item->setData(kAddressRole, address ? PackAddress(*address) : 0U);
+    // Quoted, so that a name sent by the access point cannot forge a line of the log.
+    qCDebug(lcAccessPoint) << "listed" << text << "at" << QString::fromStdString(host);
 }
 
 void CAccessPointDlg::OnSelectionChanged()

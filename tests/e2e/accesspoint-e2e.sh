@@ -19,32 +19,38 @@ fi
 # Port 23 on three loopback addresses: only in a namespace of our own, never on a shared one.
 "$fake_network" >"$work/network.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do grep -q "ready" "$work/network.log" && break; sleep 0.1; done
-grep -q "ready" "$work/network.log" || fail "the fake access point network did not start"
+wait_until log_has network "ready" ||
+  fail "the fake access point network did not start within $STEP_SECONDS s"
 
-# The manager is found by name; Add Access Point is the edit mode.
+# The manager is found by name; Add Access Point is the edit mode. Wavemap logs each access
+# point it lists, the moment it is in the list.
 write_settings EditMode=0 ApManagerHost=localhost
+export QT_LOGGING_RULES="wavemap.accesspoint.debug=true"
 
 start_wavemap
 
-# Each access point: a double-click on empty map, then the found entry chosen by typing the start
-# of its text in the list (the fifth field after the name: the name, four address fields).
+listed_count() {
+  [ "$(grep -c "wavemap.accesspoint: listed" "$work/wavemap.log")" -ge "$1" ]
+}
+
+# Each access point: a double-click on empty map, then, once both found ones are listed (the
+# dialog lists them anew each time it opens), the entry chosen by typing the start of its text in
+# the list (the fifth field after the name: the name, four address fields).
 add_access_point() {
-  local x=$1 y=$2 typed=$3
+  local x=$1 y=$2 typed=$3 listed_so_far=$4
   focus_window "^Wavemap" >/dev/null
   xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
   focus_window "^AP Details$" >/dev/null
-  # Discovery takes a few exchanges of telnet pieces.
-  sleep 3
+  wait_until listed_count "$listed_so_far" ||
+    fail "AP Details did not list both access points within $STEP_SECONDS s"
   xdotool key Tab Tab Tab Tab Tab
   xdotool type --delay 50 "$typed"
-  sleep 0.3
   xdotool key Return
   wait_closed "^AP Details$"
 }
 
-add_access_point 300 300 "Lob"
-add_access_point 500 400 "127"
+add_access_point 300 300 "Lob" 2
+add_access_point 500 400 "127" 4
 
 focus_window "^Wavemap" >/dev/null
 save_survey_as ap-survey

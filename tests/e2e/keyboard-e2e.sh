@@ -13,9 +13,11 @@ wavemap=$1 survey_tool=$2
 source "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 write_settings "EditMode=2"
 
+# Keys for the main window, which must hold the focus: the program handles keys sent to one
+# window in order, each after those before it, so only a change of window is waited for.
 keys() {
+  has_focus "$main_id" || fail "the main window lost the keyboard focus before: $*"
   xdotool key --delay 60 "$@"
-  sleep 0.3
 }
 
 add_point() {
@@ -23,7 +25,7 @@ add_point() {
   focus_window "^Sample Details$" >/dev/null
   xdotool type --delay 20 "$1"
   accept_dialog "^Sample Details$"
-  focus_window "$main" >/dev/null
+  main_id=$(focus_window "$main")
 }
 
 # The point's map position as "x y", from the survey tool's dump.
@@ -35,13 +37,13 @@ position_of() {
 }
 
 start_wavemap
-focus_window "^Wavemap" >/dev/null
+main_id=$(focus_window "^Wavemap")
 keys ctrl+n
 focus_window "^Survey Details$" >/dev/null
 xdotool type --delay 20 "Keys plan"
 accept_dialog "^Survey Details$"
 main="^Wavemap - Keys plan[*]?$"
-focus_window "$main" >/dev/null
+main_id=$(focus_window "$main")
 
 # In Save Mode Enter would add nothing: the points below prove the Edit menu was reached.
 keys alt+e

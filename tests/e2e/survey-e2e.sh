@@ -18,10 +18,16 @@ xdotool type --delay 20 "E2E plan"
 accept_dialog "^Survey Details$"
 focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
 
-# The Beacon is heard and blocks come back; the gauges show figures a moment later.
-for _ in $(seq 300); do grep -q "Data reflected" "$work/echomat.log" && break; sleep 0.1; done
-grep -q "Data reflected" "$work/echomat.log" || fail "wavemap sent no blocks to echomat"
-sleep 3
+# A point takes live figures only; one added before is recorded as no coverage. The window shows
+# liveness only to the eye, so echomat's log stands for it: it prints "Data reflected" at most once
+# a second while blocks come back, and three such lines mean two seconds of echoes, long past the
+# few short round trips before wavemap's first sample. Throughputs of 0 below are told apart.
+reflected_seconds() {
+  [ "$(grep -c "Data reflected" "$work/echomat.log")" -ge "$1" ]
+}
+wait_until reflected_seconds 1 || fail "wavemap sent no blocks to echomat within $STEP_SECONDS s"
+wait_until reflected_seconds 3 ||
+  fail "echomat did not keep reflecting wavemap's blocks for two seconds within $STEP_SECONDS s"
 
 # Double-clicks on empty map in the starting edit mode, Add Sample Point.
 points=("150 200" "400 250" "250 450")
@@ -32,7 +38,6 @@ for i in 0 1 2; do
   focus_window "^Sample Details$" >/dev/null
   xdotool type --delay 20 "P$((i + 1))"
   accept_dialog "^Sample Details$"
-  sleep 1
 done
 
 focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
@@ -46,11 +51,13 @@ exit_wavemap
 
 dump=$("$survey_tool" dump --json "$survey") || fail "survey-tool could not read $survey"
 echo "$dump"
-mapfile -t names < <(grep -o '"name":"P[0-9]"' <<<"$dump")
+mapfile -t names < <(grep -o '"name":"P[0-9]"' <<<"$dump" | cut -d'"' -f4)
 mapfile -t rates < <(grep -o '"throughput":-\?[0-9]*' <<<"$dump" | cut -d: -f2)
 [ "${#names[@]}" -eq 3 ] || fail "expected the points P1, P2, P3, found: ${names[*]}"
 [ "${#rates[@]}" -eq 3 ] || fail "expected three throughput figures, found ${#rates[@]}"
-for rate in "${rates[@]}"; do
-  [ "$rate" -gt 0 ] || fail "a point was recorded with throughput $rate"
+for i in 0 1 2; do
+  [ "${rates[$i]}" -ne 0 ] || fail "${names[$i]} was recorded as no coverage (throughput 0): the" \
+    "figures were not live when it was added, though echomat had been reflecting for two seconds"
+  [ "${rates[$i]}" -gt 0 ] || fail "${names[$i]} was recorded with throughput ${rates[$i]}"
 done
 echo "PASSED: three points with throughput ${rates[*]} KB/s survived a restart"

@@ -24,9 +24,10 @@ fail() {
   exit 1
 }
 
-# A free display number, chosen by the server itself.
+# A free display number, chosen by the server itself. Without -noreset the server resets when its
+# last client leaves, and wavemap started again at that moment cannot connect.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
 export DISPLAY=":$display"
@@ -48,60 +49,92 @@ write_settings() {
 }
 write_settings
 
+# Every step waits for what it needs to see, for at most this many seconds: a loaded machine
+# is slow, but a step that waits longer has failed.
+readonly STEP_SECONDS=20
+
+# True once the command succeeds, re-checked every 0.1 s for at most the given seconds.
+wait_within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+wait_until() {
+  wait_within "$STEP_SECONDS" "$@"
+}
+
+log_has() {
+  grep -qi "$2" "$work/$1.log" 2>/dev/null
+}
+
 # The reflector, beaconing to loopback only.
 start_echomat() {
   "$echomat" --headless --target 127.0.0.1 >"$work/echomat.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do grep -qi "listening" "$work/echomat.log" && break; sleep 0.1; done
-  grep -qi "listening" "$work/echomat.log" || fail "echomat did not start listening"
+  wait_until log_has echomat "listening" ||
+    fail "echomat did not start listening within $STEP_SECONDS s"
+}
+
+has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Sets found_id to the first visible window whose title matches. A search now and then dies of
+# an X error when a window vanishes while it walks the tree, so it is only ever polled.
+find_window() {
+  local ids
+  if ! ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || [ -z "$ids" ]; then
+    return 1
+  fi
+  found_id=${ids%%$'\n'*}
 }
 
 # Waits for a visible window whose title matches and gives it the keyboard. The main window's
-# title ends in "*" while the survey has unsaved changes.
+# title ends in "*" while the survey has unsaved changes. No pause follows: the program handles
+# the focus change before the keys sent after it, so a dialog's first field has the focus by then.
 focus_window() {
-  local id
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
-    fail "no window named '$1'"
-  xdotool windowfocus --sync "$id"
-  # A new dialog gives its first field the focus a moment after it appears.
-  sleep 0.5
-  echo "$id"
+  wait_until find_window "$1" || fail "no window named '$1' appeared within $STEP_SECONDS s"
+  { timeout "$STEP_SECONDS" xdotool windowfocus --sync "$found_id" &&
+    wait_until has_focus "$found_id"; } ||
+    fail "the window named '$1' did not take the keyboard focus within $STEP_SECONDS s"
+  echo "$found_id"
 }
 
-window_shown() {
-  [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
-}
-
-# True once a window whose title matches is gone, within the given tenths of a second.
-gone_within() {
-  for _ in $(seq "$2"); do
-    sleep 0.1
-    # Seen gone twice in a row: a search can miss a window while popups come and go.
-    if ! window_shown "$1" && ! window_shown "$1"; then return 0; fi
-  done
-  return 1
+# Seen gone twice in a row: a search can miss a window while popups come and go.
+window_gone() {
+  ! find_window "$1" && ! find_window "$1"
 }
 
 wait_closed() {
-  gone_within "$1" 50 || fail "dialog '$1' stayed open"
+  wait_until window_gone "$1" || fail "dialog '$1' stayed open for $STEP_SECONDS s"
 }
 
 # Presses Enter in a dialog until it closes: the first press may only close a completion list.
+# Pressed again only once the dialog has the focus again, so that no Enter reaches the main
+# window, where it would add a point; a dialog that closed late needs no second press.
 accept_dialog() {
-  for _ in 1 2 3; do
+  for press in 1 2 3; do
+    if [ "$press" -gt 1 ] && window_gone "$1"; then return 0; fi
+    focus_window "$1" >/dev/null
     xdotool key Return
-    gone_within "$1" 30 && return 0
+    wait_within 5 window_gone "$1" && return 0
   done
-  fail "dialog '$1' stayed open"
+  fail "dialog '$1' stayed open after three presses of Enter"
 }
 
-# Saves the survey of the focused main window through Save As, as $work/NAME.dat.
+# Saves the survey of the focused main window through Save As, as $work/NAME.dat. The program
+# writes the file after the dialog has closed; it appears whole, renamed into place.
 save_survey_as() {
   xdotool key ctrl+s
   focus_window "^Save As$" >/dev/null
   xdotool type --delay 20 "$work/$1"
   accept_dialog "^Save As$"
-  [ -f "$work/$1.dat" ] || fail "Save As did not write $work/$1.dat"
+  wait_until test -f "$work/$1.dat" ||
+    fail "Save As did not write $work/$1.dat within $STEP_SECONDS s"
 }
 
 start_wavemap() {
@@ -110,14 +143,15 @@ start_wavemap() {
   pids+=("$wavemap_pid")
 }
 
-exit_wavemap() {
-  focus_window "^Wavemap" >/dev/null
-  # File, Exit: without a window manager nothing else closes the window.
-  xdotool key alt+f
-  sleep 0.3
-  xdotool key x
-  for _ in $(seq 100); do kill -0 "$wavemap_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$wavemap_pid" 2>/dev/null && fail "wavemap did not exit"
-  wait "$wavemap_pid" || fail "wavemap exited with status $?"
+wavemap_exited() {
+  ! kill -0 "$wavemap_pid" 2>/dev/null
 }
 
+exit_wavemap() {
+  focus_window "^Wavemap" >/dev/null
+  # File, Exit: without a window manager nothing else closes the window. The menu opens before
+  # the program reads the next key.
+  xdotool key alt+f x
+  wait_until wavemap_exited || fail "wavemap did not exit within $STEP_SECONDS s of File, Exit"
+  wait "$wavemap_pid" || fail "wavemap exited with status $?"
+}

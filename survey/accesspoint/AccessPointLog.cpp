@@ -1,0 +1,3 @@
+#include "survey/accesspoint/AccessPointLog.h"
+
+Q_LOGGING_CATEGORY(lcAccessPoint, "wavemap.accesspoint", QtInfoMsg)
