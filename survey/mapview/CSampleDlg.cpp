@@ -51,6 +51,7 @@ CSampleDlg::CSampleDlg(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pOk = buttons->button(QDialogButtonBox::Ok);
     m_pOk->setDefault(true);
+    m_strOkText = m_pOk->text();
     connect(buttons, &QDialogButtonBox::accepted, this, &CSampleDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSampleDlg::reject);
 
@@ -76,7 +77,7 @@ void CSampleDlg::UpdateData(bool saveAndValidate)
     m_pStability->setText(m_strStability);
     m_pNotLive->setText(m_strNotLive);
     m_pNotLive->setVisible(!m_strNotLive.isEmpty());
-    m_pOk->setText(m_strNotLive.isEmpty() ? tr("OK") : tr("Record as &No Coverage"));
+    m_pOk->setText(m_strNotLive.isEmpty() ? m_strOkText : tr("Record as &No Coverage"));
 }
 
 void CSampleDlg::accept()

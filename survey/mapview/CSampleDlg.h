@@ -37,4 +37,5 @@ private:
     QLabel* m_pStability;
     QLabel* m_pNotLive;
     QPushButton* m_pOk;
+    QString m_strOkText; // the style's own, with its mnemonic
 };
