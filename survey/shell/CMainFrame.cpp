@@ -348,11 +348,11 @@ void CMainFrame::ConnectBars()
     connect(filter, &CFilterBar::FitToWindowChanged, view, &CMapView::SetFitToWindow);
     connect(filter, &CFilterBar::TcpIpChosen, view, &CMapView::SwitchToTcpIpMode);
     connect(filter, &CFilterBar::MacChosen, view, &CMapView::SwitchToMacMode);
+    const MapMeasurementDisplay* display = &view->MeasurementDisplay();
     for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
         connect(bar, &CGaugeBar::ThresholdsChanged, view, &CMapView::OnThresholdsChanged);
+        connect(display, &MapMeasurementDisplay::LiveChanged, bar, &CGaugeBar::SetLive);
     }
-
-    const MapMeasurementDisplay* display = &view->MeasurementDisplay();
     connect(display, &MapMeasurementDisplay::ThroughputChanged, m_pThroughputBar,
             &CGaugeBar::SetValue);
     connect(display, &MapMeasurementDisplay::StabilityChanged, m_pStabilityBar,
@@ -363,9 +363,6 @@ void CMainFrame::ConnectBars()
     connect(display, &MapMeasurementDisplay::LinkStateChanged, filter, &CFilterBar::SetLinkState);
     connect(display, &MapMeasurementDisplay::LinkProblemChanged, filter,
             &CFilterBar::SetLinkProblem);
-    for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
-        connect(display, &MapMeasurementDisplay::LiveChanged, bar, &CGaugeBar::SetLive);
-    }
     // Said once when it happens, and taken back when the figures return; the link picture keeps
     // saying it while it lasts.
     connect(display, &MapMeasurementDisplay::FiguresLost, this, [this](const QString& why) {

@@ -104,7 +104,10 @@ void EndOnStdoutFailure(QTextStream& err, int error)
     if (error != EPIPE)
         err << "wavemap-probe: cannot write to stdout: " << std::strerror(error)
             << ". Send the output where it can be written." << Qt::endl;
-    QCoreApplication::exit(StdoutExitCode(error));
+    // Queued, since the first lines are written before the event loop runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [error] { QCoreApplication::exit(StdoutExitCode(error)); },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -152,9 +155,6 @@ int main(int argc, char* argv[])
     ProbeRun run(options, out, err);
     if (!run.Start())
         return kExitFailure;
-    // The first lines are written before the event loop runs, where asking it to exit does nothing.
-    if (stdoutDevice.Error() != 0)
-        return StdoutExitCode(stdoutDevice.Error());
     const int code = QCoreApplication::exec();
     // A run may end on its own after stdout failed, with a status that knows nothing of it.
     return code == kExitSuccess && stdoutDevice.Error() != 0 ? StdoutExitCode(stdoutDevice.Error())

@@ -95,10 +95,8 @@ std::uint32_t ProbeEngine::OnEchoComplete()
 // counts 16 ms, and dropping the fraction adds up to a sixteenth to the rate.
 void ProbeEngine::MeasureInMicroseconds()
 {
-    const std::uint64_t elapsedUs =
-        std::max<std::uint64_t>((m_clock.NowMicroseconds() - m_sentMicroseconds) / m_nDivisor, 1);
-    const std::uint64_t rate =
-        std::uint64_t{m_nBlockSize} * kMicrosecondsPerMillisecond / elapsedUs;
+    const MicroTick elapsedUs = (m_clock.NowMicroseconds() - m_sentMicroseconds) / m_nDivisor;
+    const std::uint64_t rate = PerMillisecond(m_nBlockSize, elapsedUs);
     TakeSample(static_cast<std::uint32_t>(
                    std::min<std::uint64_t>(rate, std::numeric_limits<std::uint32_t>::max())),
                static_cast<std::uint32_t>(elapsedUs / kMicrosecondsPerMillisecond));
