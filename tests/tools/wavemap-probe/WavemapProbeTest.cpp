@@ -119,7 +119,7 @@ void ExpectJsonError(const ProbeResult& run)
     EXPECT_EQ(last.keys(), (QStringList{"event", "reason"})) << lines.last().toStdString();
     EXPECT_EQ(last.value("event"), "error");
     EXPECT_EQ("wavemap-probe: " + last.value("reason").toString() + "\n", run.err)
-        << lines.last().toStdString();
+        << lines.last().toStdString() << "\nstderr: " << run.err.toStdString();
 }
 
 TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
