@@ -23,8 +23,9 @@ class FrameProxyClient final : public QObject, public IFrameProxy {
     Q_OBJECT
 
 public:
-    // Frames allowed to wait for the helper before further ones are refused.
-    static constexpr int kQueueFrames = 64;
+    // Frames allowed to wait for the helper before further ones are refused: a peer's answers
+    // to every frame a survey program keeps in flight, with room to spare.
+    static constexpr int kQueueFrames = kMaxProxyFramesInFlight + 64;
 
     explicit FrameProxyClient(FrameProxySettings settings, QObject* parent = nullptr);
     ~FrameProxyClient() override;

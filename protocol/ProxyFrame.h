@@ -24,6 +24,10 @@ inline constexpr std::uint16_t kMarkerDiscovery = 0xFFFF; // discovery or restar
 inline constexpr std::uint16_t kMarkerBurstData = 1482;
 inline constexpr std::uint16_t kMarkerEndOfBurst = 0;
 
+// The most burst frames a survey program keeps unanswered, and so the most answers a peer must
+// be able to queue for its helper without dropping one.
+inline constexpr std::uint32_t kMaxProxyFramesInFlight = 512;
+
 using MacAddress = std::array<std::uint8_t, 6>;
 inline constexpr MacAddress kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 

@@ -12,6 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+
+// Room for every frame a survey program keeps in flight, at the kernel's cost per frame.
+constexpr int kReceiveBufferBytes = 4 << 20;
+
+} // namespace
+
 bool IsValidInterfaceName(std::string_view name)
 {
     return !name.empty() && name.size() < IFNAMSIZ && name != "." && name != ".." &&
@@ -32,6 +39,10 @@ std::string PacketLink::OpenSocket()
     m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_802_2));
     if (m_fd < 0)
         return std::string("cannot open a packet socket: ") + std::strerror(errno);
+    // Frames in flight wait here while the helper is not scheduled; the kernel caps the size at
+    // net.core.rmem_max, which is enough where it is left at its default.
+    const int bytes = kReceiveBufferBytes;
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     return {};
 }
 
@@ -68,16 +79,17 @@ bool PacketLink::Send(std::span<const std::uint8_t> frame) const
     return send(m_fd, frame.data(), frame.size(), 0) == static_cast<ssize_t>(frame.size());
 }
 
-long PacketLink::Receive(std::span<std::uint8_t> buffer) const
+ReceiveResult PacketLink::Receive(std::span<std::uint8_t> buffer) const
 {
+    using Status = ReceiveResult::Status;
     sockaddr_ll from{};
     socklen_t fromLength = sizeof from;
-    const ssize_t length = recvfrom(m_fd, buffer.data(), buffer.size(), MSG_TRUNC,
+    const ssize_t length = recvfrom(m_fd, buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT,
                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (length < 0)
-        return errno == EINTR || errno == EAGAIN ? 0 : -1;
-    // Frames longer than the buffer are no Mac-mode frames; our own sends are no answers.
+        return {errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? Status::NoneWaiting
+                                                                          : Status::Failed};
     if (static_cast<std::size_t>(length) > buffer.size() || from.sll_pkttype == PACKET_OUTGOING)
-        return 0;
-    return static_cast<long>(length);
+        return {Status::Skipped};
+    return {Status::Frame, static_cast<std::size_t>(length)};
 }

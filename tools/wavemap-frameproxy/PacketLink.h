@@ -9,6 +9,12 @@
 // Interface names as the kernel allows them, so a name from the command line cannot be a path.
 bool IsValidInterfaceName(std::string_view name);
 
+struct ReceiveResult {
+    enum class Status { Frame, Skipped, NoneWaiting, Failed };
+    Status status;
+    std::size_t length = 0;
+};
+
 // A packet socket on one interface for 802.2 (LLC) frames.
 class PacketLink final {
 public:
@@ -29,9 +35,9 @@ public:
 
     // Sends one frame; false with errno set when the kernel would not take it.
     bool Send(std::span<const std::uint8_t> frame) const;
-    // Receives one frame that arrived from the wire (not one this host sent) into `buffer`;
-    // its length, 0 for a frame to skip, or -1 on error.
-    long Receive(std::span<std::uint8_t> buffer) const;
+    // Takes one waiting frame, without waiting for one, into `buffer`. Frames this host sent
+    // and frames longer than the buffer are skipped: no Mac-mode answers.
+    ReceiveResult Receive(std::span<std::uint8_t> buffer) const;
 
 private:
     int m_fd = -1;

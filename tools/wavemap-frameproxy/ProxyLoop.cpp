@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <poll.h>
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr std::size_t kReadChunk = 16 * 1024;
+// Frames taken from the socket per wake-up and handed on in one write: one system call per
+// frame fewer at the rates of a fast link.
+constexpr int kReceiveBatch = 32;
 
 bool SendMessage(int out, ProxyMessageType type, std::span<const std::uint8_t> payload)
 {
@@ -57,6 +61,33 @@ void ReportError(int out, const std::string& text)
                 {reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size()});
 }
 
+namespace {
+
+// Hands on what waits on the socket, a batch at a time. Returns the run's exit status when it
+// must end.
+std::optional<int> HandOnReceived(const PacketLink& link, int out, std::vector<std::uint8_t>& batch)
+{
+    std::array<std::uint8_t, kProxyReceiveBufferSize> frame{};
+    batch.clear();
+    for (int i = 0; i < kReceiveBatch; ++i) {
+        const ReceiveResult result = link.Receive(frame);
+        if (result.status == ReceiveResult::Status::NoneWaiting)
+            break;
+        if (result.status == ReceiveResult::Status::Failed) {
+            ReportError(out, "cannot receive on " + link.Info().interfaceName);
+            return 1;
+        }
+        const auto received = std::span(frame).first(result.length);
+        if (result.status == ReceiveResult::Status::Frame && MayEnter(received))
+            AppendProxyMessage(batch, ProxyMessageType::Frame, received);
+    }
+    if (!batch.empty() && !WriteAll(out, batch))
+        return 0; // the client has gone
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunProxy(const PacketLink& link, int in, int out)
 {
     const std::vector<std::uint8_t> info = EncodeAdapterInfo(link.Info());
@@ -64,7 +95,7 @@ int RunProxy(const PacketLink& link, int in, int out)
         return 0;
     ProxyMessageReader reader;
     std::array<std::uint8_t, kReadChunk> chunk{};
-    std::array<std::uint8_t, kProxyReceiveBufferSize> frame{};
+    std::vector<std::uint8_t> batch;
     bool sent = true;
     const auto onMessage = [&](const ProxyMessageView& message) {
         if (message.type == ProxyMessageType::Frame && MayLeave(message.payload, link.Info().mac))
@@ -93,15 +124,8 @@ int RunProxy(const PacketLink& link, int in, int out)
             }
         }
         if (fds[1].revents != 0) {
-            const long length = link.Receive(frame);
-            if (length < 0) {
-                ReportError(out, "cannot receive on " + link.Info().interfaceName);
-                return 1;
-            }
-            const auto received = std::span(frame).first(static_cast<std::size_t>(length));
-            if (length > 0 && MayEnter(received) &&
-                !SendMessage(out, ProxyMessageType::Frame, received))
-                return 0;
+            if (const auto status = HandOnReceived(link, out, batch))
+                return *status;
         }
     }
 }

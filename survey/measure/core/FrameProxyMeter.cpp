@@ -20,6 +20,7 @@ bool FrameProxyMeter::Activate()
     m_bHeardSinceTick = true;
     ClearBurst();
     m_nBurstFrames = kBurstFrames;
+    m_nInFlightBound = kFirstFramesInFlight;
     m_nBurstLeft = 0;
     m_bEndFrameLeft = false;
     StartFlood(kBroadcastMac);
@@ -63,6 +64,8 @@ void FrameProxyMeter::CountAnswer(std::span<const std::uint8_t> frame)
     }
     m_bPeerWireless = frame[kProxyLinkFlagOffset] != 0;
     m_nDivisor = (m_bPeerWireless ? 2 : 1) * (m_bLocalWireless ? 2 : 1);
+    if (m_bBoundReached)
+        m_nInFlightBound = std::min(m_nInFlightBound * 2, kMaxFramesInFlight);
     EndBurst(m_clock.NowMicroseconds() - m_burstStartUs);
     StartBurst();
 }
@@ -99,6 +102,8 @@ void FrameProxyMeter::Tick()
     const ::Tick span = TicksSince(m_dwStartTick, *m_dwLastFrameTick);
     if (span != 0)
         AddSample(m_nTotalBytes / span * m_nDivisor);
+    // Answers may have been lost in queues that the larger bound overfilled.
+    m_nInFlightBound = std::max(m_nInFlightBound / 2, kFirstFramesInFlight);
     StartFlood(m_abPeerMac);
     StartBurst();
 }
@@ -125,6 +130,7 @@ void FrameProxyMeter::ClearBurst()
     m_nTotalBytes = 0;
     m_nFrameCount = 0;
     m_nBurstSent = 0;
+    m_bBoundReached = false;
     m_dwLastFrameTick.reset();
 }
 
@@ -134,8 +140,8 @@ std::uint32_t FrameProxyMeter::FramesInFlight() const
     return m_nBurstSent - std::min(m_nFrameCount, m_nBurstSent);
 }
 
-// Floods go first; a burst's data frames, no more than kMaxFramesInFlight unanswered, then its
-// end frame, follow in order.
+// Floods go first; a burst's data frames, no more unanswered than the bound, then its end frame,
+// follow in order.
 void FrameProxyMeter::Pump()
 {
     while (m_nFloodLeft > 0) {
@@ -145,7 +151,11 @@ void FrameProxyMeter::Pump()
     }
     if (m_phase != Phase::Bursting)
         return;
-    while (m_nBurstLeft > 0 && FramesInFlight() < kMaxFramesInFlight) {
+    while (m_nBurstLeft > 0) {
+        if (FramesInFlight() >= m_nInFlightBound) {
+            m_bBoundReached = true;
+            return;
+        }
         if (!SendWithMarker(m_abPeerMac, kMarkerBurstData))
             return;
         // Counted as each frame is taken, so answers that arrive meanwhile add to it.
@@ -153,7 +163,7 @@ void FrameProxyMeter::Pump()
         ++m_nBurstSent;
         --m_nBurstLeft;
     }
-    if (m_nBurstLeft == 0 && m_bEndFrameLeft && SendWithMarker(m_abPeerMac, kMarkerEndOfBurst))
+    if (m_bEndFrameLeft && SendWithMarker(m_abPeerMac, kMarkerEndOfBurst))
         m_bEndFrameLeft = false;
 }
 

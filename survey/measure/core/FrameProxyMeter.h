@@ -28,10 +28,13 @@ public:
     // Lasts about the target at 125 MB/s, a gigabit link; a link that slows to 1 MB/s during one
     // takes 25 s over it before the next is cut back.
     static constexpr std::uint32_t kMaxBurstFrames = 16384;
-    // Frames taken by the proxy and not yet answered. The peer hands each answer to a client
-    // that refuses a frame while 64 wait and drops what it refuses; under that bound no answer
-    // is lost however the link queues, and 60 leaves room for the answers to a restart.
-    static constexpr std::uint32_t kMaxFramesInFlight = 60;
+    // Frames taken by the proxy and not yet answered, at first. An older peer hands each answer
+    // to a client that refuses a frame while 64 wait and drops what it refuses; under this bound
+    // it loses no answer however the link queues, and 60 leaves room for the answers to a restart.
+    static constexpr std::uint32_t kFirstFramesInFlight = 60;
+    // The bound doubles after each burst that reached it and was answered whole, up to the most a
+    // current peer queues, and halves after a stall, down to the first.
+    static constexpr std::uint32_t kMaxFramesInFlight = kMaxProxyFramesInFlight;
     // Discovery and restart frames sent per flood: a packet socket seldom refuses a frame, so a
     // flood "until refused" would not end; three give a lost frame two more chances.
     static constexpr std::uint32_t kFloodFrames = 3;
@@ -54,6 +57,7 @@ public:
     const MacAddress& PeerMac() const { return m_abPeerMac; }
     // Data frames in the current burst, and in the next once this one is answered.
     std::uint32_t BurstFrames() const { return m_nBurstFrames; }
+    std::uint32_t FramesInFlightBound() const { return m_nInFlightBound; }
 
 private:
     enum class Phase { Inactive, Discovering, Bursting };
@@ -74,6 +78,9 @@ private:
     std::uint32_t m_nDivisor = 1;
     std::uint32_t m_nFrameCount = 0;
     std::uint32_t m_nBurstFrames = kBurstFrames;
+    std::uint32_t m_nInFlightBound = kFirstFramesInFlight;
+    // The current burst has had as many frames in flight as the bound allows.
+    bool m_bBoundReached = false;
     // Data frames of the current burst that the proxy has taken.
     std::uint32_t m_nBurstSent = 0;
     MacAddress m_abPeerMac{};

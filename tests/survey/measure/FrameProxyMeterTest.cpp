@@ -207,7 +207,8 @@ TEST_F(FrameProxyMeterTest, UnansweredFramesStayWithinTheBoundAndTheEndFrameCome
     for (int i = 0; i < 3; ++i)
         AnswerBurst(1000);
     ASSERT_EQ(m.BurstFrames(), 400u);
-    const auto bound = FrameProxyMeter::kMaxFramesInFlight;
+    const std::uint32_t bound = m.FramesInFlightBound();
+    ASSERT_LT(bound, 400u);
     EXPECT_EQ(proxy.SentMarkers(), std::vector<std::uint16_t>(bound, kMarkerBurstData));
     proxy.sent.clear();
     Answers(static_cast<int>(400 - bound - 1));
@@ -217,6 +218,30 @@ TEST_F(FrameProxyMeterTest, UnansweredFramesStayWithinTheBoundAndTheEndFrameCome
     Answers(1);
     EXPECT_EQ(proxy.SentMarkers(),
               (std::vector<std::uint16_t>{kMarkerBurstData, kMarkerEndOfBurst}));
+}
+
+// An older peer drops answers beyond 64 waiting; a current one queues the largest bound.
+TEST_F(FrameProxyMeterTest, BoundGrowsAfterEachBurstThatReachedItAndHalvesAfterEachStall)
+{
+    FrameProxyMeter& m = Discovered();
+    std::vector<std::uint32_t> bounds{m.FramesInFlightBound()};
+    for (int i = 0; i < 6; ++i) {
+        AnswerBurst(1000);
+        bounds.push_back(m.FramesInFlightBound());
+    }
+    EXPECT_EQ(bounds, (std::vector<std::uint32_t>{60, 60, 120, 240, 480, 512, 512}))
+        << "the 50-frame burst never reached 60";
+    bounds.clear();
+    for (int i = 0; i < 5; ++i) {
+        Answers(1, 1);
+        clock.Advance(FrameProxyMeter::kStallMs + 1);
+        m.Tick();
+        bounds.push_back(m.FramesInFlightBound());
+    }
+    EXPECT_EQ(bounds, (std::vector<std::uint32_t>{256, 128, 64, 60, 60}));
+    ASSERT_TRUE(m.Deactivate());
+    ASSERT_TRUE(m.Activate());
+    EXPECT_EQ(m.FramesInFlightBound(), FrameProxyMeter::kFirstFramesInFlight);
 }
 
 TEST_F(FrameProxyMeterTest, LostAnswerInAGrownBurstStallsAndRestartsAtTheSameSize)
@@ -230,9 +255,8 @@ TEST_F(FrameProxyMeterTest, LostAnswerInAGrownBurstStallsAndRestartsAtTheSameSiz
     m.Tick();
     // (400 + 399) x 1514 bytes over 399 ms, unhalved.
     EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{3031});
-    EXPECT_EQ(proxy.SentMarkers(),
-              Join(kFlood, std::vector<std::uint16_t>(FrameProxyMeter::kMaxFramesInFlight,
-                                                      kMarkerBurstData)));
+    EXPECT_EQ(m.FramesInFlightBound(), 120u) << "halved from 240";
+    EXPECT_EQ(proxy.SentMarkers(), Join(kFlood, std::vector<std::uint16_t>(120, kMarkerBurstData)));
     EXPECT_EQ(m.BurstFrames(), 400u);
 }
 
