@@ -41,10 +41,27 @@ void WriteProxyHeader(ProxyFrame& frame, const MacAddress& destination, const Ma
 }
 
 void WriteProxyAnswer(ProxyFrame& frame, const MacAddress& destination, const MacAddress& source,
-                      std::uint16_t marker, bool wireless)
+                      std::uint16_t marker, bool wireless, std::uint32_t sequence)
 {
     WriteProxyHeader(frame, destination, source, marker);
+    WriteProxySequence(frame, sequence);
     frame[kProxyLinkFlagOffset] = wireless ? 1 : 0;
+}
+
+void WriteProxySequence(ProxyFrame& frame, std::uint32_t sequence)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        frame[kProxySequenceOffset + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
+}
+
+std::uint32_t ProxySequence(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() < kProxySequenceOffset + 4)
+        return 0;
+    std::uint32_t sequence = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        sequence |= std::uint32_t{frame[kProxySequenceOffset + i]} << (8 * i);
+    return sequence;
 }
 
 bool HasMacModeSnap(std::span<const std::uint8_t> frame)

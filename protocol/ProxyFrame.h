@@ -19,6 +19,9 @@ inline constexpr std::uint8_t kProxyFrameType = 12;
 inline constexpr std::size_t kProxyTypeOffset = 24;
 inline constexpr std::size_t kProxyMarkerOffset = 30;
 inline constexpr std::size_t kProxyLinkFlagOffset = 32;
+// Four bytes the layout leaves zero: the survey program numbers its burst frames there, never
+// with 0, and a current peer copies the number into its answer; an older peer leaves it 0.
+inline constexpr std::size_t kProxySequenceOffset = 25;
 
 inline constexpr std::uint16_t kMarkerDiscovery = 0xFFFF; // discovery or restart
 inline constexpr std::uint16_t kMarkerBurstData = 1482;
@@ -27,6 +30,9 @@ inline constexpr std::uint16_t kMarkerEndOfBurst = 0;
 // The most burst frames a survey program keeps unanswered, and so the most answers a peer must
 // be able to queue for its helper without dropping one.
 inline constexpr std::uint32_t kMaxProxyFramesInFlight = 512;
+// Full frames a second that one sender may send, and a peer answer to one sender: a fast burst
+// at 128 MB/s takes about 85,000.
+inline constexpr std::uint64_t kMaxProxyFramesPerSecond = 100'000;
 
 using MacAddress = std::array<std::uint8_t, 6>;
 inline constexpr MacAddress kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -36,9 +42,12 @@ using ProxyFrame = std::array<std::uint8_t, kProxyFrameSize>;
 // Rewrites the header of a zero-filled frame in place; the payload stays as it is.
 void WriteProxyHeader(ProxyFrame& frame, const MacAddress& destination, const MacAddress& source,
                       std::uint16_t marker);
-// The Mac-mode answer: 1514 bytes, type 12, the given marker and link flag.
+// The Mac-mode answer: 1514 bytes, type 12, the given marker, link flag and sequence number.
 void WriteProxyAnswer(ProxyFrame& frame, const MacAddress& destination, const MacAddress& source,
-                      std::uint16_t marker, bool wireless);
+                      std::uint16_t marker, bool wireless, std::uint32_t sequence = 0);
+void WriteProxySequence(ProxyFrame& frame, std::uint32_t sequence);
+// The sequence number, little-endian; 0 when the frame is too short to hold one.
+std::uint32_t ProxySequence(std::span<const std::uint8_t> frame);
 
 // An 802.3 frame (length field, not an EtherType) with LLC AA AA 03 and the Mac-mode identifier.
 bool HasMacModeSnap(std::span<const std::uint8_t> frame);

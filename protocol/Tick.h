@@ -7,6 +7,8 @@
 using Tick = std::uint32_t;
 
 Tick SteadyTick();
+// Microseconds of the same clock, 64-bit.
+std::uint64_t SteadyMicroseconds();
 
 inline Tick TicksSince(Tick start, Tick now)
 {

@@ -8,6 +8,7 @@
 #include "frameproxy/FrameProxyLocator.h"
 #include "protocol/LinkDetection.h"
 #include "protocol/PrintableText.h"
+#include "protocol/Tick.h"
 #include "reflector/core/FramePeer.h"
 
 namespace {
@@ -28,7 +29,7 @@ int RunFramePeer(const EchomatOptions& options)
 {
     FrameProxyClient client(
         {LocateFrameProxyHelper(), QString::fromStdString(options.framePeerInterface)});
-    FramePeer peer(client, options.wireless.value_or(DetectWirelessLink()));
+    FramePeer peer(client, options.wireless.value_or(DetectWirelessLink()), SteadyMicroseconds);
     QObject::connect(&client, &FrameProxyClient::Opened, [&] {
         if (!peer.Activate()) {
             std::fputs("echomat: the frame proxy serves no single adapter\n", stderr);

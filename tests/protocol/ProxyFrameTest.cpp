@@ -28,6 +28,18 @@ TEST(ProxyFrame, HeaderBytesSitAtTheirOffsets)
     EXPECT_EQ(DestinationMac(frame), kPeer);
 }
 
+TEST(ProxyFrame, SequenceNumberSitsLittleEndianInBytesTheLayoutLeavesZero)
+{
+    ProxyFrame frame{};
+    WriteProxyAnswer(frame, kPeer, kOwn, kMarkerBurstData, true, 0x04030201);
+    EXPECT_EQ(std::vector<std::uint8_t>(frame.begin() + 24, frame.begin() + 33),
+              (std::vector<std::uint8_t>{0x0C, 0x01, 0x02, 0x03, 0x04, 0x00, 0xCA, 0x05, 0x01}));
+    EXPECT_EQ(ProxySequence(frame), 0x04030201u);
+    EXPECT_EQ(ProxySequence(std::span(frame).first(28)), 0u) << "too short to hold one";
+    WriteProxyAnswer(frame, kPeer, kOwn, kMarkerBurstData, true);
+    EXPECT_EQ(ProxySequence(frame), 0u) << "an answer without a number clears the old one";
+}
+
 TEST(ProxyFrame, BurstAnswersAreType12WithAnyMarkerButDiscovery)
 {
     struct Case {

@@ -1,10 +1,8 @@
 #include "survey/measure/core/Clock.h"
 
-#include <chrono>
+#include "protocol/Tick.h"
 
 MicroTick SteadyClock::NowMicroseconds() const
 {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<MicroTick>(
-        std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+    return SteadyMicroseconds();
 }
