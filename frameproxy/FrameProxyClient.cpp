@@ -43,6 +43,8 @@ void FrameProxyClient::ProxyOpen()
     m_info.reset();
     m_bFailed = false;
     m_bRefused = false;
+    m_nRefusedFrames = 0;
+    m_saidRefusals.clear();
     QStringList arguments;
     if (!m_settings.interfaceName.isEmpty())
         arguments << QStringLiteral("--interface") << m_settings.interfaceName;
@@ -118,11 +120,27 @@ void FrameProxyClient::OnMessage(const ProxyMessageView& message)
         if (m_pReceiver && m_info)
             m_pReceiver->OnFrame(message.payload);
         break;
+    case ProxyMessageType::Refused:
+        OnRefusal(message.payload);
+        break;
     case ProxyMessageType::Error:
         Fail(QString::fromStdString(PrintableText(
             {reinterpret_cast<const char*>(message.payload.data()), message.payload.size()})));
         break;
     }
+}
+
+void FrameProxyClient::OnRefusal(std::span<const std::uint8_t> payload)
+{
+    const auto refusal = DecodeRefusal(payload);
+    if (!refusal) {
+        Fail(QStringLiteral("%1 reported an unreadable refusal").arg(HelperName()));
+        return;
+    }
+    m_nRefusedFrames += refusal->count;
+    if (m_saidRefusals.insert(refusal->reason).second)
+        qWarning("%s did not send %u frames: %s", qPrintable(HelperName()), refusal->count,
+                 RefusalText(refusal->reason));
 }
 
 void FrameProxyClient::Fail(const QString& reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include <QObject>
 #include <QProcess>
@@ -37,6 +38,8 @@ public:
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     std::optional<ProxyAdapterInfo> GetAdapterInfo() override { return m_info; }
+    // Frames the helper would not send since it started.
+    std::uint64_t RefusedFrames() const { return m_nRefusedFrames; }
     bool SendFrame(std::uint32_t adapterId, std::span<const std::uint8_t> frame) override;
     void SetReceiver(std::uint32_t adapterId, IFrameReceiver* receiver) override;
 
@@ -49,6 +52,7 @@ private:
     void OnOutput();
     void OnMessage(const ProxyMessageView& message);
     void OnWritten();
+    void OnRefusal(std::span<const std::uint8_t> payload);
     void Fail(const QString& reason);
     QString HelperName() const;
 
@@ -59,4 +63,7 @@ private:
     IFrameReceiver* m_pReceiver = nullptr;
     bool m_bRefused = false;
     bool m_bFailed = false;
+    std::uint64_t m_nRefusedFrames = 0;
+    // Each reason is said once per helper run.
+    std::set<FrameRefusal> m_saidRefusals;
 };

@@ -20,7 +20,7 @@ std::uint32_t ReadU32(std::span<const std::uint8_t> bytes)
 bool KnownType(std::uint8_t type)
 {
     return type >= static_cast<std::uint8_t>(ProxyMessageType::AdapterInfo) &&
-           type <= static_cast<std::uint8_t>(ProxyMessageType::Error);
+           type <= static_cast<std::uint8_t>(ProxyMessageType::Refused);
 }
 
 } // namespace
@@ -45,6 +45,37 @@ std::vector<std::uint8_t> EncodeAdapterInfo(const ProxyAdapterInfo& info)
     out.insert(out.end(), info.interfaceName.begin(),
                info.interfaceName.begin() + static_cast<std::ptrdiff_t>(nameLength));
     return out;
+}
+
+std::vector<std::uint8_t> EncodeRefusal(const ProxyRefusal& refusal)
+{
+    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(refusal.reason)};
+    AppendU32(payload, refusal.count);
+    return payload;
+}
+
+std::optional<ProxyRefusal> DecodeRefusal(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() != 5 ||
+        payload[0] < static_cast<std::uint8_t>(FrameRefusal::NotOwnMacModeFrame) ||
+        payload[0] > static_cast<std::uint8_t>(FrameRefusal::KernelDropped))
+        return std::nullopt;
+    return ProxyRefusal{static_cast<FrameRefusal>(payload[0]), ReadU32(payload.subspan(1))};
+}
+
+const char* RefusalText(FrameRefusal reason)
+{
+    switch (reason) {
+    case FrameRefusal::NotOwnMacModeFrame:
+        return "not a Mac-mode frame from this adapter";
+    case FrameRefusal::GroupRate:
+        return "more frames to group addresses than discovery needs";
+    case FrameRefusal::UnicastRate:
+        return "faster than any measurement needs";
+    case FrameRefusal::KernelDropped:
+        return "the interface's queue was full";
+    }
+    return "unknown";
 }
 
 std::optional<ProxyAdapterInfo> DecodeAdapterInfo(std::span<const std::uint8_t> payload)

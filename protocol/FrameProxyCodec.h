@@ -16,6 +16,20 @@ enum class ProxyMessageType : std::uint8_t {
     AdapterInfo = 1, // helper → client, once, when its packet socket is open
     Frame = 2,       // both ways: one Mac-mode frame
     Error = 3,       // helper → client: why it cannot serve; it ends after sending it
+    Refused = 4,     // helper → client: frames of the client it did not send, and why
+};
+
+// Why the helper did not send frames its client gave it.
+enum class FrameRefusal : std::uint8_t {
+    NotOwnMacModeFrame = 1, // not a Mac-mode frame of a sensible size from the adapter's address
+    GroupRate = 2,          // to a group address, beyond the few a second discovery needs
+    UnicastRate = 3,        // beyond the fastest rate a measurement needs
+    KernelDropped = 4,      // the interface's queue was full
+};
+
+struct ProxyRefusal {
+    FrameRefusal reason;
+    std::uint32_t count;
 };
 
 inline constexpr std::size_t kProxyMessageHeaderSize = 2;
@@ -38,6 +52,11 @@ struct ProxyMessageView {
 // Appends one message; the payload must fit the largest body.
 void AppendProxyMessage(std::vector<std::uint8_t>& out, ProxyMessageType type,
                         std::span<const std::uint8_t> payload);
+
+std::vector<std::uint8_t> EncodeRefusal(const ProxyRefusal& refusal);
+std::optional<ProxyRefusal> DecodeRefusal(std::span<const std::uint8_t> payload);
+// For people: what the refusal means.
+const char* RefusalText(FrameRefusal reason);
 
 std::vector<std::uint8_t> EncodeAdapterInfo(const ProxyAdapterInfo& info);
 std::optional<ProxyAdapterInfo> DecodeAdapterInfo(std::span<const std::uint8_t> payload);

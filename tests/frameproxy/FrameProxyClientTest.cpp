@@ -60,6 +60,34 @@ TEST(FrameProxyClient, LearnsTheAdapterThenSendsAndReceivesFrames)
     EXPECT_EQ(ProxyMarker(receiver.frames[0]), kMarkerBurstData);
 }
 
+TEST(FrameProxyClient, CountsTheFramesTheHelperRefusedAndFailsOnAnUnreadableRefusal)
+{
+    EnsureApplication();
+    auto output = AdapterInfoMessage();
+    for (const auto reason :
+         {FrameRefusal::UnicastRate, FrameRefusal::GroupRate, FrameRefusal::UnicastRate}) {
+        const auto message =
+            HelperMessage(ProxyMessageType::Refused, EncodeRefusal({reason, 1'000}));
+        output.insert(output.end(), message.begin(), message.end());
+    }
+    FakeHelper helper(output, "exec cat >/dev/null");
+    FrameProxyClient client({helper.Path(), {}});
+    QSignalSpy failed(&client, &FrameProxyClient::Failed);
+    client.ProxyOpen();
+    QTRY_COMPARE_WITH_TIMEOUT(client.RefusedFrames(), std::uint64_t{3'000}, 5000);
+    EXPECT_TRUE(failed.isEmpty());
+
+    auto unreadable = AdapterInfoMessage();
+    const auto bad = HelperMessage(ProxyMessageType::Refused, {9, 0, 0, 0, 0});
+    unreadable.insert(unreadable.end(), bad.begin(), bad.end());
+    FakeHelper badHelper(unreadable, "exec cat >/dev/null");
+    FrameProxyClient badClient({badHelper.Path(), {}});
+    QSignalSpy badFailed(&badClient, &FrameProxyClient::Failed);
+    badClient.ProxyOpen();
+    ASSERT_TRUE(badFailed.wait(5000));
+    EXPECT_TRUE(badFailed.at(0).at(0).toString().contains("unreadable refusal"));
+}
+
 TEST(FrameProxyClient, RefusesWhenItsQueueIsFullAndSaysWhenItCanTakeMore)
 {
     EnsureApplication();

@@ -140,4 +140,16 @@ TEST(FrameProxyCodec, AdapterInfoRoundTripsAndRejectsBadSizes)
     EXPECT_FALSE(DecodeAdapterInfo(std::vector<std::uint8_t>(14 + 16)));
 }
 
+TEST(FrameProxyCodec, RefusalRoundTripsAndRejectsUnknownReasonsAndSizes)
+{
+    const auto decoded = DecodeRefusal(EncodeRefusal({FrameRefusal::UnicastRate, 70'000}));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->reason, FrameRefusal::UnicastRate);
+    EXPECT_EQ(decoded->count, 70'000u);
+    for (const auto& bad :
+         {std::vector<std::uint8_t>{0, 1, 0, 0, 0}, std::vector<std::uint8_t>{5, 1, 0, 0, 0},
+          std::vector<std::uint8_t>{1, 1, 0, 0}, std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0}})
+        EXPECT_FALSE(DecodeRefusal(bad)) << bad.size();
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "PacketLink.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -8,9 +9,12 @@
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
+#include <net/if_arp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "SnapFilter.h"
 
 namespace {
 
@@ -36,9 +40,13 @@ PacketLink::~PacketLink()
 
 std::string PacketLink::OpenSocket()
 {
-    m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_802_2));
+    // Protocol 0 receives nothing until bind names the protocol and the interface together, so
+    // no frame of another interface gets in meanwhile.
+    m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
         return std::string("cannot open a packet socket: ") + std::strerror(errno);
+    if (std::string error = AttachSnapFilter(m_fd); !error.empty())
+        return error;
     // Frames in flight wait here while the helper is not scheduled; the kernel caps the size at
     // net.core.rmem_max, which is enough where it is left at its default.
     const int bytes = kReceiveBufferBytes;
@@ -66,12 +74,23 @@ std::string PacketLink::Bind(const std::string& interfaceName)
         return "the network interface " + interfaceName + " is down";
     if (ioctl(m_fd, SIOCGIFHWADDR, &request) != 0)
         return "cannot read the MAC address of " + interfaceName + ": " + std::strerror(errno);
+    // Loopback, tunnels and the like carry no 802.3 frames to another station.
+    if (request.ifr_hwaddr.sa_family != ARPHRD_ETHER)
+        return "the network interface " + interfaceName + " is not an Ethernet or Wi-Fi interface";
     m_info.adapterCount = 1;
     m_info.adapterId = index;
     std::copy_n(reinterpret_cast<const std::uint8_t*>(request.ifr_hwaddr.sa_data),
                 m_info.mac.size(), m_info.mac.begin());
     m_info.interfaceName = interfaceName;
+    Drain();
     return {};
+}
+
+void PacketLink::Drain() const
+{
+    std::array<std::uint8_t, kProxyReceiveBufferSize> frame{};
+    while (recv(m_fd, frame.data(), frame.size(), MSG_DONTWAIT) >= 0) {
+    }
 }
 
 bool PacketLink::Send(std::span<const std::uint8_t> frame) const
@@ -89,7 +108,12 @@ ReceiveResult PacketLink::Receive(std::span<std::uint8_t> buffer) const
     if (length < 0)
         return {errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? Status::NoneWaiting
                                                                           : Status::Failed};
-    if (static_cast<std::size_t>(length) > buffer.size() || from.sll_pkttype == PACKET_OUTGOING)
+    // Only what came in on this interface for this host, or for all: not our own sends, not
+    // frames for other stations that a promiscuous interface shows.
+    const bool forUs = from.sll_pkttype == PACKET_HOST || from.sll_pkttype == PACKET_BROADCAST ||
+                       from.sll_pkttype == PACKET_MULTICAST;
+    if (static_cast<std::size_t>(length) > buffer.size() || !forUs ||
+        from.sll_ifindex != static_cast<int>(m_info.adapterId))
         return {Status::Skipped};
     return {Status::Frame, static_cast<std::size_t>(length)};
 }

@@ -40,6 +40,9 @@ public:
     ReceiveResult Receive(std::span<std::uint8_t> buffer) const;
 
 private:
+    // Empties the socket of whatever came before the link was ready.
+    void Drain() const;
+
     int m_fd = -1;
     ProxyAdapterInfo m_info;
 };

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include "PacketLink.h"
+#include "SendPolicy.h"
 #include "protocol/FrameProxyCodec.h"
 #include "protocol/PrintableText.h"
+#include "protocol/Tick.h"
 
 namespace {
 
@@ -63,28 +65,85 @@ void ReportError(int out, const std::string& text)
 
 namespace {
 
-// Hands on what waits on the socket, a batch at a time. Returns the run's exit status when it
-// must end.
-std::optional<int> HandOnReceived(const PacketLink& link, int out, std::vector<std::uint8_t>& batch)
-{
-    std::array<std::uint8_t, kProxyReceiveBufferSize> frame{};
-    batch.clear();
-    for (int i = 0; i < kReceiveBatch; ++i) {
-        const ReceiveResult result = link.Receive(frame);
-        if (result.status == ReceiveResult::Status::NoneWaiting)
-            break;
-        if (result.status == ReceiveResult::Status::Failed) {
-            ReportError(out, "cannot receive on " + link.Info().interfaceName);
+// One client's session: frames from the client go out under the send policy, with the refused
+// ones counted and said; frames from the link go to the client in batches.
+class ProxySession final {
+public:
+    ProxySession(const PacketLink& link, int out)
+        : m_link(link), m_out(out), m_policy(link.Info().mac, SteadyMicroseconds())
+    {
+    }
+
+    // Takes what the client wrote. Returns the run's exit status when it must end.
+    std::optional<int> OnClientBytes(std::span<const std::uint8_t> bytes)
+    {
+        if (!m_reader.Feed(bytes,
+                           [this](const ProxyMessageView& message) { OnMessage(message); })) {
+            ReportError(m_out, "the client sent a malformed message");
             return 1;
         }
-        const auto received = std::span(frame).first(result.length);
-        if (result.status == ReceiveResult::Status::Frame && MayEnter(received))
-            AppendProxyMessage(batch, ProxyMessageType::Frame, received);
+        if (m_bHelperTypeFromClient) {
+            ReportError(m_out, "the client sent a message that only the helper sends");
+            return 1;
+        }
+        if (m_bSendFailed) {
+            ReportError(m_out, "cannot send on " + m_link.Info().interfaceName);
+            return 1;
+        }
+        m_batch.clear();
+        m_refusals.Flush(m_batch);
+        if (!m_batch.empty() && !WriteAll(m_out, m_batch))
+            return 0; // the client has gone
+        return std::nullopt;
     }
-    if (!batch.empty() && !WriteAll(out, batch))
-        return 0; // the client has gone
-    return std::nullopt;
-}
+
+    // Hands on what waits on the socket, a batch at a time. Returns the run's exit status when
+    // it must end.
+    std::optional<int> OnLinkReadable()
+    {
+        m_batch.clear();
+        for (int i = 0; i < kReceiveBatch; ++i) {
+            const ReceiveResult result = m_link.Receive(m_frame);
+            if (result.status == ReceiveResult::Status::NoneWaiting)
+                break;
+            if (result.status == ReceiveResult::Status::Failed) {
+                ReportError(m_out, "cannot receive on " + m_link.Info().interfaceName);
+                return 1;
+            }
+            const auto received = std::span(m_frame).first(result.length);
+            if (result.status == ReceiveResult::Status::Frame && MayEnter(received))
+                AppendProxyMessage(m_batch, ProxyMessageType::Frame, received);
+        }
+        if (!m_batch.empty() && !WriteAll(m_out, m_batch))
+            return 0; // the client has gone
+        return std::nullopt;
+    }
+
+private:
+    void OnMessage(const ProxyMessageView& message)
+    {
+        if (message.type != ProxyMessageType::Frame) {
+            m_bHelperTypeFromClient = true;
+            return;
+        }
+        if (const auto refusal = m_policy.Check(message.payload, SteadyMicroseconds())) {
+            m_refusals.Count(*refusal);
+        } else if (!m_link.Send(message.payload)) {
+            m_bSendFailed = errno != ENOBUFS && errno != EAGAIN;
+            m_refusals.Count(FrameRefusal::KernelDropped);
+        }
+    }
+
+    const PacketLink& m_link;
+    int m_out;
+    ProxyMessageReader m_reader;
+    SendPolicy m_policy;
+    RefusalTally m_refusals;
+    std::vector<std::uint8_t> m_batch;
+    std::array<std::uint8_t, kProxyReceiveBufferSize> m_frame{};
+    bool m_bHelperTypeFromClient = false;
+    bool m_bSendFailed = false;
+};
 
 } // namespace
 
@@ -93,14 +152,8 @@ int RunProxy(const PacketLink& link, int in, int out)
     const std::vector<std::uint8_t> info = EncodeAdapterInfo(link.Info());
     if (!SendMessage(out, ProxyMessageType::AdapterInfo, info))
         return 0;
-    ProxyMessageReader reader;
+    ProxySession session(link, out);
     std::array<std::uint8_t, kReadChunk> chunk{};
-    std::vector<std::uint8_t> batch;
-    bool sent = true;
-    const auto onMessage = [&](const ProxyMessageView& message) {
-        if (message.type == ProxyMessageType::Frame && MayLeave(message.payload, link.Info().mac))
-            sent = link.Send(message.payload) || errno == ENOBUFS || errno == EAGAIN;
-    };
     std::array<pollfd, 2> fds{pollfd{in, POLLIN, 0}, pollfd{link.Descriptor(), POLLIN, 0}};
     for (;;) {
         if (poll(fds.data(), fds.size(), -1) < 0) {
@@ -113,18 +166,14 @@ int RunProxy(const PacketLink& link, int in, int out)
             const ssize_t got = read(in, chunk.data(), chunk.size());
             if (got == 0 || (got < 0 && errno != EINTR))
                 return 0; // the client has gone
-            if (got > 0 &&
-                !reader.Feed(std::span(chunk).first(static_cast<std::size_t>(got)), onMessage)) {
-                ReportError(out, "the client sent a malformed message");
-                return 1;
-            }
-            if (!sent) {
-                ReportError(out, "cannot send on " + link.Info().interfaceName);
-                return 1;
+            if (got > 0) {
+                if (const auto status = session.OnClientBytes(
+                        std::span(chunk).first(static_cast<std::size_t>(got))))
+                    return *status;
             }
         }
         if (fds[1].revents != 0) {
-            if (const auto status = HandOnReceived(link, out, batch))
+            if (const auto status = session.OnLinkReadable())
                 return *status;
         }
     }

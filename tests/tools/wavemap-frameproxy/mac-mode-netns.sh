@@ -62,6 +62,12 @@ if grep '"throughput"' "$out/probe" | grep -q '"throughput":0[,}]'; then
   echo "a sample of 0 over an idle veth"; exit 1
 fi
 
+# A client that speaks with the helper's own voice ends the exchange.
+status=0
+printf '\x02\x00\x01\x00' | "$helper" --interface wmmac-a >"$out/voice" 2>&1 || status=$?
+{ [ "$status" -eq 1 ] && grep -aq "only the helper sends" "$out/voice"; } ||
+  { echo "a helper message from the client gave status $status:"; cat -v "$out/voice"; exit 1; }
+
 # A network that offers no interface ends the helper with status 3, which the survey program
 # says in a tool tip rather than as a fault of the installation.
 no_link() {
@@ -72,6 +78,7 @@ no_link() {
     { echo "expected status 3 and '$text', got $status:"; cat -v "$out/nolink"; exit 1; }
 }
 no_link 'no network interface "wmmac-gone"' --interface wmmac-gone
+no_link "lo is not an Ethernet or Wi-Fi interface" --interface lo
 ip link set wmmac-a down
 no_link "wmmac-a is down" --interface wmmac-a
 ip route del default 2>/dev/null || true
