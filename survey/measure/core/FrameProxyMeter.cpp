@@ -1,7 +1,9 @@
 #include "survey/measure/core/FrameProxyMeter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "survey/measure/core/SampleStats.h"
@@ -18,6 +20,8 @@ bool FrameProxyMeter::Activate()
         return false;
     m_phase = Phase::Discovering;
     m_bHeardSinceTick = true;
+    m_protocolError.clear();
+    m_nUnsolicitedTotal = 0;
     ClearBurst();
     m_nBurstFrames = kBurstFrames;
     m_nInFlightBound = kFirstFramesInFlight;
@@ -39,7 +43,8 @@ bool FrameProxyMeter::Deactivate()
 void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
 {
     if (m_phase == Phase::Discovering) {
-        // Any frame the proxy delivers counts as the answer.
+        if (!IsDiscoveryAnswer(frame))
+            return;
         m_abPeerMac = SourceMac(frame);
         m_bHeardSinceTick = true;
         m_nFloodLeft = 0;
@@ -47,9 +52,47 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
         StartBurst();
         return;
     }
-    if (m_phase != Phase::Bursting || !IsBurstAnswer(frame) || SourceMac(frame) != m_abPeerMac)
+    if (m_phase != Phase::Bursting || !IsBurstAnswer(frame))
         return;
+    if (SourceMac(frame) != m_abPeerMac || !Solicited(frame)) {
+        CountUnsolicited();
+        return;
+    }
     CountAnswer(frame);
+}
+
+// Only an answer to discovery, sent to this adapter: a broadcast or a frame of another kind
+// could name any station as the peer.
+bool FrameProxyMeter::IsDiscoveryAnswer(std::span<const std::uint8_t> frame) const
+{
+    return frame.size() >= kProxyAnswerMinSize && frame[kProxyTypeOffset] == kProxyFrameType &&
+           ProxyMarker(frame) == kMarkerDiscovery && DestinationMac(frame) == m_abMac &&
+           (SourceMac(frame)[0] & 0x01) == 0;
+}
+
+// An answer that echoes a number answers a frame of this burst after the last one answered;
+// one without (an older peer) is taken while fewer have come than frames were sent.
+bool FrameProxyMeter::Solicited(std::span<const std::uint8_t> frame)
+{
+    const std::uint32_t sequence = ProxySequence(frame);
+    if (sequence == 0)
+        return m_nFrameCount < m_nBurstSent;
+    const std::uint32_t index = sequence - m_nFirstSequence;
+    if (index >= m_nBurstSent || (m_nLastAnsweredIndex && index <= *m_nLastAnsweredIndex))
+        return false;
+    m_nLastAnsweredIndex = index;
+    return true;
+}
+
+void FrameProxyMeter::CountUnsolicited()
+{
+    ++m_nUnsolicitedTotal;
+    if (++m_nUnsolicited <= kMaxUnsolicited)
+        return;
+    m_protocolError = "the Mac-mode peer was sent " + std::to_string(m_nBurstSent) +
+                      " frames and got more than " + std::to_string(kMaxUnsolicited) +
+                      " answers to frames it was never sent; the figures would be forged";
+    Deactivate();
 }
 
 void FrameProxyMeter::CountAnswer(std::span<const std::uint8_t> frame)
@@ -117,6 +160,11 @@ void FrameProxyMeter::StartFlood(const MacAddress& destination)
 
 void FrameProxyMeter::StartBurst()
 {
+    // Numbers go on from the last burst's, so its late answers match nothing; none is 0, which
+    // stands for none.
+    m_nFirstSequence += m_nBurstSent;
+    if (m_nFirstSequence == 0 || m_nFirstSequence > UINT32_MAX - kMaxBurstFrames)
+        m_nFirstSequence = 1;
     ClearBurst();
     m_dwStartTick = m_clock.Now();
     m_burstStartUs = m_clock.NowMicroseconds();
@@ -130,6 +178,8 @@ void FrameProxyMeter::ClearBurst()
     m_nTotalBytes = 0;
     m_nFrameCount = 0;
     m_nBurstSent = 0;
+    m_nLastAnsweredIndex.reset();
+    m_nUnsolicited = 0;
     m_bBoundReached = false;
     m_dwLastFrameTick.reset();
 }
@@ -156,7 +206,7 @@ void FrameProxyMeter::Pump()
             m_bBoundReached = true;
             return;
         }
-        if (!SendWithMarker(m_abPeerMac, kMarkerBurstData))
+        if (!SendWithMarker(m_abPeerMac, kMarkerBurstData, m_nFirstSequence + m_nBurstSent))
             return;
         // Counted as each frame is taken, so answers that arrive meanwhile add to it.
         m_nTotalBytes += kProxyFrameSize;
@@ -167,9 +217,11 @@ void FrameProxyMeter::Pump()
         m_bEndFrameLeft = false;
 }
 
-bool FrameProxyMeter::SendWithMarker(const MacAddress& destination, std::uint16_t marker)
+bool FrameProxyMeter::SendWithMarker(const MacAddress& destination, std::uint16_t marker,
+                                     std::uint32_t sequence)
 {
     WriteProxyHeader(m_frame, destination, m_abMac, marker);
+    WriteProxySequence(m_frame, sequence);
     return SendFrame(m_frame);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "protocol/FrameProxyPort.h"
 #include "protocol/ProxyFrame.h"
@@ -39,6 +40,11 @@ public:
     // flood "until refused" would not end; three give a lost frame two more chances.
     static constexpr std::uint32_t kFloodFrames = 3;
 
+    // Frames in one burst that answer nothing it sent: answers to frames never sent or already
+    // answered, and frames of strangers. More is a peer that does not follow the protocol, or
+    // one that forges figures; the meter stops and says so.
+    static constexpr std::uint32_t kMaxUnsolicited = 1000;
+
     FrameProxyMeter(const IClock& clock, SampleStats& stats, IFrameProxy& proxy,
                     bool localWireless);
 
@@ -58,17 +64,25 @@ public:
     // Data frames in the current burst, and in the next once this one is answered.
     std::uint32_t BurstFrames() const { return m_nBurstFrames; }
     std::uint32_t FramesInFlightBound() const { return m_nInFlightBound; }
+    // Why the meter stopped itself, for people; empty unless it did.
+    const std::string& ProtocolError() const { return m_protocolError; }
+    // Frames that answered nothing this meter sent, since it was activated.
+    std::uint64_t Unsolicited() const { return m_nUnsolicitedTotal; }
 
 private:
     enum class Phase { Inactive, Discovering, Bursting };
 
+    bool IsDiscoveryAnswer(std::span<const std::uint8_t> frame) const;
+    bool Solicited(std::span<const std::uint8_t> frame);
+    void CountUnsolicited();
     void CountAnswer(std::span<const std::uint8_t> frame);
     void EndBurst(MicroTick elapsedUs);
     std::uint32_t FramesInFlight() const;
     void StartFlood(const MacAddress& destination);
     void StartBurst();
     void Pump();
-    bool SendWithMarker(const MacAddress& destination, std::uint16_t marker);
+    bool SendWithMarker(const MacAddress& destination, std::uint16_t marker,
+                        std::uint32_t sequence = 0);
     void AddSample(std::uint64_t value);
     void ClearBurst();
 
@@ -83,6 +97,13 @@ private:
     bool m_bBoundReached = false;
     // Data frames of the current burst that the proxy has taken.
     std::uint32_t m_nBurstSent = 0;
+    // Burst frames are numbered from here; answers that echo a number must answer a frame of
+    // this burst later than the last one answered.
+    std::uint32_t m_nFirstSequence = 1;
+    std::optional<std::uint32_t> m_nLastAnsweredIndex;
+    std::uint32_t m_nUnsolicited = 0;
+    std::uint64_t m_nUnsolicitedTotal = 0;
+    std::string m_protocolError;
     MacAddress m_abPeerMac{};
     // 64-bit: at gigabit rates a burst's bytes overflow 32 bits before a stall sample is taken.
     std::uint64_t m_nTotalBytes = 0;

@@ -37,22 +37,30 @@ void MacModeControl::OnStats(std::int32_t remaining, std::int32_t throughput,
     m_display.OnStats(remaining, throughput, stability);
 }
 
-// Told when it changes, not at every tick.
+// Told when it changes, not at every tick. A peer that broke the protocol is said until the
+// figures are live again, across the restarts that follow.
 void MacModeControl::ShowLiveness()
 {
     const Tick now = m_clock.Now();
     const bool exchanging = m_meter.IsActive() && !m_meter.Discovering();
     const bool live = exchanging && m_live.Live(now);
-    if (live == m_bLive)
+    const std::string& error = m_meter.ProtocolError();
+    const bool newError = !live && !error.empty() && error != m_shownError;
+    if (live == m_bLive && !newError)
         return;
     m_bLive = live;
-    if (live)
+    if (live) {
+        m_shownError.clear();
         m_display.SetLive(true, {});
-    else if (exchanging)
+    } else if (newError) {
+        m_shownError = error;
+        m_display.SetLive(false, error);
+    } else if (exchanging) {
         m_display.SetLive(false, "no sample from the Mac-mode peer for " +
                                      std::to_string(m_live.Age(now).value_or(0) / 1000) + " s");
-    else
+    } else {
         m_display.SetLive(false, kNoPeer);
+    }
 }
 
 void MacModeControl::ResetMeasurement()

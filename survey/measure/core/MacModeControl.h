@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "survey/measure/core/FrameProxyMeter.h"
 #include "survey/measure/core/LiveWatch.h"
 #include "survey/measure/core/MeasurementParts.h"
@@ -39,4 +41,5 @@ private:
     FrameProxyMeter m_meter;
     LiveWatch m_live;
     bool m_bLive = false;
+    std::string m_shownError;
 };

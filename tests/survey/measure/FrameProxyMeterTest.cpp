@@ -16,10 +16,12 @@ constexpr MacAddress kPeer{0x02, 0x00, 0x00, 0x00, 0x00, 0x99};
 constexpr MacAddress kStranger{0x02, 0x00, 0x00, 0x00, 0x00, 0x42};
 
 std::vector<std::uint8_t> Answer(std::uint16_t marker, bool peerWireless = false,
-                                 const MacAddress& from = kPeer, std::uint8_t type = 12)
+                                 const MacAddress& from = kPeer, std::uint8_t type = 12,
+                                 std::uint32_t sequence = 0,
+                                 const MacAddress& to = FakeFrameProxy::kOwnMac)
 {
     ProxyFrame frame{};
-    WriteProxyAnswer(frame, FakeFrameProxy::kOwnMac, from, marker, peerWireless);
+    WriteProxyAnswer(frame, to, from, marker, peerWireless, sequence);
     frame[kProxyTypeOffset] = type;
     return {frame.begin(), frame.end()};
 }
@@ -124,16 +126,86 @@ TEST_F(FrameProxyMeterTest, ActivationBroadcastsABoundedDiscoveryFromTheAdapters
     EXPECT_FALSE(m.Activate()) << "already active";
 }
 
-TEST_F(FrameProxyMeterTest, FirstFrameOfAnyKindInDiscoverySetsThePeerAndStartsABurst)
+// Any other frame could name any station as the peer, and its answers would be counted.
+TEST_F(FrameProxyMeterTest, OnlyADiscoveryAnswerSentToThisAdapterNamesThePeer)
 {
     FrameProxyMeter& m = Meter();
     ASSERT_TRUE(m.Activate());
     proxy.sent.clear();
-    proxy.Deliver(Answer(kMarkerDiscovery, false, kStranger, 0x55));
+    for (const auto& frame : {Answer(kMarkerDiscovery, false, kStranger, 12, 0, kBroadcastMac),
+                              Answer(kMarkerDiscovery, false, kStranger, 12, 0, kPeer),
+                              Answer(kMarkerDiscovery, false, kStranger, 0x55),
+                              Answer(kMarkerBurstData, false, kStranger),
+                              Answer(kMarkerDiscovery, false, kBroadcastMac)}) {
+        proxy.Deliver(frame);
+        EXPECT_TRUE(m.Discovering());
+    }
+    EXPECT_TRUE(proxy.sent.empty());
+    proxy.Deliver(Answer(kMarkerDiscovery, false, kStranger));
     EXPECT_FALSE(m.Discovering());
     EXPECT_EQ(proxy.SentMarkers(), BurstMarkers());
     for (const auto& frame : proxy.sent)
         EXPECT_EQ(DestinationMac(frame), kStranger);
+}
+
+TEST_F(FrameProxyMeterTest, NumberedAnswersCountOnlyForFramesOfThisBurstNotYetAnswered)
+{
+    FrameProxyMeter& m = Meter();
+    ASSERT_TRUE(m.Activate());
+    proxy.sent.clear();
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    std::vector<std::uint32_t> numbers;
+    for (const auto& frame : proxy.sent)
+        numbers.push_back(ProxySequence(frame));
+    ASSERT_EQ(numbers.size(), 51u);
+    EXPECT_EQ(numbers.back(), 0u) << "the end frame carries none";
+    for (std::size_t i = 1; i < 50; ++i)
+        ASSERT_EQ(numbers[i], numbers[0] + i);
+    ASSERT_NE(numbers[0], 0u);
+    const auto answer = [&](std::uint32_t sequence) {
+        clock.Advance(4);
+        proxy.Deliver(Answer(kMarkerBurstData, false, kPeer, 12, sequence));
+    };
+    answer(numbers[0]);
+    answer(numbers[0]);      // again
+    answer(numbers[0] + 50); // never sent
+    answer(numbers[2]);      // one answer lost on the way is no fault
+    answer(numbers[1]);      // but one that comes after a later one is
+    EXPECT_EQ(m.Unsolicited(), 3u);
+    for (std::size_t i = 3; i < 50; ++i)
+        answer(numbers[i]);
+    EXPECT_TRUE(display.figures.empty()) << "49 of 50 answered";
+    EXPECT_TRUE(m.IsActive());
+}
+
+TEST_F(FrameProxyMeterTest, AnOlderPeerWithoutNumbersIsCountedUpToTheFramesSent)
+{
+    FrameProxyMeter& m = Meter();
+    ASSERT_TRUE(m.Activate());
+    proxy.queueFull = true;
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    Answers(5, 4);
+    EXPECT_EQ(m.Unsolicited(), 5u) << "no frame of the burst has gone out yet";
+    proxy.MakeReady();
+    Answers(50, 4);
+    EXPECT_EQ(Throughputs().size(), 1u);
+    EXPECT_EQ(m.Unsolicited(), 5u);
+}
+
+TEST_F(FrameProxyMeterTest, TooManyUnsolicitedFramesStopTheMeterAndSayWhy)
+{
+    FrameProxyMeter& m = Discovered();
+    const auto forged = Answer(kMarkerBurstData, false, kStranger);
+    for (std::uint32_t i = 0; i < FrameProxyMeter::kMaxUnsolicited; ++i)
+        proxy.Deliver(forged);
+    EXPECT_TRUE(m.IsActive());
+    EXPECT_TRUE(m.ProtocolError().empty());
+    proxy.Deliver(forged);
+    EXPECT_FALSE(m.IsActive());
+    EXPECT_NE(m.ProtocolError().find("never sent"), std::string::npos) << m.ProtocolError();
+    EXPECT_TRUE(display.figures.empty());
+    ASSERT_TRUE(m.Activate());
+    EXPECT_TRUE(m.ProtocolError().empty()) << "a new start forgets it";
 }
 
 TEST_F(FrameProxyMeterTest, FiftiethAnswerGivesTheHalvedSampleAndTheNextBurst)

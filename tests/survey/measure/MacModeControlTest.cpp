@@ -10,10 +10,10 @@ namespace {
 
 constexpr MacAddress kPeer{0x02, 0, 0, 0, 0, 0x99};
 
-std::vector<std::uint8_t> Answer(std::uint16_t marker)
+std::vector<std::uint8_t> Answer(std::uint16_t marker, const MacAddress& from = kPeer)
 {
     ProxyFrame frame{};
-    WriteProxyAnswer(frame, FakeFrameProxy::kOwnMac, kPeer, marker, true);
+    WriteProxyAnswer(frame, FakeFrameProxy::kOwnMac, from, marker, true);
     return {frame.begin(), frame.end()};
 }
 
@@ -99,6 +99,26 @@ TEST(MacModeControl, WatchKeepsTryingWhileTheProxyCannotServe)
     proxy.open = true;
     EXPECT_TRUE(control.OnMacWatch());
     EXPECT_EQ(display.links, (std::vector<LinkState>(3, LinkState{false, false, false})));
+}
+
+TEST(MacModeControl, APeerThatForgesAnswersIsSaidUntilTheFiguresAreLiveAgain)
+{
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    RecordingDisplay display;
+    MacModeControl control(clock, proxy, display, false);
+    control.OnMacWatch();
+    proxy.Deliver(Answer(kMarkerDiscovery));
+    constexpr MacAddress kForger{0x02, 0, 0, 0, 0, 0x66};
+    for (std::uint32_t i = 0; i <= FrameProxyMeter::kMaxUnsolicited; ++i)
+        proxy.Deliver(Answer(kMarkerBurstData, kForger));
+    control.OnTick();
+    ASSERT_FALSE(display.lives.back().first);
+    EXPECT_NE(display.lives.back().second.find("never sent"), std::string::npos)
+        << display.lives.back().second;
+    const auto told = display.lives.size();
+    EXPECT_TRUE(control.OnMacWatch()) << "started again";
+    EXPECT_EQ(display.lives.size(), told) << "the reason stays until the figures are live";
 }
 
 } // namespace
