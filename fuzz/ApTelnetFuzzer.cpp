@@ -25,9 +25,13 @@ void DriveLogin(std::string_view input)
                 std::abort();
             }
         }
-        if (step.reply && step.reply->size() > pieceSize) {
+        if (step.reply && step.reply->size() > ApTelnetEngine::kMaxHeldText) {
             std::abort();
         }
+    }
+    const ApTelnetEngine::Step last = engine.OnQuiet();
+    if (last.reply && last.reply->size() > ApTelnetEngine::kMaxHeldText) {
+        std::abort();
     }
 }
 

@@ -5,15 +5,30 @@
 
 #include <QString>
 
+#include "protocol/PrintableText.h"
+#include "survey/accesspoint/AccessPointLog.h"
 #include "survey/accesspoint/IApTelnetSink.h"
 
 CApTelnetClient::CApTelnetClient(std::string host, IApTelnetSink& sink, std::string command,
-                                 std::string password, quint16 port)
+                                 std::string password, quint16 port, TelnetTimes times)
     : m_pSink(sink), m_strHost(std::move(host)), m_engine(std::move(password), std::move(command))
 {
     // Reading stops at one piece's worth until the engine has taken it.
     m_socket.setReadBufferSize(static_cast<qint64>(ApTelnetEngine::kReceiveSize));
     connect(&m_socket, &QTcpSocket::readyRead, this, &CApTelnetClient::OnReadyRead);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &CApTelnetClient::OnClosed);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &CApTelnetClient::OnClosed);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(times.quietMs);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        const std::int32_t before = m_engine.State();
+        Act(m_engine.OnQuiet());
+        AfterStep(before);
+    });
+    m_stall.setSingleShot(true);
+    m_stall.setInterval(times.stallMs);
+    connect(&m_stall, &QTimer::timeout, this, &CApTelnetClient::OnStalled);
+    m_stall.start();
     m_socket.connectToHost(QString::fromStdString(m_strHost), port);
 }
 
@@ -34,7 +49,10 @@ void CApTelnetClient::OnReadyRead()
         }
         // Once finished, data is read and dropped, so it cannot pile up.
         if (!m_engine.Finished()) {
+            const std::int32_t before = m_engine.State();
             Act(m_engine.Feed(std::string_view(piece.data(), static_cast<std::size_t>(received))));
+            m_quiet.start();
+            AfterStep(before);
         }
         Q_EMIT pieceTaken();
     }
@@ -54,6 +72,34 @@ void CApTelnetClient::Act(const ApTelnetEngine::Step& step)
         return;
     }
     Send(step.send);
+}
+
+// The stall is timed from the last step forward; a finished dialogue needs no timer.
+void CApTelnetClient::AfterStep(std::int32_t stateBefore)
+{
+    if (m_engine.Finished()) {
+        m_quiet.stop();
+        m_stall.stop();
+        if (m_engine.State() == ApTelnetEngine::kFailed)
+            qCDebug(lcAccessPoint, "telnet to %s: %s", PrintableText(m_strHost).c_str(),
+                    m_engine.FailureReason().c_str());
+    } else if (m_engine.State() != stateBefore) {
+        m_stall.start();
+    }
+}
+
+void CApTelnetClient::OnStalled()
+{
+    const std::int32_t before = m_engine.State();
+    m_engine.OnStalled();
+    AfterStep(before);
+}
+
+void CApTelnetClient::OnClosed()
+{
+    const std::int32_t before = m_engine.State();
+    Act(m_engine.OnClosed());
+    AfterStep(before);
 }
 
 std::string CApTelnetClient::AskPassword()

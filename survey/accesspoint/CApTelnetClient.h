@@ -5,14 +5,22 @@
 
 #include <QObject>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "survey/accesspoint/core/ApTelnetEngine.h"
 
 class IApTelnetSink;
 
+// How long the engine's quiet time and stall last; tests shorten them.
+struct TelnetTimes {
+    int quietMs = ApTelnetEngine::kQuietMs;
+    int stallMs = ApTelnetEngine::kStallMs;
+};
+
 // One login and one command on an access point's telnet service, on a non-blocking socket.
-// A connection that fails or closes is not reported: the client stays in its state until its
-// owner deletes it, which closes the connection.
+// The reply is whole once the access point falls quiet or closes the connection; a login that
+// stalls, or a connection that fails or closes before the reply, ends the dialogue and is
+// written to the log with its reason, not reported to the owner.
 class CApTelnetClient final : public QObject {
     Q_OBJECT
 
@@ -20,7 +28,7 @@ public:
     static constexpr quint16 kTelnetPort = 23;
 
     CApTelnetClient(std::string host, IApTelnetSink& sink, std::string command,
-                    std::string password, quint16 port = kTelnetPort);
+                    std::string password, quint16 port = kTelnetPort, TelnetTimes times = {});
     ~CApTelnetClient() override;
 
     const std::string& Host() const { return m_strHost; }
@@ -33,6 +41,9 @@ Q_SIGNALS:
 private:
     void OnReadyRead();
     void Act(const ApTelnetEngine::Step& step);
+    void OnStalled();
+    void OnClosed();
+    void AfterStep(std::int32_t stateBefore);
     std::string AskPassword();
     void Send(const std::string& text);
 
@@ -40,4 +51,6 @@ private:
     std::string m_strHost;
     ApTelnetEngine m_engine;
     QTcpSocket m_socket;
+    QTimer m_quiet;
+    QTimer m_stall;
 };

@@ -69,6 +69,9 @@ void PrintTo(const Dialogue& dialogue, std::ostream* out)
 
 const std::string k25 = "abcdefghijklmnopqrstuvwxy";
 
+// Quiet well above the gap between two pieces the peer sends at once, even on a busy machine.
+constexpr TelnetTimes kTimes{300, 5000};
+
 class ApTelnetClientTest : public ::testing::TestWithParam<Dialogue> {};
 
 } // namespace
@@ -81,7 +84,7 @@ TEST_P(ApTelnetClientTest, FollowsTheLoginPieceByPiece)
     TelnetPeer peer;
     RecordingSink sink;
     sink.passwords = dialogue.passwords;
-    CApTelnetClient client("127.0.0.1", sink, "config", "brantol", peer.Port());
+    CApTelnetClient client("127.0.0.1", sink, "config", "brantol", peer.Port(), kTimes);
     ASSERT_TRUE(peer.WaitForClient());
     EXPECT_EQ(client.State(), 0);
 
@@ -94,7 +97,8 @@ TEST_P(ApTelnetClientTest, FollowsTheLoginPieceByPiece)
         expected += piece.sent;
         EXPECT_EQ(client.State(), piece.state);
     }
-    QTest::qWait(20);
+    // The last piece is followed by quiet, which ends a reply or a login that said no "OK".
+    QTest::qWait(2 * kTimes.quietMs);
     EXPECT_EQ(peer.Received(expected.size()), expected);
     EXPECT_EQ(sink.replies, dialogue.replies);
     EXPECT_EQ(static_cast<int>(sink.asked.size()), dialogue.asked);
@@ -111,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kBanner, "", 1},
                   {"Password:", "brantol\r\n", 2},
                   {"OK\r\n", "config\r\n", 3},
-                  {"AP_name: Lobby\r\n", "", 4}},
+                  {"AP_name: Lobby\r\n", "", 3}},
                  {},
                  {"127.0.0.1|AP_name: Lobby\r\n"},
                  0,
@@ -122,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  0,
                  0},
-        Dialogue{"OtherBannerFails", {{"Welcome\r\n", "", -1}}, {}, {}, 0, 0},
+        Dialogue{"OtherBannerWaits", {{"Welcome\r\n", "", 0}}, {}, {}, 0, 0},
         Dialogue{
-            "NoPromptAfterTheBannerFails", {{kBanner, "", 1}, {"Login:", "", -1}}, {}, {}, 0, 0},
-        Dialogue{"BannerAndPromptTogetherStall",
-                 {{"Welcome to Corvane\r\nPassword:", "", 1}},
+            "NoPromptAfterTheBannerWaits", {{kBanner, "", 1}, {"Login:", "", 1}}, {}, {}, 0, 0},
+        Dialogue{"BannerAndPromptInOnePiece",
+                 {{"Welcome to Corvane\r\nPassword:", "brantol\r\n", 2}},
                  {},
                  {},
                  0,
@@ -135,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kBanner, "", 1},
                   {"Password:", "brantol\r\n", 2},
                   {"*******\r\n", "", 2},
-                  {"Welcome\r\n", "config\r\n", 3}},
+                  {"Welcome\r\n", "config\r\n", 2}},
                  {},
                  {},
                  0,
@@ -159,20 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  2,
                  1},
-        Dialogue{"OnlyTheFirstPieceOfTheReply",
+        Dialogue{"TheWholeReply",
                  {{kBanner, "", 1},
                   {"Password:", "brantol\r\n", 2},
                   {"OK\r\n", "config\r\n", 3},
-                  {"AP_name: Lob", "", 4},
-                  {"by\r\n", "", 4}},
+                  {"AP_name: Lob", "", 3},
+                  {"by\r\n", "", 3}},
                  {},
-                 {"127.0.0.1|AP_name: Lob"},
+                 {"127.0.0.1|AP_name: Lobby\r\n"},
                  0,
                  0}),
     [](const ::testing::TestParamInfo<Dialogue>& param) { return std::string(param.param.name); });
 
-// A connection nobody accepts, or one the peer closes, is not reported.
-TEST(ApTelnetClientSilence, RefusedAndClosedConnectionsStayQuiet)
+// A connection nobody accepts, one the peer closes before the reply, or a login that stalls
+// ends the dialogue without a word to the owner; a reply the closing peer sent is whole.
+TEST(ApTelnetClientSilence, RefusedClosedAndStalledConnectionsEndWithoutAWord)
 {
     RecordingSink sink;
     quint16 closedPort = 0;
@@ -180,17 +185,30 @@ TEST(ApTelnetClientSilence, RefusedAndClosedConnectionsStayQuiet)
         TelnetPeer gone;
         closedPort = gone.Port();
     }
-    CApTelnetClient refused("127.0.0.1", sink, "arp", "brantol", closedPort);
-    TelnetPeer peer;
-    {
-        CApTelnetClient client("127.0.0.1", sink, "arp", "brantol", peer.Port());
-        ASSERT_TRUE(peer.WaitForClient());
-        peer.Send(kBanner);
-        QSignalSpy taken(&client, &CApTelnetClient::pieceTaken);
-        ASSERT_TRUE(taken.wait(5000));
-    }
-    QTest::qWait(100);
-    EXPECT_EQ(refused.State(), 0);
+    CApTelnetClient refused("127.0.0.1", sink, "arp", "brantol", closedPort, kTimes);
+    TelnetPeer stalling;
+    CApTelnetClient stalled("127.0.0.1", sink, "arp", "brantol", stalling.Port(), {300, 200});
+    ASSERT_TRUE(stalling.WaitForClient());
+    TelnetPeer closing;
+    CApTelnetClient closed("127.0.0.1", sink, "arp", "brantol", closing.Port(), kTimes);
+    ASSERT_TRUE(closing.WaitForClient());
+    closing.Send(kBanner);
+    closing.Close();
+    QTRY_COMPARE_WITH_TIMEOUT(refused.State(), ApTelnetEngine::kFailed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.State(), ApTelnetEngine::kFailed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stalled.State(), ApTelnetEngine::kFailed, 5000);
     EXPECT_TRUE(sink.failures.empty());
     EXPECT_TRUE(sink.replies.empty());
+
+    TelnetPeer replying;
+    CApTelnetClient client("127.0.0.1", sink, "arp", "brantol", replying.Port(), {5000, 20000});
+    ASSERT_TRUE(replying.WaitForClient());
+    replying.Send(QByteArray(kBanner) + "Password:");
+    QTRY_COMPARE_WITH_TIMEOUT(client.State(), ApTelnetEngine::kLoggingIn, 5000);
+    replying.Send("OK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(client.State(), ApTelnetEngine::kWaitingForReply, 5000);
+    replying.Send("AP_name: Lobby\r\n");
+    replying.Close();
+    QTRY_COMPARE_WITH_TIMEOUT(sink.replies.size(), std::size_t{1}, 5000);
+    EXPECT_EQ(sink.replies[0], "127.0.0.1|AP_name: Lobby\r\n") << "long before the quiet time";
 }

@@ -35,6 +35,9 @@ public:
         m_connection->flush();
     }
 
+    // Closes the connection once what was sent has gone out.
+    void Close() { m_connection->disconnectFromHost(); }
+
     // What the client sent, once at least `length` bytes are in or a few seconds have passed.
     QByteArray Received(qsizetype length)
     {
