@@ -38,7 +38,8 @@ CAccessPointDlg::CAccessPointDlg(ApDiscoverySettings discovery, DialogRunner run
                                  QWidget* parent)
     : QDialog(parent), m_discovery(std::move(discovery)), m_runDialog(std::move(runDialog)),
       m_pName(new QLineEdit(this)), m_pAddress(new CIpAddressCtrl(this)),
-      m_pFound(new QListWidget(this)), m_pPosition(new QLabel(this))
+      m_pFound(new QListWidget(this)), m_pSearch(new QLabel(this)),
+      m_search(m_discovery.managerHost), m_pPosition(new QLabel(this))
 {
     setWindowTitle(tr("AP Details"));
     m_pName->setObjectName(QStringLiteral("1025"));
@@ -46,6 +47,9 @@ CAccessPointDlg::CAccessPointDlg(ApDiscoverySettings discovery, DialogRunner run
     m_pFound->setObjectName(QStringLiteral("1030"));
     m_pPosition->setObjectName(QStringLiteral("1026"));
     m_pFound->setAccessibleName(tr("Access points found"));
+    m_pSearch->setObjectName(QStringLiteral("search"));
+    m_pSearch->setWordWrap(true);
+    m_pSearch->setVisible(!m_discovery.managerHost.empty());
     connect(m_pFound, &QListWidget::itemSelectionChanged, this,
             &CAccessPointDlg::OnSelectionChanged);
     connect(m_pFound, &QListWidget::itemDoubleClicked, this, &CAccessPointDlg::OnDoubleClicked);
@@ -64,6 +68,7 @@ CAccessPointDlg::CAccessPointDlg(ApDiscoverySettings discovery, DialogRunner run
     layout->addLayout(fields);
     layout->addWidget(EtchedLine(this));
     layout->addWidget(m_pFound);
+    layout->addWidget(m_pSearch);
     layout->addWidget(EtchedLine(this));
     layout->addLayout(position);
     layout->addWidget(buttons);
@@ -100,13 +105,32 @@ void CAccessPointDlg::OnInitDialog()
     UpdateData(false);
     if (!m_discovery.managerHost.empty()) {
         StartClient(m_discovery.managerHost, kListCommand);
+        ShowSearch();
     }
 }
 
 void CAccessPointDlg::StartClient(const std::string& host, const char* command)
 {
-    m_clients.push_back(
-        std::make_unique<CApTelnetClient>(host, *this, command, m_discovery.password));
+    auto client = std::make_unique<CApTelnetClient>(host, *this, command, m_discovery.password);
+    connect(client.get(), &CApTelnetClient::ended, this,
+            [this, host](const QString& reason) { OnClientEnded(host, reason); });
+    m_clients.push_back(std::move(client));
+}
+
+void CAccessPointDlg::OnClientEnded(const std::string& host, const QString& reason)
+{
+    if (m_bListing)
+        m_search.OnManagerFailed(reason.toStdString());
+    else
+        m_search.OnNoAnswer(host);
+    ShowSearch();
+}
+
+void CAccessPointDlg::ShowSearch()
+{
+    const QString text = QString::fromStdString(m_search.Text());
+    m_pSearch->setText(text);
+    m_pSearch->setAccessibleName(text);
 }
 
 void CAccessPointDlg::accept()
@@ -138,20 +162,29 @@ void CAccessPointDlg::OnTelnetReply(CApTelnetClient&, const std::string& host,
     std::string name;
     ExtractValue("AP_name", text, name);
     AddEntry(FromCp1252(CleanApName(name)), host);
+    m_search.OnNamed();
+    ShowSearch();
 }
 
 void CAccessPointDlg::StartQueries(const std::string& managerReply)
 {
-    for (const ApAddress& address : ScanManagerReply(managerReply)) {
+    const std::vector<ApAddress> addresses = ScanManagerReply(managerReply);
+    m_search.OnListed(addresses.size());
+    ShowSearch();
+    for (const ApAddress& address : addresses) {
         StartClient(DottedQuad(address), kConfigCommand);
     }
 }
 
 void CAccessPointDlg::OnTelnetFailed(CApTelnetClient&, const std::string& host)
 {
-    if (!m_bListing) {
+    if (m_bListing) {
+        m_search.OnManagerFailed("it refused the password and no other was given");
+    } else {
         AddEntry(QString::fromStdString(host), host);
+        m_search.OnRefused(host);
     }
+    ShowSearch();
 }
 
 bool CAccessPointDlg::GetTelnetPassword(const std::string& host, char* buffer, std::size_t size)

@@ -10,6 +10,7 @@
 
 #include "survey/accesspoint/IApTelnetSink.h"
 #include "survey/accesspoint/core/ApReplies.h"
+#include "survey/accesspoint/core/ApSearchStatus.h"
 
 class CApTelnetClient;
 class CIpAddressCtrl;
@@ -68,6 +69,8 @@ private:
     void OnSelectionChanged();
     void OnDoubleClicked();
     void DeleteClients();
+    void OnClientEnded(const std::string& host, const QString& reason);
+    void ShowSearch();
 
     ApDiscoverySettings m_discovery;
     DialogRunner m_runDialog;
@@ -76,5 +79,8 @@ private:
     QLineEdit* m_pName;
     CIpAddressCtrl* m_pAddress;
     QListWidget* m_pFound;
+    // Where the search stands, under the list.
+    QLabel* m_pSearch;
+    ApSearchStatus m_search;
     QLabel* m_pPosition;
 };

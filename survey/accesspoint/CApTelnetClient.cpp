@@ -17,7 +17,16 @@ CApTelnetClient::CApTelnetClient(std::string host, IApTelnetSink& sink, std::str
     m_socket.setReadBufferSize(static_cast<qint64>(ApTelnetEngine::kReceiveSize));
     connect(&m_socket, &QTcpSocket::readyRead, this, &CApTelnetClient::OnReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &CApTelnetClient::OnClosed);
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, &CApTelnetClient::OnClosed);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) {
+                if (error == QAbstractSocket::RemoteHostClosedError) {
+                    OnClosed();
+                    return;
+                }
+                const std::int32_t before = m_engine.State();
+                m_engine.OnConnectionFailed(m_socket.errorString().toStdString());
+                AfterStep(before);
+            });
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(times.quietMs);
     connect(&m_quiet, &QTimer::timeout, this, [this] {
@@ -67,6 +76,7 @@ void CApTelnetClient::Act(const ApTelnetEngine::Step& step)
     if (step.askPassword) {
         Send(AskPassword());
         if (m_engine.State() == ApTelnetEngine::kFailed) {
+            m_bOwnerTold = true;
             m_pSink.OnTelnetFailed(*this, m_strHost);
         }
         return;
@@ -80,9 +90,12 @@ void CApTelnetClient::AfterStep(std::int32_t stateBefore)
     if (m_engine.Finished()) {
         m_quiet.stop();
         m_stall.stop();
-        if (m_engine.State() == ApTelnetEngine::kFailed)
+        if (m_engine.State() == ApTelnetEngine::kFailed) {
             qCDebug(lcAccessPoint, "telnet to %s: %s", PrintableText(m_strHost).c_str(),
                     m_engine.FailureReason().c_str());
+            if (!m_bOwnerTold)
+                Q_EMIT ended(QString::fromStdString(m_engine.FailureReason()));
+        }
     } else if (m_engine.State() != stateBefore) {
         m_stall.start();
     }

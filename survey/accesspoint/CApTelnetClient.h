@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     // One piece of received data has been dealt with.
     void pieceTaken();
+    // The dialogue ended without a reply, for a reason the owner was not told through its
+    // interface (a refused password is).
+    void ended(const QString& reason);
 
 private:
     void OnReadyRead();
@@ -51,6 +54,7 @@ private:
     std::string m_strHost;
     ApTelnetEngine m_engine;
     QTcpSocket m_socket;
+    bool m_bOwnerTold = false;
     QTimer m_quiet;
     QTimer m_stall;
 };

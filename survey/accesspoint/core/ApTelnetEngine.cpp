@@ -78,6 +78,12 @@ void ApTelnetEngine::OnStalled()
          std::to_string(kStallMs / 1000) + " s");
 }
 
+void ApTelnetEngine::OnConnectionFailed(const std::string& reason)
+{
+    if (!Finished())
+        Fail(reason);
+}
+
 ApTelnetEngine::Step ApTelnetEngine::Advance(bool quiet)
 {
     Step step;

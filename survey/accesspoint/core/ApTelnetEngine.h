@@ -48,6 +48,8 @@ public:
     Step OnClosed();
     // Nothing moved the dialogue on for kStallMs.
     void OnStalled();
+    // The connection could not be made or broke, for the reason given.
+    void OnConnectionFailed(const std::string& reason);
     // The owner's answer to a refused password: a text to try, or nothing, which fails the login.
     // Only the first kPasswordBufferSize - 1 bytes are sent. Returns what to send; the login
     // failed when the state is then kFailed.

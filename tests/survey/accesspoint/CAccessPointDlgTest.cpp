@@ -55,6 +55,7 @@ protected:
     }
 
     QListWidget& List(CAccessPointDlg& dialog) { return *dialog.findChild<QListWidget*>("1030"); }
+    QString Search(CAccessPointDlg& dialog) { return dialog.findChild<QLabel*>("search")->text(); }
 
     std::set<std::pair<QString, quint32>> Entries(CAccessPointDlg& dialog)
     {
@@ -85,6 +86,8 @@ TEST_F(AccessPointDlgTest, ListsOneByNameAndTheRefusingOneByAddress)
     EXPECT_EQ(passwordDialogs, 0) << "an access point's refusal asks nobody";
     EXPECT_EQ(dialog->ClientCount(), 3u) << "the manager and one client per valid address";
     EXPECT_FALSE(dialog->m_bListing);
+    EXPECT_EQ(Search(*dialog), "The manager at 127.0.0.1 listed 2 access points: 1 answered, 1 "
+                               "refused the password (127.0.0.3).");
 
     // Picking fills the fields; a double-click also closes with OK.
     const QList<QListWidgetItem*> found = List(*dialog).findItems("Lobby", Qt::MatchExactly);
@@ -131,6 +134,18 @@ TEST_F(AccessPointDlgTest, CancelledManagerPasswordEndsDiscovery)
     EXPECT_EQ(List(*dialog).count(), 0);
     EXPECT_EQ(dialog->ClientCount(), 1u);
     EXPECT_EQ(lobby->Connections(), 0);
+    EXPECT_EQ(Search(*dialog), "No access-point manager answered at 127.0.0.1 (it refused the "
+                               "password and no other was given).");
+}
+
+TEST_F(AccessPointDlgTest, AManagerThatIsNotThereIsSaidWithTheReason)
+{
+    const std::unique_ptr<CAccessPointDlg> dialog = Open();
+    EXPECT_EQ(Search(*dialog), "Searching 127.0.0.1 for access points...");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Search(*dialog).startsWith("No access-point"); }, 10000));
+    EXPECT_EQ(Search(*dialog),
+              "No access-point manager answered at 127.0.0.1 (Connection refused).");
 }
 
 TEST_F(AccessPointDlgTest, WithoutAManagerTheDialogIsAPlainForm)
