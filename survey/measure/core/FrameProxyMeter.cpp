@@ -89,9 +89,9 @@ void FrameProxyMeter::CountUnsolicited()
     ++m_nUnsolicitedTotal;
     if (++m_nUnsolicited <= kMaxUnsolicited)
         return;
-    m_protocolError = "the Mac-mode peer was sent " + std::to_string(m_nBurstSent) +
-                      " frames and got more than " + std::to_string(kMaxUnsolicited) +
-                      " answers to frames it was never sent; the figures would be forged";
+    m_protocolError = "more than " + std::to_string(kMaxUnsolicited) +
+                      " Mac-mode answers to frames never sent arrived during a burst of " +
+                      std::to_string(m_nBurstSent) + "; the figures could be forged";
     Deactivate();
 }
 
