@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -59,14 +61,34 @@ CGauge::CGauge(QWidget* parent) : QWidget(parent)
     // Reached by Tab so that a screen reader can read it out; a click sets a threshold instead.
     setFocusPolicy(Qt::TabFocus);
     UpdateToolTip();
+    m_announceGap.setSingleShot(true);
+    m_announceGap.setInterval(kAnnounceMs);
+    connect(&m_announceGap, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_bAnnouncePending, false))
+            AnnounceValue();
+    });
 }
 
 void CGauge::SetValue(std::int32_t value)
 {
+    if (value == m_nValue)
+        return;
     m_nValue = value;
     update();
-    QAccessibleValueChangeEvent changed(this, value);
+    AnnounceValue();
+}
+
+// Figures change many times a second; a screen reader that heard each would say nothing else.
+void CGauge::AnnounceValue()
+{
+    if (m_announceGap.isActive()) {
+        m_bAnnouncePending = true;
+        return;
+    }
+    QAccessibleValueChangeEvent changed(this, m_nValue);
     QAccessible::updateAccessibility(&changed);
+    Q_EMIT ValueAnnounced(m_nValue);
+    m_announceGap.start();
 }
 
 void CGauge::SetThresholdMax(std::int32_t value)
@@ -125,8 +147,7 @@ void CGauge::SetLive(bool live)
     }
     m_bLive = live;
     update();
-    QAccessibleValueChangeEvent changed(this, m_nValue);
-    QAccessible::updateAccessibility(&changed);
+    AnnounceValue();
 }
 
 QString CGauge::ReadoutText() const

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 // A vertical gauge: a labelled scale, the colour band between the two thresholds, a bow-tie
@@ -13,6 +14,9 @@ class CGauge final : public QWidget {
     Q_OBJECT
 
 public:
+    // A screen reader hears of a new value at most this often; the last one always comes.
+    static constexpr int kAnnounceMs = 1000;
+
     // How the readout writes the value: as it is, or as the spread it is the negation of.
     enum class Readout { Value, Spread };
 
@@ -45,6 +49,8 @@ public:
 Q_SIGNALS:
     // The user moved a threshold; read them back with GetThresholdMin/Max.
     void Changed();
+    // Assistive technology was told of this value.
+    void ValueAnnounced(std::int32_t value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +72,7 @@ private:
     void PaintReadout(QPainter& painter, const QRect& readout) const;
     void UpdateToolTip();
     void ScaleChanged();
+    void AnnounceValue();
 
     std::int32_t m_nValue = 0;
     std::int32_t m_nThresholdMax = 150;
@@ -76,4 +83,6 @@ private:
     bool m_bLeftDefaults = false;
     bool m_bLive = true;
     Readout m_readout = Readout::Value;
+    QTimer m_announceGap;
+    bool m_bAnnouncePending = false;
 };

@@ -14,7 +14,8 @@ QAccessibleInterface* GaugeFactory(const QString& className, QObject* object)
 
 } // namespace
 
-GaugeAccessible::GaugeAccessible(CGauge* gauge) : QAccessibleWidget(gauge, QAccessible::Indicator)
+// A level read by screen readers as such, with its value, minimum and maximum.
+GaugeAccessible::GaugeAccessible(CGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar)
 {
 }
 

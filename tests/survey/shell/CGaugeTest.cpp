@@ -1,6 +1,7 @@
 #include "survey/shell/CGauge.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAccessible>
 #include <QImage>
@@ -101,6 +102,29 @@ TEST_F(GaugeTest, AGaugeNotLiveIsGreyedAndReadsDashes)
     gauge.SetLive(true);
     EXPECT_EQ(gauge.ReadoutText(), "143");
     EXPECT_EQ(MostColour(gauge.grab().toImage()), liveColour);
+}
+
+// Screen readers hear the gauge as a level, and of its figures a few a second, the last one
+// always: at every figure they would say nothing else.
+
+TEST_F(GaugeTest, IsALevelWhoseValueIsAnnouncedAFewTimesASecondEndingWithTheLast)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&gauge);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    gauge.SetValue(1);
+    EXPECT_EQ(accessible->valueInterface()->maximumValue().toInt(), 200);
+
+    std::vector<int> announced;
+    QObject::connect(&gauge, &CGauge::ValueAnnounced,
+                     [&](std::int32_t value) { announced.push_back(value); });
+    QTest::qWait(CGauge::kAnnounceMs + 100); // the gap after SetValue(1) above has passed
+    for (int value = 2; value <= 600; ++value)
+        gauge.SetValue(value);
+    EXPECT_EQ(announced, std::vector<int>{2}) << "the first at once, the rest wait";
+    QTest::qWait(CGauge::kAnnounceMs + 200);
+    EXPECT_EQ(announced, (std::vector<int>{2, 600}));
 }
 
 TEST_F(GaugeTest, LeftClickSetsTheLowerAndRightClickTheUpperThreshold)
