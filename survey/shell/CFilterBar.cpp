@@ -89,6 +89,8 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     m_pSamplesRemaining->setIndent(6);
     m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     m_pReset = MakePushLike(QStringLiteral("Reset"), this);
+    // A command, not a state: a push button to assistive technology, not a check box.
+    m_pReset->setCheckable(false);
     m_pReset->setEnabled(false);
     m_pLinkIndicator = new QLabel(this);
     m_pLinkIndicator->setFixedSize(kLinkIconSize, kLinkIconSize);
@@ -119,11 +121,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     }
 
     connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::DisplayModeChosen);
-    connect(m_pReset, &QToolButton::clicked, this, [this] {
-        // Push-like: the box never stays checked.
-        m_pReset->setChecked(false);
-        Q_EMIT ResetClicked();
-    });
+    connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::ResetClicked);
     connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::FitToWindowChanged);
     connect(m_pTcpIp, &QToolButton::clicked, this, &CFilterBar::TcpIpChosen);
     connect(m_pMac, &QToolButton::clicked, this, &CFilterBar::MacChosen);

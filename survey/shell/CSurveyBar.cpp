@@ -78,7 +78,6 @@ CSurveyBar::CSurveyBar(QWidget* parent) : QDockWidget(tr("Survey Bar"), parent)
     m_list = CreateSurveyList(content);
     auto* edit = new QPushButton(tr("&Edit..."), content);
     edit->setObjectName(QString::number(IDC_EDIT));
-    edit->setCheckable(true);
     m_editButton = edit;
     // The menu bar's "&Edit" keeps Alt+E everywhere else in the window.
     new PaneShortcut(*edit, *this);
@@ -109,7 +108,6 @@ void CSurveyBar::EditEntry(int row)
 
 void CSurveyBar::OnEditClicked()
 {
-    m_editButton->setChecked(false);
     // Pressed from the keyboard, the menu opens below the button rather than at the mouse.
     const QPoint mouse = QCursor::pos();
     const QPoint globalPos = m_editButton->rect().contains(m_editButton->mapFromGlobal(mouse))

@@ -1,6 +1,7 @@
 #include "survey/shell/CFilterBar.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -99,7 +100,8 @@ TEST_F(FilterBarTest, ResetActsAsAPushButtonAndOnlyWhileEnabled)
     bar.EnableReset(true);
     QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_FALSE(reset->isChecked());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reset)->role(), QAccessible::Button)
+        << "a command, read as a push button";
     EXPECT_TRUE(reset->isEnabled()) << "only the measurement's reset disables it";
 }
 

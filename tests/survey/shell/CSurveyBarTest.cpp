@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -326,7 +327,8 @@ TEST_F(SurveyBarTest, TheSurveyMenuOpensAtTheMouseOrAtTheBarsCorner)
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.popupPositions.size(), 1u);
     EXPECT_EQ(prompts.popupPositions[0], QCursor::pos());
-    EXPECT_FALSE(Bar().EditButton().isChecked());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&edit)->role(), QAccessible::Button)
+        << "a command, read as a push button";
 
     OpenSurveyMenu("&Add Survey");
     ASSERT_EQ(prompts.popupPositions.size(), 2u);
