@@ -88,11 +88,9 @@ void CMapView::ShowOversizedCanvas(std::int32_t width, std::int32_t height)
                   QStringLiteral("The survey asks for a canvas of %1 x %2 pixels; Wavemap draws "
                                  "at most %3 x %3.\n\nIts points are shown on a canvas of %4 x %5 "
                                  "instead. Choose the size again with File > Properties.")
-                      .arg(width)
-                      .arg(height)
-                      .arg(kMaxCanvasSide)
-                      .arg(kDefaultPlanWidth)
-                      .arg(kDefaultPlanHeight),
+                      .arg(QString::number(width), QString::number(height),
+                           QString::number(kMaxCanvasSide), QString::number(kDefaultPlanWidth),
+                           QString::number(kDefaultPlanHeight)),
                   QMessageBox::Ok);
 }
 

@@ -14,8 +14,7 @@ BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
         m_bindFailure =
             QStringLiteral("UDP port %1 cannot be bound (%2); another wavemap or wavemap-probe "
                            "may be listening for Beacons")
-                .arg(BEACON_PORT)
-                .arg(m_socket.errorString())
+                .arg(QString::number(BEACON_PORT), m_socket.errorString())
                 .toStdString();
         qCWarning(lcMeasure).noquote() << QString::fromStdString(*m_bindFailure);
         return;

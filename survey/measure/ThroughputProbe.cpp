@@ -52,9 +52,8 @@ void ThroughputProbe::OnConnectFailed(const QString& reason)
         qCInfo(lcMeasure).noquote()
             << QStringLiteral(
                    "cannot connect to the reflector at %1, port %2: %3; retrying every second")
-                   .arg(QString::fromStdString(PrintableText(m_strHost)))
-                   .arg(ECHO_PORT)
-                   .arg(reason);
+                   .arg(QString::fromStdString(PrintableText(m_strHost)),
+                        QString::number(ECHO_PORT), reason);
     m_lastFailure = reason;
     m_retryTimer.start();
 }

@@ -233,10 +233,10 @@ TEST_F(MapKeyboardTest, ScreenReaderHearsTheTitleAndTheSelectedPoint)
     Key(Qt::Key_Right);
     EXPECT_EQ(map->text(QAccessible::Description), "Cursor at 199 x 149");
     MapPoint& point = AddSample(10, 20);
-    point.m_strName = "Hall";
+    point.m_strName = "Hall %2";
     view->Document().m_pSelection = &point;
     EXPECT_EQ(map->text(QAccessible::Description),
-              "Selected sample point Hall at 10 x 20, 100 KB/s, \u00b1 5 KB/s");
+              "Selected sample point Hall %2 at 10 x 20, 100 KB/s, \u00b1 5 KB/s");
     view->Document().m_pSelection = &AddAccessPoint(40, 50);
     EXPECT_EQ(map->text(QAccessible::Description), "Selected access point AP at 40 x 50");
 }
