@@ -18,11 +18,14 @@ void CMapView::ClearSurveyEntries()
     m_pSurveyList->Clear();
 }
 
-// A new entry is checked, selected and current.
 void CMapView::AddSurveyEntry(Survey& survey)
 {
     survey.m_bShown = true;
     m_pSurveyList->Append(survey);
+}
+
+void CMapView::SelectSurveyEntry(Survey& survey)
+{
     m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(m_pSurveyList->RowOf(&survey)),
                                         QItemSelectionModel::ClearAndSelect);
 }
