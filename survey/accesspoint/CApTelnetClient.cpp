@@ -32,11 +32,13 @@ void CApTelnetClient::OnReadyRead()
         if (received <= 0) {
             return;
         }
-        // Once finished, data is read and dropped, so it cannot pile up.
-        if (!m_engine.Finished()) {
-            Act(m_engine.Feed(std::string_view(piece.data(), static_cast<std::size_t>(received))));
-        }
+        Act(m_engine.Feed(std::string_view(piece.data(), static_cast<std::size_t>(received))));
         Q_EMIT pieceTaken();
+        // Nothing more is wanted: a peer that keeps sending must not keep us reading.
+        if (m_engine.Finished()) {
+            m_socket.abort();
+            return;
+        }
     }
 }
 

@@ -12,7 +12,7 @@ class IApTelnetSink;
 
 // One login and one command on an access point's telnet service, on a non-blocking socket.
 // A connection that fails or closes is not reported: the client stays in its state until its
-// owner deletes it, which closes the connection.
+// owner deletes it. Once the login has failed or the reply is in, the connection is closed.
 class CApTelnetClient final : public QObject {
     Q_OBJECT
 
