@@ -39,6 +39,13 @@ void ThroughputProbe::Start(const std::string& address)
     TryConnect();
 }
 
+std::optional<std::string> ThroughputProbe::Failure() const
+{
+    if (std::string stalled = m_engine.StalledEcho(); m_bConnected && !stalled.empty())
+        return stalled;
+    return m_failure;
+}
+
 void ThroughputProbe::TryConnect()
 {
     Q_EMIT connectAttempted();
