@@ -41,7 +41,8 @@ void WriteSurveys(const std::string& path, int surveys)
         Survey& survey = document.AddSurvey("S" + std::to_string(i));
         const int x = (i * 7) % 900;
         const int y = (i * 13) % 700;
-        for (const auto& [dx, dy] : {std::pair{0, 0}, {80, 10}, {20, 90}, {70, 70}}) {
+        for (const auto& [dx, dy] :
+             {std::pair{0, 0}, std::pair{80, 10}, std::pair{20, 90}, std::pair{70, 70}}) {
             survey.AppendSample(
                 MakeSamplePoint("P", "", 0, 60 + i % 140, -(i % 40), x + dx, y + dy));
         }

@@ -9,7 +9,8 @@ namespace {
 QString DescribePoint(const MapPoint& point)
 {
     const QString name = FromCp1252(point.m_strName);
-    const QString where = QStringLiteral("%1 x %2").arg(QString::number(point.m_x), QString::number(point.m_y));
+    const QString where =
+        QStringLiteral("%1 x %2").arg(QString::number(point.m_x), QString::number(point.m_y));
     if (point.m_nKind == PK_ACCESS_POINT) {
         return CMapView::tr("Selected access point %1 at %2").arg(name, where);
     }
@@ -50,7 +51,8 @@ QString MapViewAccessible::text(QAccessible::Text t) const
             return DescribePoint(*document.m_pSelection);
         }
         if (const std::optional<QPoint> cursor = View().KeyboardCursorMapPosition()) {
-            return CMapView::tr("Cursor at %1 x %2").arg(QString::number(cursor->x()), QString::number(cursor->y()));
+            return CMapView::tr("Cursor at %1 x %2")
+                .arg(QString::number(cursor->x()), QString::number(cursor->y()));
         }
         return CMapView::tr("No point selected");
     default:

@@ -110,8 +110,7 @@ std::string InfoText(const SurveyFileContents& contents)
         << "Title: " << Shown(contents.m_strTitle) << '\n'
         << "Size: " << contents.m_nWidth << " x " << contents.m_nHeight << '\n'
         << "Overlay: "
-        << (contents.m_strOverlayPath.empty() ? "(none)" : Shown(contents.m_strOverlayPath))
-        << '\n'
+        << (contents.m_strOverlayPath.empty() ? "(none)" : Shown(contents.m_strOverlayPath)) << '\n'
         << "Surveys: " << contents.m_surveys.size() << '\n';
     for (const Survey& survey : contents.m_surveys) {
         const std::size_t count = survey.m_points.size();
@@ -120,8 +119,8 @@ std::string InfoText(const SurveyFileContents& contents)
     }
     out << "Access points: " << contents.m_accessPoints.size() << '\n';
     for (const MapPoint& point : contents.m_accessPoints) {
-        out << "  " << Shown(point.m_strName) << ": " << AddressText(point) << " at ("
-            << point.m_x << ", " << point.m_y << ")\n";
+        out << "  " << Shown(point.m_strName) << ": " << AddressText(point) << " at (" << point.m_x
+            << ", " << point.m_y << ")\n";
     }
     return out.str();
 }
@@ -165,9 +164,8 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
         const std::string surveyName = CsvField(text(survey.m_strName));
         for (const MapPoint& p : survey.m_points) {
             out << surveyName << ',' << CsvField(text(p.m_strName)) << ','
-                << CsvField(text(p.m_strLocation)) << ',' << p.m_tLogged << ','
-                << p.m_nThroughput << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y
-                << "\r\n";
+                << CsvField(text(p.m_strLocation)) << ',' << p.m_tLogged << ',' << p.m_nThroughput
+                << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y << "\r\n";
         }
     }
     return out.str();

@@ -64,8 +64,9 @@ TEST_F(PrintedText, CsvIsEscapedForATerminalAndExactForAFile)
     if (script.isEmpty()) {
         GTEST_SKIP() << "script (util-linux) gives the tool a terminal";
     }
-    const QByteArray shown = Run(
-        script, {"-qec", QStringLiteral("'%1' csv '%2'").arg(SURVEY_TOOL_PATH, Path()), "/dev/null"});
+    const QByteArray shown =
+        Run(script,
+            {"-qec", QStringLiteral("'%1' csv '%2'").arg(SURVEY_TOOL_PATH, Path()), "/dev/null"});
     EXPECT_FALSE(shown.contains('\x1b')) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QByteArray::fromStdString(kShown))) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Caf\xc3\xa9")) << "letters beyond ASCII stay";
