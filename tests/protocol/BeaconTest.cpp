@@ -68,7 +68,8 @@ TEST(ParseBeacon, NeverReadsPastTheDatagram)
 TEST(BeaconRefusal, SaysWhyADatagramThatStartsAsABeaconIsNotOne)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Reflector:\x1b]0;owned\x07\x1b[2J\x1b[3J L", "its address is longer than 19 bytes"},
+        {"Reflector:\x1b]0;owned-terminal\x07\x1b[2J\x1b[3J L",
+         "its address is longer than 19 bytes"},
         {"Reflector:   ", "it names no address"},
         {"Reflector:10.0.0.5", "no link letter follows its address"},
         {"Reflector:10.0.0.5 W", ""},

@@ -324,8 +324,8 @@ TEST(WavemapProbe, ARefusedBeaconIsReportedWithItsReason)
     WavemapProbe probe({"--timeout", "2"});
     ASSERT_TRUE(WaitForBeaconListener());
     QUdpSocket sender;
-    sender.writeDatagram("Reflector:\x1b]0;owned\x07\x1b[2J\x1b[3J L", QHostAddress::LocalHost,
-                         BEACON_PORT);
+    sender.writeDatagram("Reflector:\x1b]0;owned-terminal\x07\x1b[2J\x1b[3J L",
+                         QHostAddress::LocalHost, BEACON_PORT);
     const ProbeResult run = probe.Finish();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no reflector heard within 2 s: a Beacon from 127.0.0.1 was "
