@@ -84,12 +84,16 @@ double OpenSeconds(const QString& path)
         std::exit(1);
     }
     const SurveyDocument& document = view.Document();
-    QTest::qWaitFor(
+    const bool meshed = QTest::qWaitFor(
         [&document] {
             return std::all_of(document.m_surveys.begin(), document.m_surveys.end(),
                                [](const Survey& s) { return !s.m_pTriangles.empty(); });
         },
         24 * 3600 * 1000);
+    if (!meshed) {
+        std::fprintf(stderr, "the meshes were not all built\n");
+        std::exit(1);
+    }
     QCoreApplication::processEvents();
     return SecondsSince(start);
 }
