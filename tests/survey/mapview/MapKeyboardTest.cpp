@@ -246,7 +246,7 @@ TEST_F(MapKeyboardTest, PointsAtTheEndsOfThe32BitRangeAreHitTestedMovedAndMenued
     Show();
     MapPoint& low = AddSample(INT_MIN, INT_MIN);
     AddSample(INT_MAX, INT_MAX);
-    AddAccessPoint(INT_MAX, INT_MIN);
+    MapPoint& corner = AddAccessPoint(INT_MAX, INT_MIN);
     Key(Qt::Key_Right);
     Key(Qt::Key_Space);
     EXPECT_EQ(Selection(), nullptr) << "no point far away is hit at the cursor";
@@ -258,12 +258,17 @@ TEST_F(MapKeyboardTest, PointsAtTheEndsOfThe32BitRangeAreHitTestedMovedAndMenued
     Key(Qt::Key_Right);
     EXPECT_EQ(Position(low), QPoint(INT_MIN + 1, INT_MIN));
 
+    view->Document().m_pSelection = &corner;
     prompts.onPopup = [](QMenu&) -> QAction* { return nullptr; };
     for (const bool fit : {false, true}) {
         view->SetFitToWindow(fit);
         Key(Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_FALSE(prompts.popupPositions.empty()) << fit;
         const QPoint at = view->viewport()->mapFromGlobal(prompts.popupPositions.back());
-        EXPECT_LT(at.x(), -1000000) << fit;
-        EXPECT_GE(at.x(), -kMaxDrawnCoordinate) << fit << ": the menu is placed without overflow";
+        EXPECT_GT(at.x(), 1000000) << fit;
+        EXPECT_LE(at.x(), kMaxDrawnCoordinate) << fit << ": the menu is placed without overflow";
+        EXPECT_LT(at.y(), -1000000) << fit;
+        EXPECT_GE(at.y(), -kMaxDrawnCoordinate) << fit;
+        prompts.popupPositions.clear();
     }
 }
