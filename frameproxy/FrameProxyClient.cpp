@@ -25,7 +25,8 @@ FrameProxyClient::FrameProxyClient(FrameProxySettings settings, QObject* parent)
     });
     connect(&m_process, &QProcess::finished, this, [this](int exitCode) {
         m_info.reset();
-        Fail(QStringLiteral("%1 ended with status %2").arg(HelperName()).arg(exitCode));
+        Fail(
+            QStringLiteral("%1 ended with status %2").arg(HelperName(), QString::number(exitCode)));
     });
 }
 

@@ -22,3 +22,7 @@ std::string FormatBeacon(std::string_view address, bool wireless);
 // its first NUL byte. Anything that does not match, or an address token longer than
 // kMaxBeaconAddressLength, yields nothing.
 std::optional<Beacon> ParseBeacon(std::string_view datagram);
+
+// Why a datagram that starts with "Reflector:" is not taken as a Beacon, for the user to be told;
+// empty for a Beacon, and for datagrams that do not start so.
+std::string BeaconRefusal(std::string_view datagram);

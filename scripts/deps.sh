@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev fonts-dejavu-core poppler-utils qtkeychain-qt6-dev
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev zlib1g-dev fonts-dejavu-core poppler-utils qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format iproute2 iperf3 ccache stress-ng
   xvfb xdotool xauth

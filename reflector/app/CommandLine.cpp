@@ -91,8 +91,7 @@ QString ApplyLimits(const QCommandLineParser& parser, EchomatOptions& options)
             return OutOfRange(
                 parser, kMaxMemory,
                 QStringLiteral("a number of bytes from %1 (twice --max-block + 4) to %2")
-                    .arg(least)
-                    .arg(kMaxMemoryCeiling));
+                    .arg(QString::number(least), QString::number(kMaxMemoryCeiling)));
     }
     return {};
 }

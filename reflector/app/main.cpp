@@ -71,8 +71,7 @@ void ReportStart(const CReflector& reflector)
         PrintError(QStringLiteral("cannot listen on TCP port %1 (%2); no Beacon is sent. Stop the "
                                   "program that holds the port (ss -ltnp 'sport = %1' shows it), "
                                   "then start echomat again.")
-                       .arg(ECHO_PORT)
-                       .arg(reflector.ListenError()));
+                       .arg(QString::number(ECHO_PORT), reflector.ListenError()));
         return;
     }
     if (reflector.Address().empty())

@@ -58,10 +58,8 @@ QString CIpAddressEdit::Text() const
 {
     const auto values = Fields();
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(values[0])
-        .arg(values[1])
-        .arg(values[2])
-        .arg(values[3]);
+        .arg(QString::number(values[0]), QString::number(values[1]), QString::number(values[2]),
+             QString::number(values[3]));
 }
 
 bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event)

@@ -51,18 +51,16 @@ CApTelnetClient::~CApTelnetClient()
 void CApTelnetClient::OnReadyRead()
 {
     std::array<char, ApTelnetEngine::kReceiveSize> piece{};
-    while (m_socket.bytesAvailable() > 0) {
+    // A finished dialogue has closed the connection: nothing more is read.
+    while (m_socket.bytesAvailable() > 0 && !m_engine.Finished()) {
         const qint64 received = m_socket.read(piece.data(), static_cast<qint64>(piece.size()));
         if (received <= 0) {
             return;
         }
-        // Once finished, data is read and dropped, so it cannot pile up.
-        if (!m_engine.Finished()) {
-            const std::int32_t before = m_engine.State();
-            Act(m_engine.Feed(std::string_view(piece.data(), static_cast<std::size_t>(received))));
-            m_quiet.start();
-            AfterStep(before);
-        }
+        const std::int32_t before = m_engine.State();
+        Act(m_engine.Feed(std::string_view(piece.data(), static_cast<std::size_t>(received))));
+        m_quiet.start();
+        AfterStep(before);
         Q_EMIT pieceTaken();
     }
 }
@@ -90,6 +88,7 @@ void CApTelnetClient::AfterStep(std::int32_t stateBefore)
     if (m_engine.Finished()) {
         m_quiet.stop();
         m_stall.stop();
+        m_socket.abort();
         if (m_engine.State() == ApTelnetEngine::kFailed) {
             qCDebug(lcAccessPoint, "telnet to %s: %s", PrintableText(m_strHost).c_str(),
                     m_engine.FailureReason().c_str());

@@ -20,7 +20,8 @@ struct TelnetTimes {
 // One login and one command on an access point's telnet service, on a non-blocking socket.
 // The reply is whole once the access point falls quiet or closes the connection; a login that
 // stalls, or a connection that fails or closes before the reply, ends the dialogue and is
-// written to the log with its reason, not reported to the owner.
+// written to the log with its reason, not reported to the owner. Once the dialogue has ended,
+// the connection is closed: a peer that keeps sending cannot keep us reading.
 class CApTelnetClient final : public QObject {
     Q_OBJECT
 

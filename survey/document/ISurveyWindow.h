@@ -16,8 +16,10 @@ public:
     virtual bool SaveModified() = 0;
     // Deletes every entry of the survey list.
     virtual void ClearSurveyEntries() = 0;
-    // Appends the survey's entry to the survey list, checked, selected and focused.
+    // Appends the survey's entry to the survey list, checked.
     virtual void AddSurveyEntry(Survey& survey) = 0;
+    // Selects and focuses the survey's entry: once, after a file's surveys are all in the list.
+    virtual void SelectSurveyEntry(Survey& survey) = 0;
     virtual void BuildColourMesh(Survey& survey) = 0;
     virtual void AddRecentFile(const std::string& path) = 0;
     // Applies a floor-plan description to the document and the map.

@@ -63,6 +63,10 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
         m_pCurrentSurvey = &survey;
         window.BuildColourMesh(survey);
     }
+    // Selected once at the end: selecting each as it came made every survey redraw the map.
+    if (m_pCurrentSurvey != nullptr && !contents.m_surveys.empty()) {
+        window.SelectSurveyEntry(*m_pCurrentSurvey);
+    }
     if (import) {
         window.RenderMap();
     } else {

@@ -281,6 +281,7 @@ void CMapView::OnAddSurvey()
     Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
+    SelectSurveyEntry(survey);
     // The survey that was current is now drawn as one of the others.
     RenderMap();
     PushStep(QStringLiteral("Add Survey"), std::move(before), false);

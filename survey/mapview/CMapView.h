@@ -102,6 +102,7 @@ public:
     bool SaveModified() override;
     void ClearSurveyEntries() override;
     void AddSurveyEntry(Survey& survey) override;
+    void SelectSurveyEntry(Survey& survey) override;
     void BuildColourMesh(Survey& survey) override;
     void AddRecentFile(const std::string& path) override;
     void SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
@@ -284,6 +285,7 @@ private:
     QString m_strOpeningFolder;
     // Shows the progress text only once a build has lasted a while.
     QTimer* m_pMeshProgressDelay = nullptr;
+    QTimer* m_pMeshRenderDelay = nullptr;
     bool m_bMeshProgressShown = false;
     // Last, so its builds are stopped before anything they report to is gone.
     std::unique_ptr<MeshBuilder> m_pMeshBuilder;

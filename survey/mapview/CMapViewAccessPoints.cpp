@@ -21,7 +21,7 @@ constexpr std::uint8_t kIpv4AddressBytes = 4;
 
 QString PositionText(int x, int y)
 {
-    return QStringLiteral("%1 x %2").arg(x).arg(y);
+    return QStringLiteral("%1 x %2").arg(QString::number(x), QString::number(y));
 }
 
 ApAddress FirstFourBytes(const MapPoint& point)

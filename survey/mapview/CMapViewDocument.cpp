@@ -18,11 +18,14 @@ void CMapView::ClearSurveyEntries()
     m_pSurveyList->Clear();
 }
 
-// A new entry is checked, selected and current.
 void CMapView::AddSurveyEntry(Survey& survey)
 {
     survey.m_bShown = true;
     m_pSurveyList->Append(survey);
+}
+
+void CMapView::SelectSurveyEntry(Survey& survey)
+{
     m_pSurveySelection->setCurrentIndex(m_pSurveyList->index(m_pSurveyList->RowOf(&survey)),
                                         QItemSelectionModel::ClearAndSelect);
 }
@@ -88,11 +91,9 @@ void CMapView::ShowOversizedCanvas(std::int32_t width, std::int32_t height)
                   QStringLiteral("The survey asks for a canvas of %1 x %2 pixels; Wavemap draws "
                                  "at most %3 x %3.\n\nIts points are shown on a canvas of %4 x %5 "
                                  "instead. Choose the size again with File > Properties.")
-                      .arg(width)
-                      .arg(height)
-                      .arg(kMaxCanvasSide)
-                      .arg(kDefaultPlanWidth)
-                      .arg(kDefaultPlanHeight),
+                      .arg(QString::number(width), QString::number(height),
+                           QString::number(kMaxCanvasSide), QString::number(kDefaultPlanWidth),
+                           QString::number(kDefaultPlanHeight)),
                   QMessageBox::Ok);
 }
 

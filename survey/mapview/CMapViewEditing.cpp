@@ -1,5 +1,6 @@
 // Editing on the map: selecting, dragging and panning with the mouse, the Delete key,
 // double-clicks and the context menus.
+#include <cstdint>
 #include <list>
 #include <utility>
 
@@ -20,20 +21,26 @@ constexpr int kDragIdle = 0;
 constexpr int kDragPanning = 1;
 constexpr int kDragPoint = 2;
 
-// Left and top edges included, right and bottom excluded.
-bool Contains(QPoint at, int left, int top, int right, int bottom)
+// Left and top edges included, right and bottom excluded. 64-bit, as points from a file may lie
+// at either end of the 32-bit range.
+bool Contains(QPoint at, std::int64_t left, std::int64_t top, std::int64_t right,
+              std::int64_t bottom)
 {
     return at.x() >= left && at.x() < right && at.y() >= top && at.y() < bottom;
 }
 
 bool HitsSample(const MapPoint& point, QPoint at)
 {
-    return Contains(at, point.m_x - 6, point.m_y - 18, point.m_x + 6, point.m_y + 6);
+    const std::int64_t x = point.m_x;
+    const std::int64_t y = point.m_y;
+    return Contains(at, x - 6, y - 18, x + 6, y + 6);
 }
 
 bool HitsAccessPoint(const MapPoint& point, QPoint at)
 {
-    return Contains(at, point.m_x - 16, point.m_y - 16, point.m_x + 16, point.m_y + 16);
+    const std::int64_t x = point.m_x;
+    const std::int64_t y = point.m_y;
+    return Contains(at, x - 16, y - 16, x + 16, y + 16);
 }
 
 template <typename Hits> MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, Hits hits)

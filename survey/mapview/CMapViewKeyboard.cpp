@@ -2,6 +2,7 @@
 // selected point moved by the arrows, Enter and Space acting at the cursor as a double-click and
 // a click there would, Escape to let go, and the context menu at the selection or the cursor.
 #include <algorithm>
+#include <cstdint>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/MapViewAccessible.h"
+#include "survey/render/CanvasBound.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -33,10 +35,12 @@ std::optional<QPoint> ArrowDirection(int key)
 }
 
 // One step along an axis that never leaves [low, high] unless it started outside, and then never
-// goes further out.
-int StepWithin(int value, int step, int low, int high)
+// goes further out; 64-bit, so a point a file put at either end of the 32-bit range stays there.
+std::int32_t StepWithin(std::int32_t value, int step, int low, int high)
 {
-    return std::clamp(value + step, std::min(value, low), std::max(value, high));
+    const std::int64_t moved = std::int64_t{value} + step;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(moved, std::min(value, low), std::max(value, high)));
 }
 
 } // namespace
@@ -172,7 +176,8 @@ void CMapView::ShowKeyboardContextMenu()
 {
     const MapPoint* selection = m_document.m_pSelection;
     if (selection != nullptr) {
-        const QPoint at = MapToClient({selection->m_x, selection->m_y});
+        const QPoint at =
+            MapToClient({DrawnCoordinate(selection->m_x), DrawnCoordinate(selection->m_y)});
         TrackContextMenu(viewport()->mapToGlobal(at));
         return;
     }
@@ -188,9 +193,12 @@ QPoint CMapView::MapToClient(QPoint map) const
         return map - QPoint(m_viewport.Horizontal().position, m_viewport.Vertical().position);
     }
     const QSize client = viewport()->size();
-    const int width = std::max(m_document.m_nWidth, 1);
-    const int height = std::max(m_document.m_nHeight, 1);
-    return {map.x() * client.width() / width, map.y() * client.height() / height};
+    const std::int64_t width = std::max(m_document.m_nWidth, 1);
+    const std::int64_t height = std::max(m_document.m_nHeight, 1);
+    return {
+        DrawnCoordinate(static_cast<std::int32_t>(std::int64_t{map.x()} * client.width() / width)),
+        DrawnCoordinate(
+            static_cast<std::int32_t>(std::int64_t{map.y()} * client.height() / height))};
 }
 
 // A cross in black on white, seen on any floor plan.

@@ -12,6 +12,9 @@ namespace {
 // A build shorter than this shows nothing in the status bar, so drags and small surveys do not
 // make it flicker.
 constexpr int kProgressDelayMs = 400;
+// While more meshes are on their way the map is redrawn at most this often: a file of thousands
+// of surveys would otherwise redraw every layer once for each mesh.
+constexpr int kMeshRenderIntervalMs = 250;
 
 } // namespace
 
@@ -32,6 +35,10 @@ void CMapView::ConnectMeshBuilder()
             });
     connect(m_pMeshBuilder.get(), &MeshBuilder::BuildingChanged, this,
             &CMapView::OnMeshBuildingChanged);
+    m_pMeshRenderDelay = new QTimer(this);
+    m_pMeshRenderDelay->setSingleShot(true);
+    m_pMeshRenderDelay->setInterval(kMeshRenderIntervalMs);
+    connect(m_pMeshRenderDelay, &QTimer::timeout, this, &CMapView::RenderMap);
 }
 
 void CMapView::BuildColourMesh(Survey& survey)
@@ -62,6 +69,13 @@ void CMapView::OnMeshBuilt(const Survey* built, const std::vector<TriVertex>& ve
     }
     survey->m_pVertices = vertices;
     survey->m_pTriangles = triangles;
+    if (m_pMeshBuilder->IsBuilding()) {
+        if (!m_pMeshRenderDelay->isActive()) {
+            m_pMeshRenderDelay->start();
+        }
+        return;
+    }
+    m_pMeshRenderDelay->stop();
     RenderMap();
 }
 

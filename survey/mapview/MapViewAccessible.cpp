@@ -9,14 +9,14 @@ namespace {
 QString DescribePoint(const MapPoint& point)
 {
     const QString name = FromCp1252(point.m_strName);
-    const QString where = QStringLiteral("%1 x %2").arg(point.m_x).arg(point.m_y);
+    const QString where =
+        QStringLiteral("%1 x %2").arg(QString::number(point.m_x), QString::number(point.m_y));
     if (point.m_nKind == PK_ACCESS_POINT) {
         return CMapView::tr("Selected access point %1 at %2").arg(name, where);
     }
     return CMapView::tr("Selected sample point %1 at %2, %3 KB/s, %4")
-        .arg(name, where)
-        .arg(point.m_nThroughput)
-        .arg(QString::fromStdString(StabilityText(point.m_nStability)));
+        .arg(name, where, QString::number(point.m_nThroughput),
+             QString::fromStdString(StabilityText(point.m_nStability)));
 }
 
 QAccessibleInterface* MapViewFactory(const QString& className, QObject* object)
@@ -51,7 +51,8 @@ QString MapViewAccessible::text(QAccessible::Text t) const
             return DescribePoint(*document.m_pSelection);
         }
         if (const std::optional<QPoint> cursor = View().KeyboardCursorMapPosition()) {
-            return CMapView::tr("Cursor at %1 x %2").arg(cursor->x()).arg(cursor->y());
+            return CMapView::tr("Cursor at %1 x %2")
+                .arg(QString::number(cursor->x()), QString::number(cursor->y()));
         }
         return CMapView::tr("No point selected");
     default:

@@ -14,8 +14,7 @@ BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
         m_bindFailure =
             QStringLiteral("UDP port %1 cannot be bound (%2); another wavemap or wavemap-probe "
                            "may be listening for Beacons")
-                .arg(BEACON_PORT)
-                .arg(m_socket.errorString())
+                .arg(QString::number(BEACON_PORT), m_socket.errorString())
                 .toStdString();
         qCWarning(lcMeasure).noquote() << QString::fromStdString(*m_bindFailure);
         return;
@@ -26,13 +25,17 @@ BeaconListener::BeaconListener(IBeaconSink& sink) : m_sink(sink)
 void BeaconListener::OnReceive()
 {
     std::array<char, kBeaconBufferSize> buffer{};
+    QHostAddress sender;
     while (m_socket.hasPendingDatagrams()) {
         const qint64 size =
-            m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
+            m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender);
         if (size < 0)
             continue;
-        if (const auto beacon =
-                ParseBeacon(std::string_view(buffer.data(), static_cast<std::size_t>(size))))
+        const std::string_view datagram(buffer.data(), static_cast<std::size_t>(size));
+        if (const auto beacon = ParseBeacon(datagram))
             m_sink.OnBeacon(beacon->address, beacon->wireless);
+        else if (const std::string why = BeaconRefusal(datagram); !why.empty())
+            m_lastRefusal =
+                "a Beacon from " + sender.toString().toStdString() + " was refused: " + why;
     }
 }

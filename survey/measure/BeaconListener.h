@@ -11,13 +11,15 @@
 class IBeaconSink;
 
 // Hears Beacons on the Beacon port of every local address and passes each valid one on;
-// datagrams that are not Beacons are dropped. The port is bound exclusively: a unicast Beacon
-// reaches only one socket, so a second listener sharing the port would leave one deaf.
+// datagrams that are not Beacons are dropped, and the last one refused is remembered. The port is
+// bound exclusively: a unicast Beacon reaches only one socket, so a second listener sharing the
+// port would leave one deaf.
 class BeaconListener final : public QObject, public IBeaconListener {
 public:
     explicit BeaconListener(IBeaconSink& sink);
 
     std::optional<std::string> BindFailure() const override { return m_bindFailure; }
+    std::optional<std::string> LastRefusal() const override { return m_lastRefusal; }
 
 private:
     void OnReceive();
@@ -25,4 +27,5 @@ private:
     IBeaconSink& m_sink;
     QUdpSocket m_socket;
     std::optional<std::string> m_bindFailure;
+    std::optional<std::string> m_lastRefusal;
 };

@@ -39,6 +39,13 @@ void ThroughputProbe::Start(const std::string& address)
     TryConnect();
 }
 
+std::optional<std::string> ThroughputProbe::Failure() const
+{
+    if (std::string stalled = m_engine.StalledEcho(); m_bConnected && !stalled.empty())
+        return stalled;
+    return m_failure;
+}
+
 void ThroughputProbe::TryConnect()
 {
     Q_EMIT connectAttempted();
@@ -52,9 +59,8 @@ void ThroughputProbe::OnConnectFailed(const QString& reason)
         qCInfo(lcMeasure).noquote()
             << QStringLiteral(
                    "cannot connect to the reflector at %1, port %2: %3; retrying every second")
-                   .arg(QString::fromStdString(PrintableText(m_strHost)))
-                   .arg(ECHO_PORT)
-                   .arg(reason);
+                   .arg(QString::fromStdString(PrintableText(m_strHost)),
+                        QString::number(ECHO_PORT), reason);
     m_lastFailure = reason;
     m_retryTimer.start();
 }

@@ -28,7 +28,8 @@ public:
 
     void SetDivisor(std::uint32_t divisor) override { m_engine.SetDivisor(divisor); }
     void Start(const std::string& address) override;
-    std::optional<std::string> Failure() const override { return m_failure; }
+    // An echo stalled on the connection now, else why the last connection was lost.
+    std::optional<std::string> Failure() const override;
 
     const ProbeEngine& Engine() const { return m_engine; }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <variant>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "survey/document/FileIo.h"
+#include "survey/render/SvgPlan.h"
 
 namespace {
 
@@ -81,6 +83,24 @@ bool IsPlanFormat(const QByteArray& format)
     static const QByteArray formats[] = {"bmp", "png",  "jpeg", "jpg", "gif",
                                          "tif", "tiff", "webp", "svg", "svgz"};
     return std::find(std::begin(formats), std::end(formats), format.toLower()) != std::end(formats);
+}
+
+bool IsSvgFormat(const QByteArray& format)
+{
+    return format.toLower().startsWith("svg");
+}
+
+PlanLoad FromSvgRefusal(SvgRefusal refusal)
+{
+    switch (refusal) {
+    case SvgRefusal::OutsideReference:
+        return PlanLoad::OutsideReference;
+    case SvgRefusal::TooLarge:
+        return PlanLoad::SvgTooLarge;
+    case SvgRefusal::Unreadable:
+        break;
+    }
+    return PlanLoad::Unreadable;
 }
 
 QImage OnWhite(const QImage& image)
@@ -156,6 +176,12 @@ QString DescribePlanLoad(PlanLoad result)
     case PlanLoad::TooLarge:
         return QStringLiteral("is too large: plans of up to %1 x %1 pixels load")
             .arg(kMaxCanvasSide);
+    case PlanLoad::SvgTooLarge:
+        return QStringLiteral("is too large: SVG plans of up to %1 MB, unpacked, load")
+            .arg(kMaxSvgPlanBytes >> 20);
+    case PlanLoad::OutsideReference:
+        return QStringLiteral("names pictures or files outside itself: an SVG plan must hold all "
+                              "it shows (pictures only as data: URIs)");
     case PlanLoad::Unreadable:
         break;
     }
@@ -181,9 +207,28 @@ PlanLoad CDib::LoadFromFile(const QString& path)
     // The content decides the format, whatever the name says; only the plan formats are read.
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    if (!IsPlanFormat(reader.format())) {
+    const QByteArray format = reader.format();
+    if (!IsPlanFormat(format)) {
         return PlanLoad::Unreadable;
     }
+    if (!IsSvgFormat(format)) {
+        return ReadPlan(reader);
+    }
+    // Qt would read what an SVG names and unpack svgz without a bound; it gets the checked text.
+    file.seek(0);
+    const auto svg = ReadSelfContainedSvg(file);
+    if (const auto* refusal = std::get_if<SvgRefusal>(&svg)) {
+        return FromSvgRefusal(*refusal);
+    }
+    QBuffer text;
+    text.setData(std::get<QByteArray>(svg));
+    text.open(QIODevice::ReadOnly);
+    QImageReader svgReader(&text, "svg");
+    return ReadPlan(svgReader);
+}
+
+PlanLoad CDib::ReadPlan(QImageReader& reader)
+{
     const QSize size = reader.size();
     if (size.isValid() && std::int64_t{size.width()} * size.height() > kMaxPlanPixels) {
         return PlanLoad::TooLarge;

@@ -10,8 +10,18 @@
 
 #include "survey/render/CanvasBound.h"
 
+class QImageReader;
+
 // How loading a floor plan ended; anything but Loaded leaves the CDib empty.
-enum class PlanLoad { Loaded, NotFound, NotAFile, TooLarge, Unreadable };
+enum class PlanLoad {
+    Loaded,
+    NotFound,
+    NotAFile,
+    TooLarge,
+    Unreadable,
+    SvgTooLarge,
+    OutsideReference,
+};
 
 // The floor plan: an image file (BMP, PNG, JPEG, GIF, TIFF, WebP or SVG, as far as Qt's image
 // plug-ins are installed) held as 32-bit pixels ready for copying, with the palette taken from
@@ -30,7 +40,7 @@ public:
     CDib() = default;
 
     // Clears first, so a failed load leaves the object empty rather than holding the old image.
-    // Only regular files are read (see OpenRegularFile).
+    // Only regular files are read (see OpenRegularFile), and SVG only when self-contained.
     PlanLoad LoadFromFile(const QString& path);
     // Takes the image as it was read; its colour table (indexed images only) gives the palette.
     bool AttachBitmap(const QImage& image);
@@ -48,6 +58,7 @@ public:
     const std::vector<QRgb>& Palette() const { return m_pal; }
 
 private:
+    PlanLoad ReadPlan(QImageReader& reader);
     bool BuildPalette(std::vector<QRgb>& palette) const;
 
     QImage m_bits;

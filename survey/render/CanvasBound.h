@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // The largest canvas the map is drawn on: 20000 x 20000 pixels, the largest plan image that
@@ -11,4 +12,13 @@ inline constexpr std::int64_t kMaxCanvasSide = 20000;
 inline bool CanvasFits(std::int64_t width, std::int64_t height)
 {
     return width >= 1 && height >= 1 && width <= kMaxCanvasSide && height <= kMaxCanvasSide;
+}
+
+// Points of a survey file may lie anywhere in 32 bits; beyond this they are off every canvas, so
+// positions are clamped to it before icon, label and view offsets are added to them.
+inline constexpr std::int32_t kMaxDrawnCoordinate = 1 << 24;
+
+inline std::int32_t DrawnCoordinate(std::int32_t value)
+{
+    return std::clamp(value, -kMaxDrawnCoordinate, kMaxDrawnCoordinate);
 }

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "survey/document/StabilityText.h"
+#include "survey/render/CanvasBound.h"
 #include "survey/render/SurveyText.h"
 
 namespace {
@@ -14,10 +15,15 @@ constexpr int kSampleTextX = 8;
 constexpr int kAccessPointTextX = 20;
 constexpr int kLineHeight = 12;
 
+QPoint Anchor(const MapPoint& point)
+{
+    return {DrawnCoordinate(point.m_x), DrawnCoordinate(point.m_y)};
+}
+
 MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
 {
-    const int x = point.m_x;
-    const int y = point.m_y;
+    const int x = Anchor(point).x();
+    const int y = Anchor(point).y();
     MapMark mark;
     mark.icon = &point == options.selection ? PointIcon::SampleSelected : PointIcon::Sample;
     mark.iconAt = QPoint(x, y) + kSampleIconOffset;
@@ -52,7 +58,8 @@ QString ValueText(const MapPoint& sample, int displayMode)
     case 2:
         return QString::fromStdString(StabilityText(sample.m_nStability));
     case 3:
-        return QString::asprintf("%ic/s", sample.m_nThroughput - sample.m_nStability);
+        return QString::asprintf("%lldc/s", static_cast<long long>(sample.m_nThroughput) -
+                                                sample.m_nStability);
     default:
         return {};
     }
@@ -81,7 +88,7 @@ std::vector<MapMark> AccessPointMarks(const std::list<MapPoint>& accessPoints,
         } else {
             mark.icon = selected ? PointIcon::AccessPointSelected : PointIcon::AccessPoint;
         }
-        const QPoint at(point.m_x, point.m_y);
+        const QPoint at = Anchor(point);
         mark.iconAt = at + kAccessPointIconOffset;
         mark.texts.push_back(
             {at + QPoint(kAccessPointTextX, -kLineHeight), FromCp1252(point.m_strName)});

@@ -52,10 +52,10 @@ std::vector<Row> TableRows(const ReportContents& contents)
 {
     std::vector<Row> rows;
     for (const Survey& survey : contents.surveys) {
-        rows.push_back({Row::Heading,
-                        {QStringLiteral("Survey: %1 (%2 sample points)")
-                             .arg(FromCp1252(survey.m_strName))
-                             .arg(survey.m_points.size())}});
+        rows.push_back(
+            {Row::Heading,
+             {QStringLiteral("Survey: %1 (%2 sample points)")
+                  .arg(FromCp1252(survey.m_strName), QString::number(survey.m_points.size()))}});
         rows.push_back({Row::Titles, {"Name", "Location", "Time", "Throughput", "Stability"}});
         for (const MapPoint& point : survey.m_points) {
             rows.push_back({Row::Record,
@@ -122,7 +122,8 @@ public:
         ++m_nPage;
         SetFont(9, false);
         m_painter.drawText(m_page, Qt::AlignHCenter | Qt::AlignBottom,
-                           QStringLiteral("Page %1 of %2").arg(m_nPage).arg(m_nPages));
+                           QStringLiteral("Page %1 of %2")
+                               .arg(QString::number(m_nPage), QString::number(m_nPages)));
         m_y = 0;
     }
 

@@ -54,7 +54,7 @@ QString FormatFreeSpaceText(std::optional<std::uint64_t> bytes, const QString& m
     if (!bytes) {
         return QStringLiteral("Unavailable");
     }
-    return QStringLiteral("%1 KB Free on %2").arg(*bytes / 1024).arg(mountPoint);
+    return QStringLiteral("%1 KB Free on %2").arg(QString::number(*bytes / 1024), mountPoint);
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)

@@ -27,11 +27,12 @@ bool TakesTab(const QWidget* widget)
 
 void CMainFrame::CreatePaneActions()
 {
-    for (const auto& [id, step] : {std::pair{ID_NEXT_PANE, 1}, std::pair{ID_PREV_PANE, -1}}) {
+    for (const auto& pane : {std::pair{ID_NEXT_PANE, 1}, std::pair{ID_PREV_PANE, -1}}) {
         auto* action = new QAction(this);
+        const int step = pane.second;
         connect(action, &QAction::triggered, this, [this, step] { MoveToPane(step); });
         addAction(action);
-        m_actions[id] = action;
+        m_actions[pane.first] = action;
     }
 }
 

@@ -35,10 +35,9 @@ QString GaugeAccessible::text(QAccessible::Text t) const
                               : CGauge::tr("not measured");
     case QAccessible::Description:
         return CGauge::tr("Scale %1 to %2 KB/s, colour range %3 to %4 KB/s")
-            .arg(gauge.GetRangeMin())
-            .arg(gauge.GetRangeMax())
-            .arg(std::min(gauge.GetThresholdMin(), gauge.GetThresholdMax()))
-            .arg(std::max(gauge.GetThresholdMin(), gauge.GetThresholdMax()));
+            .arg(QString::number(gauge.GetRangeMin()), QString::number(gauge.GetRangeMax()),
+                 QString::number(std::min(gauge.GetThresholdMin(), gauge.GetThresholdMax())),
+                 QString::number(std::max(gauge.GetThresholdMin(), gauge.GetThresholdMax())));
     default:
         return QAccessibleWidget::text(t);
     }

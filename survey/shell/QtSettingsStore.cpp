@@ -19,9 +19,11 @@ QString Key(std::string_view section, std::string_view name)
     return ToQString(section) + u'/' + ToQString(name);
 }
 
+constexpr QLatin1String kSecretKey("Settings/DefaultApPassword");
+
 bool IsSecret(const QString& key)
 {
-    return key == QLatin1String("Settings/DefaultApPassword");
+    return key == kSecretKey;
 }
 
 // Beside a secret kept in the keyring: the mark that it is there.
@@ -47,6 +49,11 @@ QtSettingsStore::QtSettingsStore(const QString& filePath)
 QtSettingsStore::QtSettingsStore(const QString& filePath, IKeyring& keyring)
     : m_settings(filePath, QSettings::IniFormat), m_keyring(keyring)
 {
+    // Found in the clear (an older version, or an edit by hand): every later save keeps the
+    // file's mode, so it becomes the owner's alone before anything is written to it.
+    if (m_settings.contains(kSecretKey)) {
+        RestrictFileToOwner();
+    }
 }
 
 QVariant QtSettingsStore::Read(std::string_view section, std::string_view name) const

@@ -64,3 +64,18 @@ TEST(ParseBeacon, NeverReadsPastTheDatagram)
     const std::string storage = "Reflector:1.2.3.4 W";
     EXPECT_FALSE(ParseBeacon(std::string_view(storage).substr(0, storage.size() - 2)).has_value());
 }
+
+TEST(BeaconRefusal, SaysWhyADatagramThatStartsAsABeaconIsNotOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Reflector:\x1b]0;owned-terminal\x07\x1b[2J\x1b[3J L",
+         "its address is longer than 19 bytes"},
+        {"Reflector:   ", "it names no address"},
+        {"Reflector:10.0.0.5", "no link letter follows its address"},
+        {"Reflector:10.0.0.5 W", ""},
+        {"junk on the port", ""},
+    };
+    for (const auto& [datagram, reason] : cases) {
+        EXPECT_EQ(BeaconRefusal(datagram), reason) << datagram;
+    }
+}

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Json.h"
+#include "protocol/PrintableText.h"
 #include "survey/document/Cp1252.h"
 #include "survey/document/SurveyFile.h"
 #include "survey/mesh/ColourMesh.h"
@@ -66,6 +67,21 @@ std::string CsvField(const std::string& text)
     return quoted + '"';
 }
 
+// A file's names and titles are the file's to choose: control bytes, and those code page 1252
+// leaves to the C1 controls, are printed escaped so no terminal takes them as commands.
+std::string Shown(std::string_view cp1252)
+{
+    std::string safe;
+    safe.reserve(cp1252.size());
+    for (const char c : cp1252) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D ||
+                             byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        safe += control ? PrintableText({&c, 1}) : std::string(1, c);
+    }
+    return Cp1252ToUtf8(safe);
+}
+
 const char* Plural(std::size_t count)
 {
     return count == 1 ? "" : "s";
@@ -91,21 +107,20 @@ std::string InfoText(const SurveyFileContents& contents)
 {
     std::ostringstream out;
     out << "Layout: " << (contents.m_bCurrentLayout ? "current" : "earlier") << '\n'
-        << "Title: " << Cp1252ToUtf8(contents.m_strTitle) << '\n'
+        << "Title: " << Shown(contents.m_strTitle) << '\n'
         << "Size: " << contents.m_nWidth << " x " << contents.m_nHeight << '\n'
         << "Overlay: "
-        << (contents.m_strOverlayPath.empty() ? "(none)" : Cp1252ToUtf8(contents.m_strOverlayPath))
-        << '\n'
+        << (contents.m_strOverlayPath.empty() ? "(none)" : Shown(contents.m_strOverlayPath)) << '\n'
         << "Surveys: " << contents.m_surveys.size() << '\n';
     for (const Survey& survey : contents.m_surveys) {
         const std::size_t count = survey.m_points.size();
-        out << "  " << Cp1252ToUtf8(survey.m_strName) << ": " << count << " point" << Plural(count)
+        out << "  " << Shown(survey.m_strName) << ": " << count << " point" << Plural(count)
             << '\n';
     }
     out << "Access points: " << contents.m_accessPoints.size() << '\n';
     for (const MapPoint& point : contents.m_accessPoints) {
-        out << "  " << Cp1252ToUtf8(point.m_strName) << ": " << AddressText(point) << " at ("
-            << point.m_x << ", " << point.m_y << ")\n";
+        out << "  " << Shown(point.m_strName) << ": " << AddressText(point) << " at (" << point.m_x
+            << ", " << point.m_y << ")\n";
     }
     return out.str();
 }
@@ -140,17 +155,17 @@ std::string DumpJson(const SurveyFileContents& contents)
     return json.Text() + '\n';
 }
 
-std::string SamplesCsv(const SurveyFileContents& contents)
+std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
 {
+    const auto text = toTerminal ? Shown : Cp1252ToUtf8;
     std::ostringstream out;
     out << "survey,name,location,time,throughput,stability,x,y\r\n";
     for (const Survey& survey : contents.m_surveys) {
-        const std::string surveyName = CsvField(Cp1252ToUtf8(survey.m_strName));
+        const std::string surveyName = CsvField(text(survey.m_strName));
         for (const MapPoint& p : survey.m_points) {
-            out << surveyName << ',' << CsvField(Cp1252ToUtf8(p.m_strName)) << ','
-                << CsvField(Cp1252ToUtf8(p.m_strLocation)) << ',' << p.m_tLogged << ','
-                << p.m_nThroughput << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y
-                << "\r\n";
+            out << surveyName << ',' << CsvField(text(p.m_strName)) << ','
+                << CsvField(text(p.m_strLocation)) << ',' << p.m_tLogged << ',' << p.m_nThroughput
+                << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y << "\r\n";
         }
     }
     return out.str();
@@ -182,7 +197,7 @@ std::string MeshText(const SurveyFileContents& contents, std::optional<std::size
     for (const Survey& meshed : MeshedSurveys(contents, survey)) {
         const std::size_t vertices = meshed.m_pVertices.size();
         const std::size_t triangles = meshed.m_pTriangles.size();
-        out << Cp1252ToUtf8(meshed.m_strName) << ": " << vertices << " vert"
+        out << Shown(meshed.m_strName) << ": " << vertices << " vert"
             << (vertices == 1 ? "ex" : "ices") << ", " << triangles << " triangle"
             << Plural(triangles) << '\n';
         for (std::size_t i = 0; i < vertices; ++i) {

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
 #include "MapPicture.h"
 #include "SurveyReport.h"
 #include "survey/document/FileIo.h"
@@ -217,7 +219,7 @@ int Run(const CommandLine& line, std::string& doing)
     } else if (line.command == "dump") {
         std::cout << DumpJson(*contents);
     } else if (line.command == "csv") {
-        std::cout << SamplesCsv(*contents);
+        std::cout << SamplesCsv(*contents, ::isatty(STDOUT_FILENO) == 1);
     }
     return std::cout.flush() ? 0 : kExitFileError;
 }

@@ -35,10 +35,8 @@ QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int3
                                                        static_cast<qsizetype>(reflector.size()))}});
     return QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  "
                           "Reflector: %4")
-        .arg(remaining)
-        .arg(throughput)
-        .arg(stability)
-        .arg(QString::fromStdString(PrintableText(reflector)));
+        .arg(QString::number(remaining), QString::number(throughput), QString::number(stability),
+             QString::fromStdString(PrintableText(reflector)));
 }
 
 QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless)

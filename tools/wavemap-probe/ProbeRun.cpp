@@ -95,18 +95,20 @@ void ProbeRun::OnSilence()
 
 QString ProbeRun::ReflectorSilence(const QString& seconds) const
 {
-    if (!m_report.HeardReflector())
+    if (!m_report.HeardReflector()) {
+        if (const auto refusal = m_pLive->Control().BeaconRefusal())
+            return QStringLiteral("no reflector heard within %1 s: %2.")
+                .arg(seconds, QString::fromStdString(*refusal));
         return QStringLiteral("no reflector heard within %1 s (no Beacon on UDP port %2). "
                               "Start echomat on this subnet, or name it with --reflector HOST.")
-            .arg(seconds)
-            .arg(BEACON_PORT);
+            .arg(seconds, QString::number(BEACON_PORT));
+    }
     if (const auto failure = m_pLive->Control().ProbeFailure())
         return QStringLiteral("no sample within %1 s: the reflector at %2 %3.")
             .arg(seconds, Reflector(), QString::fromStdString(*failure));
     return QStringLiteral("no sample from reflector %1 within %2 s. Check that echomat "
                           "runs there and that TCP port %3 is reachable.")
-        .arg(Reflector(), seconds)
-        .arg(ECHO_PORT);
+        .arg(Reflector(), seconds, QString::number(ECHO_PORT));
 }
 
 void ProbeRun::ReportFailure(const QString& reason)

@@ -74,9 +74,7 @@ QString ReadOptions(const QCommandLineParser& parser, ProbeOptions& options)
         const auto value = InRange(parser.value(*option), highest);
         if (!value)
             return QStringLiteral("--%1 takes a whole number from 0 to %2, not \"%3\"")
-                .arg(option->names().first())
-                .arg(highest)
-                .arg(parser.value(*option));
+                .arg(option->names().first(), QString::number(highest), parser.value(*option));
         *target = *value;
     }
     QStringList arguments = parser.positionalArguments();

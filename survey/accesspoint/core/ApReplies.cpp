@@ -93,6 +93,12 @@ ApAddress UnpackAddress(std::uint32_t packed)
             static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)};
 }
 
+bool IsUnicastHost(const ApAddress& address)
+{
+    constexpr std::uint8_t kFirstMulticast = 224;
+    return address[0] != 0 && address[0] < kFirstMulticast;
+}
+
 std::vector<ApAddress> ScanManagerReply(std::string_view text)
 {
     std::vector<ApAddress> addresses;
@@ -101,7 +107,8 @@ std::vector<ApAddress> ScanManagerReply(std::string_view text)
         if (at == 0 || !IsDigit(text[at - 1])) {
             continue;
         }
-        if (const std::optional<ApAddress> address = ParseDottedQuad(AddressRunBefore(text, at))) {
+        const std::optional<ApAddress> address = ParseDottedQuad(AddressRunBefore(text, at));
+        if (address && IsUnicastHost(*address)) {
             addresses.push_back(*address);
             if (addresses.size() == kMaxManagerAddresses) {
                 break;

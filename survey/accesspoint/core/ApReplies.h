@@ -29,8 +29,13 @@ ApAddress UnpackAddress(std::uint32_t packed);
 // dialog open thousands of connections.
 inline constexpr std::size_t kMaxManagerAddresses = 256;
 
+// False for addresses no access point can have: this network (0.x.x.x, which reaches this
+// machine), multicast, and the reserved range up to the broadcast address.
+bool IsUnicastHost(const ApAddress& address);
+
 // The addresses that end the lines of a manager's address table: for every CR LF after a digit,
-// the run of digits and dots before it. Runs that are not valid addresses are passed over.
+// the run of digits and dots before it. Runs that are not valid addresses, or not unicast host
+// addresses, are passed over.
 std::vector<ApAddress> ScanManagerReply(std::string_view text);
 
 inline constexpr std::size_t kMaxApNameLength = 64;

@@ -37,10 +37,16 @@ public:
 
     bool Measuring() const { return m_pProbe != nullptr; }
     bool Live() const { return m_bLive; }
-    // Why the running probe stopped measuring a reflector it had reached, for the user to be told.
+    // Why the running probe stopped measuring a reflector it had reached, or why its echo is
+    // held up, for the user to be told.
     std::optional<std::string> ProbeFailure() const
     {
         return m_pProbe ? m_pProbe->Failure() : std::nullopt;
+    }
+    // The last Beacon refused, with its sender and the reason.
+    std::optional<std::string> BeaconRefusal() const
+    {
+        return m_pBeaconListener ? m_pBeaconListener->LastRefusal() : std::nullopt;
     }
     const std::string& Reflector() const { return m_strReflector; }
     const SampleStats& Stats() const { return m_stats; }

@@ -24,7 +24,8 @@ public:
     virtual ~IProbe() = default;
     virtual void SetDivisor(std::uint32_t divisor) = 0;
     virtual void Start(const std::string& address) = 0;
-    // What ended the exchange with a reflector that was reached: an invalid reply or a close.
+    // What ended the exchange with a reflector that was reached (an invalid reply or a close),
+    // or what holds up the echo under way.
     virtual std::optional<std::string> Failure() const { return std::nullopt; }
 };
 
@@ -34,6 +35,8 @@ public:
     virtual ~IBeaconListener() = default;
     // Why the Beacon port could not be bound; then no Beacon will ever be heard.
     virtual std::optional<std::string> BindFailure() const { return std::nullopt; }
+    // The last datagram that began as a Beacon but was refused: who sent it and why.
+    virtual std::optional<std::string> LastRefusal() const { return std::nullopt; }
 };
 
 // What the measurement needs from the platform: sockets, the Beacon watch timer, link detection.

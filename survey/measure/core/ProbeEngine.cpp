@@ -49,6 +49,8 @@ void ProbeEngine::OnConnectionLost()
 ProbeEngine::Step ProbeEngine::Feed(std::span<const std::uint8_t> bytes)
 {
     Step result;
+    if (!bytes.empty())
+        m_dwLastByteTick = m_clock.Now();
     while (!bytes.empty() && result.error.empty()) {
         if (!m_bInFlight) {
             result.error = std::to_string(bytes.size()) + " byte(s) while no block was in flight";
@@ -69,6 +71,19 @@ ProbeEngine::Step ProbeEngine::Feed(std::span<const std::uint8_t> bytes)
             result.sendLength = OnEchoComplete();
     }
     return result;
+}
+
+std::string ProbeEngine::StalledEcho() const
+{
+    if (!EchoUnderWay())
+        return {};
+    const Tick now = m_clock.Now();
+    const std::string progress =
+        std::to_string(m_reader.Received()) + " of " + std::to_string(m_nBlockSize) + " bytes back";
+    if (now - m_dwLastByteTick >= kStoppedEchoMs)
+        return "stopped in the middle of an echo (" + progress + ")";
+    return "sends its echo a trickle at a time (" + progress + " after " +
+           std::to_string((now - m_dwSentTick) / 1000) + " s)";
 }
 
 bool ProbeEngine::WrongLength() const

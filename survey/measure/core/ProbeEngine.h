@@ -23,6 +23,8 @@ public:
     static constexpr std::uint32_t kMinBlockSize = 1000;
     // Round trips of this many milliseconds or fewer (after the divisor) are too short to time.
     static constexpr std::uint32_t kUntimeableMs = 10;
+    // An echo under way with no byte for this long has stopped rather than slowed down.
+    static constexpr Tick kStoppedEchoMs = 1000;
 
     struct Step {
         std::uint32_t sendLength = 0; // payload length of the block to send now; 0 for none
@@ -51,6 +53,9 @@ public:
     std::uint32_t BlockCap() const { return m_nBlockCap; }
     // Part of the echo of the block in flight has arrived.
     bool EchoUnderWay() const { return m_bInFlight && !m_reader.WaitingForLength(); }
+    // Why no sample comes while part of an echo is in: the reflector stopped in the middle of it,
+    // or sends it a trickle at a time. Empty while no echo is under way.
+    std::string StalledEcho() const;
     std::uint32_t Divisor() const { return m_nDivisor; }
     Tick SentTick() const { return m_dwSentTick; }
 
@@ -68,6 +73,7 @@ private:
     std::uint32_t m_nLargestEchoed = 0;
     std::uint32_t m_nRefusedOnce = 0; // an unechoed block the last connection was lost on
     Tick m_dwSentTick = 0;
+    Tick m_dwLastByteTick = 0;
     MicroTick m_sentMicroseconds = 0;
     bool m_bInFlight = false;
     EchoBlockReader m_reader{kMaxProbeBlockSize};

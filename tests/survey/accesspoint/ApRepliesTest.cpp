@@ -58,6 +58,15 @@ TEST(ScanManagerReply, TakesTheAddressThatEndsEachLine)
     EXPECT_TRUE(ScanManagerReply("\r\n\r\n1\r\n").empty());
 }
 
+TEST(ScanManagerReply, OnlyUnicastHostsAreTaken)
+{
+    const std::string reply = "0.0.0.0\r\n0.1.2.3\r\n255.255.255.255\r\n224.0.0.1\r\n"
+                              "239.255.255.250\r\n240.0.0.1\r\n1.0.0.1\r\n223.255.255.254\r\n"
+                              "127.0.0.1\r\n";
+    const std::vector<ApAddress> expected = {{1, 0, 0, 1}, {223, 255, 255, 254}, {127, 0, 0, 1}};
+    EXPECT_EQ(ScanManagerReply(reply), expected);
+}
+
 TEST(ScanManagerReply, StopsAtTheBound)
 {
     std::string reply;

@@ -90,12 +90,19 @@ TEST_P(ApTelnetClientTest, FollowsTheLoginPieceByPiece)
 
     QByteArray expected;
     QSignalSpy taken(&client, &CApTelnetClient::pieceTaken);
+    bool finished = false;
     for (const Piece& piece : dialogue.pieces) {
         SCOPED_TRACE(piece.data);
+        if (finished) {
+            // What a peer sends after the end meets a closed connection, not a busy reader.
+            EXPECT_TRUE(peer.WaitForClosed());
+            break;
+        }
         peer.Send(piece.data);
         ASSERT_TRUE(taken.wait(5000));
         expected += piece.sent;
         EXPECT_EQ(client.State(), piece.state);
+        finished = piece.state == -1 || piece.state == 4;
     }
     // The last piece is followed by quiet, which ends a reply or a login that said no "OK".
     QTest::qWait(2 * kTimes.quietMs);

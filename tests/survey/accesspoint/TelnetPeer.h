@@ -41,14 +41,26 @@ public:
     // What the client sent, once at least `length` bytes are in or a few seconds have passed.
     QByteArray Received(qsizetype length)
     {
-        for (int i = 0; i < 100 && m_received.size() < length; ++i) {
+        for (int i = 0; i < 100 && m_received.size() < length && m_connection->isOpen(); ++i) {
             if (m_connection->bytesAvailable() == 0) {
                 m_connection->waitForReadyRead(50);
             }
             m_received += m_connection->readAll();
         }
-        m_received += m_connection->readAll();
+        if (m_connection->isOpen()) {
+            m_received += m_connection->readAll();
+        }
         return m_received;
+    }
+
+    // The client has closed its end; what it sent before stays readable through Received.
+    bool WaitForClosed()
+    {
+        for (int i = 0; i < 100 && m_connection->state() == QAbstractSocket::ConnectedState; ++i) {
+            m_connection->waitForReadyRead(50);
+            m_received += m_connection->readAll();
+        }
+        return m_connection->state() != QAbstractSocket::ConnectedState;
     }
 
 private:

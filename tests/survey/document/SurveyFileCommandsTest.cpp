@@ -36,6 +36,10 @@ public:
     }
     void ClearSurveyEntries() override { m_calls.push_back("ClearSurveyEntries"); }
     void AddSurveyEntry(Survey& survey) override { m_calls.push_back("Entry " + survey.m_strName); }
+    void SelectSurveyEntry(Survey& survey) override
+    {
+        m_calls.push_back("Select " + survey.m_strName);
+    }
     void BuildColourMesh(Survey& survey) override { m_calls.push_back("Mesh " + survey.m_strName); }
     void AddRecentFile(const std::string& path) override { m_calls.push_back("Recent " + path); }
     void SetSurveyDetails(const std::string& title, std::int32_t width, std::int32_t height,
@@ -148,13 +152,9 @@ TEST_F(SurveyFileCommandsTest, SaveThenOpenKeepsEverythingButEmptySurveys)
     FakeWindow openWindow(opened);
     ASSERT_TRUE(opened.LoadSurveyFile(path, false, openWindow));
 
-    const std::vector<std::string> expectedCalls = {"ClearSurveyEntries",
-                                                    "Entry Evening",
-                                                    "Mesh Evening",
-                                                    "Entry Morning",
-                                                    "Mesh Morning",
-                                                    "Recent " + path,
-                                                    "Details " + saved.m_strTitle};
+    const std::vector<std::string> expectedCalls = {
+        "ClearSurveyEntries", "Entry Evening",  "Mesh Evening",   "Entry Morning",
+        "Mesh Morning",       "Select Morning", "Recent " + path, "Details " + saved.m_strTitle};
     EXPECT_EQ(openWindow.m_calls, expectedCalls);
     EXPECT_EQ(opened.m_strPathName, path);
     EXPECT_FALSE(opened.m_bModified);
@@ -246,8 +246,8 @@ TEST_F(SurveyFileCommandsTest, ImportAddsSurveysAndReplacesAccessPoints)
     EXPECT_TRUE(document.m_accessPoints.empty());
     EXPECT_EQ(document.m_strTitle, "Lab");
     EXPECT_EQ(document.m_strPathName, "/surveys/lab.dat");
-    const std::vector<std::string> expectedCalls = {"Entry First", "Mesh First", "Entry Second",
-                                                    "Mesh Second", "RenderMap"};
+    const std::vector<std::string> expectedCalls = {"Entry First", "Mesh First",    "Entry Second",
+                                                    "Mesh Second", "Select Second", "RenderMap"};
     EXPECT_EQ(window.m_calls, expectedCalls);
 }
 

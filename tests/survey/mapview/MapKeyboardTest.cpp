@@ -1,6 +1,7 @@
 // The map worked from the keyboard alone: the keyboard cursor, moving points, the context menu,
 // and what a screen reader is told.
 #include <algorithm>
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "ViewCollaborators.h"
 #include "survey/mapview/CommandIds.h"
+#include "survey/render/CanvasBound.h"
 
 namespace {
 
@@ -231,10 +233,42 @@ TEST_F(MapKeyboardTest, ScreenReaderHearsTheTitleAndTheSelectedPoint)
     Key(Qt::Key_Right);
     EXPECT_EQ(map->text(QAccessible::Description), "Cursor at 199 x 149");
     MapPoint& point = AddSample(10, 20);
-    point.m_strName = "Hall";
+    point.m_strName = "Hall %2";
     view->Document().m_pSelection = &point;
     EXPECT_EQ(map->text(QAccessible::Description),
-              "Selected sample point Hall at 10 x 20, 100 KB/s, \u00b1 5 KB/s");
+              "Selected sample point Hall %2 at 10 x 20, 100 KB/s, \u00b1 5 KB/s");
     view->Document().m_pSelection = &AddAccessPoint(40, 50);
     EXPECT_EQ(map->text(QAccessible::Description), "Selected access point AP at 40 x 50");
+}
+
+TEST_F(MapKeyboardTest, PointsAtTheEndsOfThe32BitRangeAreHitTestedMovedAndMenuedSafely)
+{
+    Show();
+    MapPoint& low = AddSample(INT_MIN, INT_MIN);
+    AddSample(INT_MAX, INT_MAX);
+    MapPoint& corner = AddAccessPoint(INT_MAX, INT_MIN);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Selection(), nullptr) << "no point far away is hit at the cursor";
+
+    view->Document().m_pSelection = &low;
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Position(low), QPoint(INT_MIN, INT_MIN)) << "the keys never push it further out";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Position(low), QPoint(INT_MIN + 1, INT_MIN));
+
+    view->Document().m_pSelection = &corner;
+    prompts.onPopup = [](QMenu&) -> QAction* { return nullptr; };
+    for (const bool fit : {false, true}) {
+        view->SetFitToWindow(fit);
+        Key(Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_FALSE(prompts.popupPositions.empty()) << fit;
+        const QPoint at = view->viewport()->mapFromGlobal(prompts.popupPositions.back());
+        EXPECT_GT(at.x(), 1000000) << fit;
+        EXPECT_LE(at.x(), kMaxDrawnCoordinate) << fit << ": the menu is placed without overflow";
+        EXPECT_LT(at.y(), -1000000) << fit;
+        EXPECT_GE(at.y(), -kMaxDrawnCoordinate) << fit;
+        prompts.popupPositions.clear();
+    }
 }

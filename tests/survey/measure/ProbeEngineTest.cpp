@@ -319,3 +319,23 @@ TEST(ProbeEngine, ConnectionLostWithoutARefusedBlockKeepsTheMaximum)
 }
 
 } // namespace
+
+// A reflector that stops partway, or sends a byte now and then, holds the probe without a
+// sample; the user is told which, and how far the echo got.
+TEST(ProbeEngine, AStalledEchoSaysWhetherItStoppedOrTrickles)
+{
+    ProbeFixture probe(1);
+    EXPECT_EQ(probe.m_engine.StalledEcho(), "") << "nothing back yet";
+    const std::vector<std::uint8_t> echo =
+        MakeEchoBlock(static_cast<std::int32_t>(probe.InFlight()));
+    probe.m_clock.Advance(1500);
+    EXPECT_EQ(probe.m_engine.Feed(std::span(echo).first(104)).error, "");
+    probe.m_clock.Advance(400);
+    EXPECT_EQ(probe.m_engine.StalledEcho(),
+              "sends its echo a trickle at a time (100 of 65536 bytes back after 1 s)");
+    probe.m_clock.Advance(600);
+    EXPECT_EQ(probe.m_engine.StalledEcho(),
+              "stopped in the middle of an echo (100 of 65536 bytes back)");
+    EXPECT_EQ(probe.m_engine.Feed(std::span(echo).subspan(104)).error, "");
+    EXPECT_EQ(probe.m_engine.StalledEcho(), "") << "the echo came in full";
+}

@@ -32,8 +32,8 @@ protected:
         contents.canvas = QSize(400, 300);
         contents.throughput = {0, 200, 115, 150};
         contents.stability = {-40, 0, -25, -10};
-        // Enough samples for the table to run over a page.
-        for (const char* name : {"Ground", "Mezzanine"}) {
+        // Enough samples for the table to run over a page; a name that looks like placeholders.
+        for (const char* name : {"Ground", "Mezzanine %1 %2"}) {
             Survey& survey = contents.surveys.emplace_back(name);
             for (int i = 0; i < 40; ++i) {
                 survey.AppendSample(MakeSamplePoint(
@@ -89,7 +89,7 @@ TEST_F(SurveyReportTest, HoldsTheTitleEverySampleTheLegendAndNumberedPages)
                             "Throughput",
                             "Stability",
                             "Survey: Ground (40 sample points)",
-                            "Survey: Mezzanine (40 sample points)",
+                            "Survey: Mezzanine %1 %2 (40 sample points)",
                             "Gauge range 0 KB/s to 200 KB/s",
                             "Red at or below 115 KB/s, green at or above 150 KB/s",
                             "Gauge range -40 KB/s to 0 KB/s",

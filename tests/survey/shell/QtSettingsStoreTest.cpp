@@ -88,6 +88,28 @@ TEST_F(QtSettingsStoreTest, AChangedPasswordGoesToTheKeyringElseToAnOwnerOnlyFil
     EXPECT_TRUE(keyring.kept.empty());
 }
 
+// A file that already holds the password readable by others (from an older version, or edited
+// by hand) was once rewritten several times as it was before it became the owner's alone.
+TEST_F(QtSettingsStoreTest, AFileFoundHoldingThePasswordIsMadeOwnerOnlyAtOnce)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    for (const bool holdsPassword : {true, false}) {
+        SCOPED_TRACE(holdsPassword);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(holdsPassword ? "[Settings]\nDefaultApPassword=s3cret\n"
+                                 : "[Settings]\nUnits=1\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        MemoryKeyring keyring;
+        const QtSettingsStore store(path, keyring);
+        EXPECT_EQ((QFile::permissions(path) & others) == QFileDevice::Permissions(), holdsPassword)
+            << "before anything is written; a file without it keeps its mode";
+    }
+}
+
 TEST_F(QtSettingsStoreTest, ValuesRoundTripThroughTheFile)
 {
     {

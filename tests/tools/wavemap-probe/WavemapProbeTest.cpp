@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "protocol/EchoBlock.h"
@@ -221,11 +222,12 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
 }
 
 // A scripted reflector on the echo port: it answers every connection with `reply`, reads
-// nothing, and then closes it or keeps it open.
+// nothing, and then closes it or keeps it open, sending one byte more every `trickleMs` if set.
 struct HostileScript {
     QByteArray reply;
     bool close;
     QString reason;
+    int trickleMs = 0;
 };
 
 class HostileReflector final : public QObject {
@@ -238,6 +240,11 @@ public:
                 socket->write(m_script.reply);
                 if (m_script.close)
                     socket->disconnectFromHost();
+                if (m_script.trickleMs > 0) {
+                    auto* trickle = new QTimer(socket);
+                    connect(trickle, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                    trickle->start(m_script.trickleMs);
+                }
             }
         });
     }
@@ -268,6 +275,10 @@ TEST(WavemapProbe, AHostileReflectorIsReportedForWhatItSentAndGivesNoSample)
         {Le32(0x10000) + QByteArray(100, 'x'), true,
          "closed the connection partway through an echo"},
         {QByteArray(), true, "closed the connection."},
+        // Once reported as a reflector that cannot be reached.
+        {Le32(0x10000) + QByteArray(100, 'x'), false,
+         "stopped in the middle of an echo (100 of 65536 bytes back)."},
+        {Le32(0x10000), false, "sends its echo a trickle at a time (", 100},
     };
     for (const HostileScript& script : scripts) {
         const QString& reason = script.reason;
@@ -303,6 +314,24 @@ TEST(WavemapProbe, NetworkTextIsPrintedWithoutControlCharacters)
         if (!format.isEmpty())
             ExpectJsonError(run);
     }
+}
+
+// A refused Beacon was once reported as nothing heard at all.
+TEST(WavemapProbe, ARefusedBeaconIsReportedWithItsReason)
+{
+    EnsureApplication();
+    ASSERT_TRUE(WaitForFreeBeaconPort(BEACON_PORT));
+    WavemapProbe probe({"--timeout", "2"});
+    ASSERT_TRUE(WaitForBeaconListener());
+    QUdpSocket sender;
+    sender.writeDatagram("Reflector:\x1b]0;owned-terminal\x07\x1b[2J\x1b[3J L",
+                         QHostAddress::LocalHost, BEACON_PORT);
+    const ProbeResult run = probe.Finish();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("no reflector heard within 2 s: a Beacon from 127.0.0.1 was "
+                                 "refused: its address is longer than 19 bytes."))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains('\x1b')) << run.err.toStdString();
 }
 
 TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
