@@ -1,0 +1,211 @@
+// The echo service in this process, with its changes to the epoll sets watched and failed on cue.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sys/socket.h>
+#include <thread>
+
+#include <QString>
+#include <QStringList>
+
+#include "LoopbackClient.h"
+#include "protocol/EchoBlock.h"
+#include "protocol/Ports.h"
+#include "reflector/net/EchoService.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SilentStatus final : public IStatusSink {
+public:
+    void SetStatus(std::string_view) override {}
+};
+
+// -1: no socket; 0: a connection; 1: a listening socket.
+int SocketKind(int fd)
+{
+    int accepting = 0;
+    socklen_t size = sizeof accepting;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0)
+        return -1;
+    return accepting != 0 ? 1 : 0;
+}
+
+// Passes every change to the system and notes which epoll sets exist; while armed, fails one
+// operation on connections with one errno. The loops call it from their threads.
+class ScriptedEpoll final {
+public:
+    EpollControl Control()
+    {
+        return [this](int epollFd, int op, int fd, epoll_event* event) {
+            return Call(epollFd, op, fd, event);
+        };
+    }
+
+    void FailConnections(int op, int error)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failure = {op, error};
+    }
+    void Heal()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failure.reset();
+    }
+    // How many epoll sets had been set up when a listening socket was first watched.
+    std::optional<std::size_t> SetsBeforeListening() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_setsBeforeListening;
+    }
+
+private:
+    struct Failure final {
+        int op;
+        int error;
+    };
+
+    int Call(int epollFd, int op, int fd, epoll_event* event)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            const int kind = SocketKind(fd);
+            if (op == EPOLL_CTL_ADD && kind == 1 && !m_setsBeforeListening)
+                m_setsBeforeListening = m_sets.size();
+            m_sets.insert(epollFd);
+            if (m_failure && m_failure->op == op && kind == 0)
+                return m_failure->error;
+        }
+        return SystemEpollControl(epollFd, op, fd, event);
+    }
+
+    mutable std::mutex m_mutex;
+    std::set<int> m_sets;
+    std::optional<std::size_t> m_setsBeforeListening;
+    std::optional<Failure> m_failure;
+};
+
+// The service's log lines, from whichever thread wrote them.
+class LogCapture final {
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::Handle)) {}
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList Lines() const
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        const std::lock_guard lock(s_mutex);
+        s_lines << text;
+    }
+
+    inline static std::mutex s_mutex;
+    inline static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+template <typename Condition> bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class EchoService : public ::testing::Test {
+protected:
+    void Start(unsigned loops)
+    {
+        EchoServiceLimits limits;
+        limits.loops = loops;
+        service.emplace(limits, status, epoll.Control());
+        std::string error;
+        ASSERT_TRUE(service->Start(error)) << error;
+    }
+
+    void ExpectEchoed(LoopbackClient& client, const Bytes& block)
+    {
+        ASSERT_TRUE(client.Send(block));
+        const auto echo = client.Read(block.size());
+        ASSERT_TRUE(echo.has_value()) << "no whole echo of " << block.size() << " bytes";
+        EXPECT_TRUE(*echo == block);
+    }
+
+    int LinesNaming(int error) const
+    {
+        return static_cast<int>(
+            log.Lines().filter(QString::fromLocal8Bit(std::strerror(error))).size());
+    }
+
+    LogCapture log;
+    SilentStatus status;
+    ScriptedEpoll epoll;
+    std::optional<CEchoService> service;
+};
+
+TEST_F(EchoService, AcceptsOnlyOnceEveryLoopIsReady)
+{
+    Start(3);
+    EXPECT_EQ(epoll.SetsBeforeListening(), 3u);
+}
+
+// A connection the loop cannot watch is closed at once, stops counting and is logged; the next
+// one with the same cause adds no line, and the service serves again once epoll does.
+TEST_F(EchoService, ConnectionThatCannotBeWatchedIsClosedUncountedAndLoggedOnce)
+{
+    Start(2);
+    const Bytes block = MakeEchoBlock(100);
+    LoopbackClient first;
+    ASSERT_TRUE(first.Connect(ECHO_PORT));
+    ExpectEchoed(first, block);
+
+    epoll.FailConnections(EPOLL_CTL_ADD, ENOSPC);
+    LoopbackClient handedOver; // to the second loop, which has none
+    ASSERT_TRUE(handedOver.Connect(ECHO_PORT));
+    EXPECT_TRUE(handedOver.ClosedByPeer());
+    first.Close();
+    EXPECT_TRUE(WaitUntil([&] { return service->OpenConnections() == 0; }));
+    LoopbackClient keptByAcceptor; // every loop is empty again: the first takes it
+    ASSERT_TRUE(keptByAcceptor.Connect(ECHO_PORT));
+    EXPECT_TRUE(keptByAcceptor.ClosedByPeer());
+    EXPECT_TRUE(WaitUntil([&] { return service->OpenConnections() == 0; }));
+    EXPECT_EQ(LinesNaming(ENOSPC), 1) << log.Lines().join('\n').toStdString();
+
+    epoll.Heal();
+    LoopbackClient later;
+    ASSERT_TRUE(later.Connect(ECHO_PORT));
+    ExpectEchoed(later, block);
+}
+
+// A block larger than one wake-up's share makes the loop wait for room to write; when it cannot
+// ask for that, the connection goes instead of hanging half-echoed.
+TEST_F(EchoService, EchoThatCannotWaitForRoomClosesTheConnectionAndIsLogged)
+{
+    Start(1);
+    epoll.FailConnections(EPOLL_CTL_MOD, ENOMEM);
+    const Bytes block = MakeEchoBlock(4 << 20);
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(ECHO_PORT));
+    ASSERT_TRUE(client.Send(block));
+    EXPECT_FALSE(client.Read(block.size()).has_value());
+    EXPECT_TRUE(WaitUntil([&] { return service->OpenConnections() == 0; }));
+    EXPECT_EQ(LinesNaming(ENOMEM), 1) << log.Lines().join('\n').toStdString();
+}
+
+} // namespace
