@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Milliseconds of a monotonic clock, unsigned 32-bit, as both programs count time; intervals by
@@ -7,6 +8,8 @@
 using Tick = std::uint32_t;
 
 Tick SteadyTick();
+// The tick of a moment of the steady clock.
+Tick TickAt(std::chrono::steady_clock::time_point moment);
 
 inline Tick TicksSince(Tick start, Tick now)
 {

@@ -87,7 +87,7 @@ void CEchoLoop::Run()
                        std::strerror(errno));
             return;
         }
-        m_now = Clock::now();
+        m_now = m_shared.clock();
         for (int i = 0; i < count; ++i) {
             if (events[i].data.u64 != kWakeKey) {
                 Dispatch(events[i].data.u64, events[i].events);
@@ -97,7 +97,7 @@ void CEchoLoop::Run()
                 return;
             TakeAdopted();
         }
-        m_now = Clock::now();
+        m_now = m_shared.clock();
         RunDueTimeouts();
         if (m_acceptResumeAt && m_now >= *m_acceptResumeAt)
             RetryAccepting();
@@ -111,7 +111,8 @@ int CEchoLoop::WaitMs() const
         next = std::min(next.value_or(m_timeouts.top().at), m_timeouts.top().at);
     if (!next)
         return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*next - m_shared.clock()).count();
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
@@ -202,7 +203,7 @@ void CEchoLoop::Add(int fd)
         m_byFd.resize(std::max(static_cast<std::size_t>(fd) + 1, m_byFd.size() * 2));
     auto& slot = m_byFd[static_cast<std::size_t>(fd)];
     slot = std::make_unique<CEchoConnection>(fd, m_nNextSerial++, &m_shared.status, m_shared.budget,
-                                             m_shared.limits.session, SteadyTick());
+                                             m_shared.limits.session, m_shared.clock);
     ++m_nOpen;
     slot->registeredEvents = slot->WantedEvents();
     if (const int error =
@@ -295,10 +296,11 @@ void CEchoLoop::Close(CEchoConnection& connection)
 
 void CEchoLoop::Watch(CEchoConnection& connection)
 {
-    const auto remaining = connection.Session().NextTimeout(SteadyTick());
+    const Clock::time_point now = m_shared.clock();
+    const auto remaining = connection.Session().NextTimeout(TickAt(now));
     if (!remaining)
         return;
-    const auto at = Clock::now() + std::chrono::milliseconds(*remaining);
+    const auto at = now + std::chrono::milliseconds(*remaining);
     // A guard queued earlier still wakes the connection first; it is renewed then.
     if (connection.queuedTimeout && *connection.queuedTimeout <= at)
         return;
@@ -309,7 +311,7 @@ void CEchoLoop::Watch(CEchoConnection& connection)
 
 void CEchoLoop::RunDueTimeouts()
 {
-    const Tick tick = SteadyTick();
+    const Tick tick = TickAt(m_now);
     while (!m_timeouts.empty() && m_timeouts.top().at <= m_now) {
         const Timeout due = m_timeouts.top();
         m_timeouts.pop();

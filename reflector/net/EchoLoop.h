@@ -17,8 +17,7 @@
 
 #include "reflector/core/EchoSession.h"
 #include "reflector/core/MemoryBudget.h"
-
-class CEchoConnection;
+#include "reflector/net/EchoConnection.h"
 class CEchoLoop;
 
 struct EchoServiceLimits final {
@@ -32,12 +31,18 @@ struct EchoServiceLimits final {
 using EpollControl = std::function<int(int epollFd, int op, int fd, epoll_event* event)>;
 int SystemEpollControl(int epollFd, int op, int fd, epoll_event* event);
 
+// What the loops take from the system, replaceable in tests.
+struct EchoSystem final {
+    EpollControl epollControl = SystemEpollControl;
+    EchoClock clock = std::chrono::steady_clock::now;
+};
+
 // What the loops of one echo service share: the listening socket, the loops themselves, the
 // memory budget and the descriptor ceiling, and whether trouble with either has been logged.
 struct EchoShared final {
-    EchoShared(const EchoServiceLimits& serviceLimits, IStatusSink& statusSink,
-               EpollControl control)
-        : limits(serviceLimits), status(statusSink), epollControl(std::move(control)),
+    EchoShared(const EchoServiceLimits& serviceLimits, IStatusSink& statusSink, EchoSystem system)
+        : limits(serviceLimits), status(statusSink), epollControl(std::move(system.epollControl)),
+          clock(std::move(system.clock)),
           budget(serviceLimits.maxMemory,
                  ProbeBlockReserve(serviceLimits.maxMemory, serviceLimits.session.maxBlockSize))
     {
@@ -46,6 +51,7 @@ struct EchoShared final {
     const EchoServiceLimits limits;
     IStatusSink& status;
     const EpollControl epollControl;
+    const EchoClock clock;
     CMemoryBudget budget;
     int listenFd = -1;
     std::vector<CEchoLoop*> loops;

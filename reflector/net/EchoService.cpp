@@ -61,9 +61,8 @@ int ListeningSocket(std::string& error)
 
 } // namespace
 
-CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status,
-                           EpollControl epollControl)
-    : m_shared(limits, status, std::move(epollControl))
+CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status, EchoSystem system)
+    : m_shared(limits, status, std::move(system))
 {
 }
 

@@ -11,8 +11,7 @@
 // another. Status lines go to the sink from those threads.
 class CEchoService final {
 public:
-    CEchoService(const EchoServiceLimits& limits, IStatusSink& status,
-                 EpollControl epollControl = SystemEpollControl);
+    CEchoService(const EchoServiceLimits& limits, IStatusSink& status, EchoSystem system = {});
     ~CEchoService();
     CEchoService(const CEchoService&) = delete;
     CEchoService& operator=(const CEchoService&) = delete;

@@ -1,6 +1,8 @@
 // The echo service in this process, with its changes to the epoll sets watched and failed on cue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,9 +24,37 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class SilentStatus final : public IStatusSink {
+// The status lines, written from the loops' threads.
+class RecordingStatus final : public IStatusSink {
 public:
-    void SetStatus(std::string_view) override {}
+    void SetStatus(std::string_view text) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.emplace_back(text);
+    }
+    int Count(std::string_view text) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), text));
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+// Stands still until the test moves it; the loops read it from their threads.
+class FakeEchoClock final {
+public:
+    EchoClock Clock()
+    {
+        return [this] { return kStart + std::chrono::milliseconds(m_elapsedMs.load()); };
+    }
+    void Advance(int ms) { m_elapsedMs += ms; }
+
+private:
+    static constexpr std::chrono::steady_clock::time_point kStart{std::chrono::hours(1)};
+    std::atomic<long long> m_elapsedMs = 0;
 };
 
 // -1: no socket; 0: a connection; 1: a listening socket.
@@ -134,7 +164,7 @@ protected:
     {
         EchoServiceLimits limits;
         limits.loops = loops;
-        service.emplace(limits, status, epoll.Control());
+        service.emplace(limits, status, EchoSystem{epoll.Control(), clock.Clock()});
         std::string error;
         ASSERT_TRUE(service->Start(error)) << error;
     }
@@ -153,9 +183,18 @@ protected:
             log.Lines().filter(QString::fromLocal8Bit(std::strerror(error))).size());
     }
 
+    // A loop looks at the clock again after each wake-up: two echoes in turn ensure that the one
+    // after the first echo has run its due guards.
+    void LetTheLoopSeeTheClock(LoopbackClient& nudge)
+    {
+        for (int i = 0; i < 2; ++i)
+            ExpectEchoed(nudge, MakeEchoBlock(1));
+    }
+
     LogCapture log;
-    SilentStatus status;
+    RecordingStatus status;
     ScriptedEpoll epoll;
+    FakeEchoClock clock;
     std::optional<CEchoService> service;
 };
 
@@ -206,6 +245,37 @@ TEST_F(EchoService, EchoThatCannotWaitForRoomClosesTheConnectionAndIsLogged)
     EXPECT_FALSE(client.Read(block.size()).has_value());
     EXPECT_TRUE(WaitUntil([&] { return service->OpenConnections() == 0; }));
     EXPECT_EQ(LinesNaming(ENOMEM), 1) << log.Lines().join('\n').toStdString();
+}
+
+// On the loops' clock: a stale length and an echo the peer never reads are given up after five
+// seconds, not before, and a stuck echo holds no other client up meanwhile.
+TEST_F(EchoService, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
+{
+    Start(1);
+    LoopbackClient partialLength;
+    ASSERT_TRUE(partialLength.Connect(ECHO_PORT));
+    ASSERT_TRUE(partialLength.Send(Bytes{0x10, 0x00}));
+    // Far more than the socket buffers hold, and never read: the echo cannot finish.
+    LoopbackClient nonReader;
+    ASSERT_TRUE(nonReader.Connect(ECHO_PORT));
+    ASSERT_TRUE(nonReader.Send(MakeEchoBlock(32 << 20)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return status.Count("Reflecting data.... 32768 KB data block") == 1; }));
+
+    LoopbackClient bystander;
+    ASSERT_TRUE(bystander.Connect(ECHO_PORT));
+    ExpectEchoed(bystander, MakeEchoBlock(100000));
+    EXPECT_EQ(status.Count(kStatusReflected), 1); // the bystander's
+
+    clock.Advance(CEchoSession::kGuardMs - 1);
+    LetTheLoopSeeTheClock(bystander);
+    EXPECT_EQ(status.Count(kStatusReflected), 3) << "the echo send gave up early";
+
+    clock.Advance(2);
+    LetTheLoopSeeTheClock(bystander);
+    EXPECT_EQ(status.Count(kStatusReflected), 6) << "the echo send never gave up";
+    // The two stale bytes are gone: a new length starts.
+    ExpectEchoed(partialLength, MakeEchoBlock(10));
 }
 
 } // namespace
