@@ -183,8 +183,14 @@ protected:
             log.Lines().filter(QString::fromLocal8Bit(std::strerror(error))).size());
     }
 
-    // A loop looks at the clock again after each wake-up: two echoes in turn ensure that the one
-    // after the first echo has run its due guards.
+    // The line follows the echo's last byte, so it may come a moment after the peer has it.
+    bool ReflectedAtLeast(int count)
+    {
+        return WaitUntil([&] { return status.Count(kStatusReflected) >= count; });
+    }
+
+    // A loop looks at the clock again after each wake-up and reports in order: once the second
+    // of two echoes in turn is reported, the wake-up of the first has run its due guards.
     void LetTheLoopSeeTheClock(LoopbackClient& nudge)
     {
         for (int i = 0; i < 2; ++i)
@@ -265,15 +271,16 @@ TEST_F(EchoService, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
     LoopbackClient bystander;
     ASSERT_TRUE(bystander.Connect(ECHO_PORT));
     ExpectEchoed(bystander, MakeEchoBlock(100000));
-    EXPECT_EQ(status.Count(kStatusReflected), 1); // the bystander's
+    EXPECT_TRUE(ReflectedAtLeast(1)); // the bystander's
 
     clock.Advance(CEchoSession::kGuardMs - 1);
     LetTheLoopSeeTheClock(bystander);
+    ASSERT_TRUE(ReflectedAtLeast(3));
     EXPECT_EQ(status.Count(kStatusReflected), 3) << "the echo send gave up early";
 
     clock.Advance(2);
     LetTheLoopSeeTheClock(bystander);
-    EXPECT_EQ(status.Count(kStatusReflected), 6) << "the echo send never gave up";
+    EXPECT_TRUE(ReflectedAtLeast(6)) << "the echo send never gave up";
     // The two stale bytes are gone: a new length starts.
     ExpectEchoed(partialLength, MakeEchoBlock(10));
 }
