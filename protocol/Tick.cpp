@@ -1,10 +1,13 @@
 #include "protocol/Tick.h"
 
-#include <chrono>
-
 Tick SteadyTick()
 {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return TickAt(std::chrono::steady_clock::now());
+}
+
+Tick TickAt(std::chrono::steady_clock::time_point moment)
+{
+    const auto since = moment.time_since_epoch();
     return static_cast<Tick>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 

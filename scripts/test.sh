@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the default build and under the address and undefined-behaviour
-# sanitizers. Pass one preset name to run only that one.
+# sanitizers. Pass preset names to run only those: `tsan` runs the thread sanitizer over the tests
+# that run threads, kept out of the default run for its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

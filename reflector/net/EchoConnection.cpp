@@ -42,8 +42,9 @@ void ConfigureEchoSocket(int fd)
 
 CEchoConnection::CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink,
                                  CMemoryBudget& budget, const CEchoSession::Limits& limits,
-                                 Tick now)
-    : m_fd(fd), m_nSerial(serial), m_session(statusSink, budget, limits, now)
+                                 const EchoClock& clock)
+    : m_fd(fd), m_nSerial(serial), m_clock(clock),
+      m_session(statusSink, budget, limits, TickAt(clock()))
 {
 }
 
@@ -91,7 +92,7 @@ CEchoConnection::Io CEchoConnection::WriteEcho()
     if (sent < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
     m_nWakeupBytes += static_cast<std::size_t>(sent);
-    m_session.OnEchoWritten(static_cast<std::size_t>(sent), SteadyTick());
+    m_session.OnEchoWritten(static_cast<std::size_t>(sent), TickAt(m_clock()));
     return static_cast<std::size_t>(sent) < echo.size() ? Io::Wait : Io::Progress;
 }
 
@@ -107,7 +108,7 @@ CEchoConnection::Io CEchoConnection::ReadInput()
     if (got < 0)
         return WouldBlock() ? Io::Wait : errno == EINTR ? Io::Progress : Io::Closed;
     m_nWakeupBytes += static_cast<std::size_t>(got);
-    m_session.OnReceived(static_cast<std::size_t>(got), SteadyTick());
+    m_session.OnReceived(static_cast<std::size_t>(got), TickAt(m_clock()));
     if (m_session.ShouldClose())
         return Io::Closed;
     // A short read has emptied the socket; asking again would only return EAGAIN.

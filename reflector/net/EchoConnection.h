@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "reflector/core/EchoSession.h"
+
+// What the echo service tells time by: the steady clock, or a test's that moves only when told.
+using EchoClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // One accepted, non-blocking socket and its CEchoSession: received bytes land in the session's
 // block buffer and the echo leaves straight from it.
 class CEchoConnection final {
 public:
     CEchoConnection(int fd, std::uint32_t serial, IStatusSink* statusSink, CMemoryBudget& budget,
-                    const CEchoSession::Limits& limits, Tick now);
+                    const CEchoSession::Limits& limits, const EchoClock& clock);
     ~CEchoConnection();
     CEchoConnection(const CEchoConnection&) = delete;
     CEchoConnection& operator=(const CEchoConnection&) = delete;
@@ -38,6 +42,7 @@ private:
 
     int m_fd;
     std::uint32_t m_nSerial;
+    const EchoClock& m_clock;
     CEchoSession m_session;
     std::size_t m_nWakeupBytes = 0;
 };

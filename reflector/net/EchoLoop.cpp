@@ -24,15 +24,12 @@ std::uint64_t KeyOf(int fd, std::uint32_t serial)
     return std::uint64_t{serial} << 32 | static_cast<std::uint32_t>(fd);
 }
 
-void Register(int epollFd, int op, int fd, std::uint32_t events, std::uint64_t key)
-{
-    epoll_event event{};
-    event.events = events;
-    event.data.u64 = key;
-    ::epoll_ctl(epollFd, op, fd, &event);
-}
-
 } // namespace
+
+int SystemEpollControl(int epollFd, int op, int fd, epoll_event* event)
+{
+    return ::epoll_ctl(epollFd, op, fd, event) == 0 ? 0 : errno;
+}
 
 CEchoLoop::CEchoLoop(EchoShared& shared, bool accepts) : m_shared(shared), m_bAccepts(accepts) {}
 
@@ -45,14 +42,16 @@ bool CEchoLoop::Start(std::string& error)
 {
     m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_epollFd < 0 || m_wakeFd < 0) {
-        error = std::strerror(errno);
+    int failure = m_epollFd < 0 || m_wakeFd < 0 ? errno : 0;
+    if (failure == 0)
+        failure = Control(EPOLL_CTL_ADD, m_wakeFd, EPOLLIN, kWakeKey);
+    if (failure == 0 && m_bAccepts)
+        failure = ResumeAccepting();
+    if (failure != 0) {
+        error = std::strerror(failure);
         Stop();
         return false;
     }
-    Register(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, EPOLLIN, kWakeKey);
-    if (m_bAccepts)
-        ResumeAccepting();
     m_thread = std::thread(&CEchoLoop::Run, this);
     return true;
 }
@@ -88,7 +87,7 @@ void CEchoLoop::Run()
                        std::strerror(errno));
             return;
         }
-        m_now = Clock::now();
+        m_now = m_shared.clock();
         for (int i = 0; i < count; ++i) {
             if (events[i].data.u64 != kWakeKey) {
                 Dispatch(events[i].data.u64, events[i].events);
@@ -98,10 +97,10 @@ void CEchoLoop::Run()
                 return;
             TakeAdopted();
         }
-        m_now = Clock::now();
+        m_now = m_shared.clock();
         RunDueTimeouts();
         if (m_acceptResumeAt && m_now >= *m_acceptResumeAt)
-            ResumeAccepting();
+            RetryAccepting();
     }
 }
 
@@ -112,7 +111,8 @@ int CEchoLoop::WaitMs() const
         next = std::min(next.value_or(m_timeouts.top().at), m_timeouts.top().at);
     if (!next)
         return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*next - m_shared.clock()).count();
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
@@ -203,10 +203,15 @@ void CEchoLoop::Add(int fd)
         m_byFd.resize(std::max(static_cast<std::size_t>(fd) + 1, m_byFd.size() * 2));
     auto& slot = m_byFd[static_cast<std::size_t>(fd)];
     slot = std::make_unique<CEchoConnection>(fd, m_nNextSerial++, &m_shared.status, m_shared.budget,
-                                             m_shared.limits.session, SteadyTick());
+                                             m_shared.limits.session, m_shared.clock);
     ++m_nOpen;
     slot->registeredEvents = slot->WantedEvents();
-    Register(m_epollFd, EPOLL_CTL_ADD, fd, slot->registeredEvents, KeyOf(fd, slot->Serial()));
+    if (const int error =
+            Control(EPOLL_CTL_ADD, fd, slot->registeredEvents, KeyOf(fd, slot->Serial()))) {
+        ReportEpollFailure("a new connection was closed unserved", error);
+        Close(*slot);
+        return;
+    }
     Watch(*slot);
 }
 
@@ -214,8 +219,10 @@ void CEchoLoop::PauseAccepting(const char* reason)
 {
     // The listening socket stays readable while connections wait; without this the loop would
     // spin on it at full speed.
-    if (m_bAccepting)
-        ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, m_shared.listenFd, nullptr);
+    if (m_bAccepting) {
+        if (const int error = Control(EPOLL_CTL_DEL, m_shared.listenFd, 0, 0))
+            ReportEpollFailure("the listening socket stays watched while accepting pauses", error);
+    }
     m_bAccepting = false;
     m_acceptResumeAt = m_now + kAcceptPause;
     if (!m_shared.descriptorTrouble.exchange(true))
@@ -226,12 +233,23 @@ void CEchoLoop::PauseAccepting(const char* reason)
                   static_cast<long long>(kAcceptPause.count()));
 }
 
-void CEchoLoop::ResumeAccepting()
+int CEchoLoop::ResumeAccepting()
 {
+    if (!m_bAccepting) {
+        if (const int error = Control(EPOLL_CTL_ADD, m_shared.listenFd, EPOLLIN, kListenKey))
+            return error;
+    }
     m_acceptResumeAt.reset();
-    if (!m_bAccepting)
-        Register(m_epollFd, EPOLL_CTL_ADD, m_shared.listenFd, EPOLLIN, kListenKey);
     m_bAccepting = true;
+    return 0;
+}
+
+void CEchoLoop::RetryAccepting()
+{
+    if (const int error = ResumeAccepting()) {
+        ReportEpollFailure("accepting could not resume", error);
+        m_acceptResumeAt = m_now + kAcceptPause;
+    }
 }
 
 void CEchoLoop::Serve(CEchoConnection& connection, bool readable)
@@ -242,8 +260,12 @@ void CEchoLoop::Serve(CEchoConnection& connection, bool readable)
     }
     const std::uint32_t wanted = connection.WantedEvents();
     if (wanted != connection.registeredEvents) {
-        Register(m_epollFd, EPOLL_CTL_MOD, connection.Fd(), wanted,
-                 KeyOf(connection.Fd(), connection.Serial()));
+        if (const int error = Control(EPOLL_CTL_MOD, connection.Fd(), wanted,
+                                      KeyOf(connection.Fd(), connection.Serial()))) {
+            ReportEpollFailure("a connection was closed mid-block", error);
+            Close(connection);
+            return;
+        }
         connection.registeredEvents = wanted;
     }
     Watch(connection);
@@ -274,10 +296,11 @@ void CEchoLoop::Close(CEchoConnection& connection)
 
 void CEchoLoop::Watch(CEchoConnection& connection)
 {
-    const auto remaining = connection.Session().NextTimeout(SteadyTick());
+    const Clock::time_point now = m_shared.clock();
+    const auto remaining = connection.Session().NextTimeout(TickAt(now));
     if (!remaining)
         return;
-    const auto at = Clock::now() + std::chrono::milliseconds(*remaining);
+    const auto at = now + std::chrono::milliseconds(*remaining);
     // A guard queued earlier still wakes the connection first; it is renewed then.
     if (connection.queuedTimeout && *connection.queuedTimeout <= at)
         return;
@@ -288,7 +311,7 @@ void CEchoLoop::Watch(CEchoConnection& connection)
 
 void CEchoLoop::RunDueTimeouts()
 {
-    const Tick tick = SteadyTick();
+    const Tick tick = TickAt(m_now);
     while (!m_timeouts.empty() && m_timeouts.top().at <= m_now) {
         const Timeout due = m_timeouts.top();
         m_timeouts.pop();
@@ -313,6 +336,25 @@ void CEchoLoop::DropStaleTimeouts()
             live.push_back({*connection->queuedTimeout, connection->Fd(), connection->Serial()});
     }
     m_timeouts = decltype(m_timeouts)(std::greater<>(), std::move(live));
+}
+
+int CEchoLoop::Control(int op, int fd, std::uint32_t events, std::uint64_t key)
+{
+    epoll_event event{};
+    event.events = events;
+    event.data.u64 = key;
+    return m_shared.epollControl(m_epollFd, op, fd, &event);
+}
+
+void CEchoLoop::ReportEpollFailure(const char* consequence, int error)
+{
+    // Once per cause: a flood repeats the same few, and each would otherwise be a line per
+    // connection.
+    const std::uint64_t cause = std::uint64_t{1} << std::min(error, 63);
+    if ((m_shared.epollFailures.fetch_or(cause) & cause) == 0)
+        qCWarning(lcEchomatNet,
+                  "%s: epoll_ctl failed: %s (further failures with this cause are not logged)",
+                  consequence, std::strerror(error));
 }
 
 CEchoConnection* CEchoLoop::Find(int fd, std::uint32_t serial)

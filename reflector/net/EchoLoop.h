@@ -13,22 +13,36 @@
 #include <thread>
 #include <vector>
 
+#include <sys/epoll.h>
+
 #include "reflector/core/EchoSession.h"
 #include "reflector/core/MemoryBudget.h"
-
-class CEchoConnection;
+#include "reflector/net/EchoConnection.h"
 class CEchoLoop;
 
 struct EchoServiceLimits final {
     CEchoSession::Limits session;
     std::size_t maxMemory = std::size_t{1} << 30; // all block buffers together
+    unsigned loops = 0;                           // event loops; 0: one per core, up to four
+};
+
+// Changes an epoll set as epoll_ctl does, but returns 0 or the errno of the failure. Tests put a
+// stand-in here that fails on cue.
+using EpollControl = std::function<int(int epollFd, int op, int fd, epoll_event* event)>;
+int SystemEpollControl(int epollFd, int op, int fd, epoll_event* event);
+
+// What the loops take from the system, replaceable in tests.
+struct EchoSystem final {
+    EpollControl epollControl = SystemEpollControl;
+    EchoClock clock = std::chrono::steady_clock::now;
 };
 
 // What the loops of one echo service share: the listening socket, the loops themselves, the
 // memory budget and the descriptor ceiling, and whether trouble with either has been logged.
 struct EchoShared final {
-    EchoShared(const EchoServiceLimits& serviceLimits, IStatusSink& statusSink)
-        : limits(serviceLimits), status(statusSink),
+    EchoShared(const EchoServiceLimits& serviceLimits, IStatusSink& statusSink, EchoSystem system)
+        : limits(serviceLimits), status(statusSink), epollControl(std::move(system.epollControl)),
+          clock(std::move(system.clock)),
           budget(serviceLimits.maxMemory,
                  ProbeBlockReserve(serviceLimits.maxMemory, serviceLimits.session.maxBlockSize))
     {
@@ -36,6 +50,8 @@ struct EchoShared final {
 
     const EchoServiceLimits limits;
     IStatusSink& status;
+    const EpollControl epollControl;
+    const EchoClock clock;
     CMemoryBudget budget;
     int listenFd = -1;
     std::vector<CEchoLoop*> loops;
@@ -44,6 +60,7 @@ struct EchoShared final {
     std::atomic<bool> descriptorTrouble = false;
     std::atomic<bool> memoryTrouble = false;
     std::atomic<std::uint64_t> memoryRefusals = 0;
+    std::atomic<std::uint64_t> epollFailures = 0; // one bit per errno already logged
 };
 
 // One thread of the echo service: an epoll loop over its share of the connections. The first loop
@@ -77,7 +94,8 @@ private:
     void Wake();
     void Add(int fd);
     void PauseAccepting(const char* reason);
-    void ResumeAccepting();
+    int ResumeAccepting();
+    void RetryAccepting();
     void Serve(CEchoConnection& connection, bool readable);
     void Close(CEchoConnection& connection);
     void Watch(CEchoConnection& connection);
@@ -85,6 +103,8 @@ private:
     void DropStaleTimeouts();
     int WaitMs() const;
     CEchoConnection* Find(int fd, std::uint32_t serial);
+    int Control(int op, int fd, std::uint32_t events, std::uint64_t key);
+    void ReportEpollFailure(const char* consequence, int error);
 
     EchoShared& m_shared;
     const bool m_bAccepts;

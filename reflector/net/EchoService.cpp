@@ -61,8 +61,8 @@ int ListeningSocket(std::string& error)
 
 } // namespace
 
-CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status)
-    : m_shared(limits, status)
+CEchoService::CEchoService(const EchoServiceLimits& limits, IStatusSink& status, EchoSystem system)
+    : m_shared(limits, status, std::move(system))
 {
 }
 
@@ -77,13 +77,16 @@ bool CEchoService::Start(std::string& error)
     if (m_shared.listenFd < 0)
         return false;
     m_shared.maxOpen = ConnectionCeiling();
-    const unsigned loops = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLoops);
+    const unsigned loops = m_shared.limits.loops != 0
+                               ? m_shared.limits.loops
+                               : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLoops);
     for (unsigned i = 0; i < loops; ++i) {
         m_loops.push_back(std::make_unique<CEchoLoop>(m_shared, i == 0));
         m_shared.loops.push_back(m_loops.back().get());
     }
-    for (const auto& loop : m_loops) {
-        if (!loop->Start(error)) {
+    // The acceptor, loop 0, starts last: it hands connections to the others from the start.
+    for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
+        if (!(*loop)->Start(error)) {
             Stop();
             return false;
         }

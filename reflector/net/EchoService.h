@@ -11,7 +11,7 @@
 // another. Status lines go to the sink from those threads.
 class CEchoService final {
 public:
-    CEchoService(const EchoServiceLimits& limits, IStatusSink& status);
+    CEchoService(const EchoServiceLimits& limits, IStatusSink& status, EchoSystem system = {});
     ~CEchoService();
     CEchoService(const CEchoService&) = delete;
     CEchoService& operator=(const CEchoService&) = delete;
@@ -20,6 +20,8 @@ public:
     // loops; false with the reason in `error` when the port cannot be had.
     bool Start(std::string& error);
     void Stop();
+    // Connections accepted and not yet closed.
+    std::size_t OpenConnections() const { return m_shared.open; }
 
 private:
     EchoShared m_shared;

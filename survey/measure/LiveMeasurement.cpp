@@ -4,8 +4,10 @@
 #include "survey/measure/BeaconListener.h"
 #include "survey/measure/ThroughputProbe.h"
 
-LiveMeasurement::LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless)
-    : m_localWireless(localWireless), m_control(m_clock, *this, display)
+LiveMeasurement::LiveMeasurement(IMeasurementDisplay& display, std::optional<bool> localWireless,
+                                 const IClock* clock)
+    : m_clock(clock ? *clock : m_steadyClock), m_localWireless(localWireless),
+      m_control(m_clock, *this, display)
 {
     m_beaconWatch.setInterval(MeasurementControl::kBeaconWatchPeriodMs);
     connect(&m_beaconWatch, &QTimer::timeout, this, [this] { m_control.OnTimer(); });

@@ -12,9 +12,11 @@
 // The measurement on real sockets and timers, for the map view and the command-line probe.
 class LiveMeasurement final : public QObject, public IMeasurementBackend, public IMeasurement {
 public:
-    // localWireless overrides link detection when set.
+    // localWireless overrides link detection when set; a clock given here, which must outlive
+    // the measurement, replaces the steady clock, so that tests can move the guards' time.
     explicit LiveMeasurement(IMeasurementDisplay& display,
-                             std::optional<bool> localWireless = std::nullopt);
+                             std::optional<bool> localWireless = std::nullopt,
+                             const IClock* clock = nullptr);
 
     MeasurementControl& Control() { return m_control; }
     const MeasurementControl& Control() const { return m_control; }
@@ -31,7 +33,8 @@ public:
     void StopBeaconWatch() override { m_beaconWatch.stop(); }
 
 private:
-    SteadyClock m_clock;
+    SteadyClock m_steadyClock;
+    const IClock& m_clock;
     std::optional<bool> m_localWireless;
     QTimer m_beaconWatch;
     MeasurementControl m_control;

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <type_traits>
 
-#if defined(__x86_64__)
+// One build only under the thread sanitizer: the loader would run the instrumented chooser of
+// the builds before the sanitizer's runtime is up.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define WIDER_VECTORS_WHERE_PRESENT [[gnu::target_clones("avx2", "default")]]
 #else
 #define WIDER_VECTORS_WHERE_PRESENT

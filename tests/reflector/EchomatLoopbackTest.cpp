@@ -231,37 +231,6 @@ TEST_F(EchomatLoopback, AConnectionThatNeverSpeaksIsClosedAfterTheIdleTime)
     EXPECT_TRUE(silent.ClosedByPeer(5000));
 }
 
-TEST_F(EchomatLoopback, GuardsGiveUpAfterFiveSecondsWhileOthersAreServed)
-{
-    using Clock = std::chrono::steady_clock;
-    LoopbackClient partialLength;
-    ASSERT_TRUE(partialLength.Connect(ECHO_PORT));
-    const Bytes stale = {0x10, 0x00};
-    ASSERT_TRUE(partialLength.Send(stale));
-
-    // Far more than the socket buffers hold, and never read: the echo cannot finish.
-    LoopbackClient nonReader;
-    ASSERT_TRUE(nonReader.Connect(ECHO_PORT));
-    ASSERT_TRUE(nonReader.Send(RandomBlock(32 << 20, 9)));
-    ASSERT_TRUE(echomat->WaitForLine("Reflecting data.... 32768 KB data block"));
-    const auto echoStarted = Clock::now();
-
-    LoopbackClient bystander;
-    ASSERT_TRUE(bystander.Connect(ECHO_PORT));
-    ExpectEchoed(bystander, RandomBlock(100000, 10));
-    EXPECT_LT(Clock::now() - echoStarted, std::chrono::seconds(2))
-        << "a stuck echo held up another client";
-    ASSERT_TRUE(echomat->WaitForLine("Reflecting data.... 97 KB data block"));
-    ASSERT_TRUE(echomat->WaitForLine("Data reflected...")); // the bystander's
-
-    ASSERT_TRUE(echomat->WaitForLine("Data reflected...", 10000)) << "the echo send never gave up";
-    EXPECT_GE(Clock::now() - echoStarted, std::chrono::milliseconds(4500))
-        << "the echo send gave up early";
-
-    // More than five seconds after the two stale bytes: they are gone, a new length starts.
-    ExpectEchoed(partialLength, RandomBlock(10, 11));
-}
-
 TEST_F(EchomatLoopback, EndsCleanlyOnSigterm)
 {
     EXPECT_TRUE(echomat->Terminate());

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "FakeClock.h"
 #include "RecordingDisplay.h"
 #include "protocol/EchoBlock.h"
 #include "protocol/Ports.h"
@@ -67,7 +68,9 @@ TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
     FirstBlockRecorder echoPort;
     ASSERT_TRUE(echoPort.listening) << "TCP port " << ECHO_PORT << " is taken";
     RecordingDisplay display;
-    LiveMeasurement measurement(display, false);
+    // The Beacons' deadline runs on this clock; the watch that checks it is a real timer.
+    FakeClock clock;
+    LiveMeasurement measurement(display, false, &clock);
     measurement.Control().ListenForBeacons();
 
     // Not Beacons: ignored, nothing starts.
@@ -79,14 +82,16 @@ TEST(BeaconDiscovery, OneProbePerReflectorGivenUpAfterSilenceAndStartedAfresh)
 
     for (int i = 0; i < 4; ++i) {
         SendDatagram("Reflector:127.0.0.1 w");
-        QTest::qWait(250);
+        QTest::qWait(50);
+        clock.Advance(250);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !echoPort.firstLengths.empty(); }, 2000));
     EXPECT_THAT(echoPort.firstLengths, ElementsAre(0x10000));
     EXPECT_THAT(display.links, ElementsAre(LinkState{true, false, true}));
     EXPECT_TRUE(display.figures.empty());
 
-    // Silence: given up within about three seconds, with exactly one sample of 0.
+    // Silence: given up once the deadline has passed, with exactly one sample of 0.
+    clock.Advance(MeasurementControl::kBeaconTimeoutMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.links.size() == 2; }, 4000));
     EXPECT_EQ(display.links.back(), (LinkState{false, false, false}));
     QTest::qWait(1500);
