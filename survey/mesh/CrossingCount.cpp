@@ -170,7 +170,8 @@ bool FitsNarrowArithmetic(std::span<const MeshPoint> points)
     });
 }
 
-std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop)
+std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order,
+                                              const std::stop_token& stop)
 {
     const std::size_t n = order.PointCount();
     if (n > kMaxCountedPoints) {

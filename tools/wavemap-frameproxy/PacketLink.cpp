@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
@@ -11,6 +10,8 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/ErrorText.h"
 
 bool IsValidInterfaceName(std::string_view name)
 {
@@ -31,7 +32,7 @@ std::string PacketLink::OpenSocket()
 {
     m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_802_2));
     if (m_fd < 0)
-        return std::string("cannot open a packet socket: ") + std::strerror(errno);
+        return std::string("cannot open a packet socket: ") + ErrorText(errno);
     return {};
 }
 
@@ -45,16 +46,16 @@ std::string PacketLink::Bind(const std::string& interfaceName)
     address.sll_protocol = htons(ETH_P_802_2);
     address.sll_ifindex = static_cast<int>(index);
     if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return "cannot bind the packet socket to " + interfaceName + ": " + std::strerror(errno);
+        return "cannot bind the packet socket to " + interfaceName + ": " + ErrorText(errno);
     ifreq request{};
     std::copy(interfaceName.begin(), interfaceName.end(), request.ifr_name);
     // A packet socket binds to an interface that is down, but no frame would pass.
     if (ioctl(m_fd, SIOCGIFFLAGS, &request) != 0)
-        return "cannot read the state of " + interfaceName + ": " + std::strerror(errno);
+        return "cannot read the state of " + interfaceName + ": " + ErrorText(errno);
     if ((request.ifr_flags & IFF_UP) == 0)
         return "the network interface " + interfaceName + " is down";
     if (ioctl(m_fd, SIOCGIFHWADDR, &request) != 0)
-        return "cannot read the MAC address of " + interfaceName + ": " + std::strerror(errno);
+        return "cannot read the MAC address of " + interfaceName + ": " + ErrorText(errno);
     m_info.adapterCount = 1;
     m_info.adapterId = index;
     std::copy_n(reinterpret_cast<const std::uint8_t*>(request.ifr_hwaddr.sa_data),
