@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the default build and under the address and undefined-behaviour
-# sanitizers. Pass one preset name to run only that one.
+# sanitizers, with clang-tidy over the product sources of the default build. Pass one preset name
+# to run only that one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,5 +11,9 @@ presets=("${@:-default asan}")
 for preset in ${presets[*]}; do
   echo "== $preset =="
   bash scripts/build.sh "$preset" -DWAVEMAP_WARNINGS_AS_ERRORS=ON
+  # Static analysis needs one build's compile commands and generated headers, not every preset's.
+  if [ "$preset" = default ]; then
+    python3 scripts/tidy.py "build/$preset"
+  fi
   ctest --preset "$preset" --timeout 300
 done
