@@ -37,10 +37,10 @@ QString ErrorOf(const QByteArray& output)
 
 QString LocateFrameProxyHelper()
 {
-    const QString named = qEnvironmentVariable("WAVEMAP_FRAMEPROXY");
+    QString named = qEnvironmentVariable("WAVEMAP_FRAMEPROXY");
     if (!named.isEmpty())
         return named;
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + kHelperName;
+    QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + kHelperName;
     if (IsExecutable(beside))
         return beside;
     return QStringLiteral(WAVEMAP_INSTALLED_FRAMEPROXY);

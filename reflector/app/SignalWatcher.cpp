@@ -39,7 +39,7 @@ CSignalWatcher::~CSignalWatcher()
 void CSignalWatcher::Handler(int signalNumber)
 {
     const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    const auto byte = static_cast<unsigned char>(signalNumber);
     if (s_fds[0] >= 0) {
         const ssize_t written = ::write(s_fds[0], &byte, 1);
         static_cast<void>(written); // a full socket already holds a wake-up

@@ -11,7 +11,7 @@
 namespace {
 
 // About a minute of throttled output; a reader that falls further behind loses lines.
-constexpr std::size_t kMaxPending = 16 * 1024;
+constexpr std::size_t kMaxPending = std::size_t{16} * 1024;
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -10,6 +9,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/ErrorText.h"
 #include "protocol/LinkDetection.h"
 #include "protocol/Ports.h"
 #include "reflector/app/CommandLine.h"
@@ -62,7 +62,7 @@ void RaiseDescriptorLimit()
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
         PrintError(
             QStringLiteral("cannot raise the descriptor limit (%1); fewer connections fit at once.")
-                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                .arg(QString::fromLocal8Bit(ErrorText(errno))));
 }
 
 void ReportStart(const CReflector& reflector)
@@ -89,8 +89,11 @@ void KeepFreedBlockMemory()
 {
     constexpr int kMmapThreshold = 32 << 20;
     constexpr int kTrimThreshold = 64 << 20;
+    // Set once, before the echo threads start; glibc locks the allocator for it.
+    // NOLINTBEGIN(concurrency-mt-unsafe)
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 // Queued, since the first status line is written before the event loop runs.
@@ -99,7 +102,7 @@ void EndOnStdoutFailure(int error)
     if (error != EPIPE)
         PrintError(QStringLiteral("cannot write the status lines to stdout (%1); echomat ends. "
                                   "Send stdout where it can be written, or to /dev/null.")
-                       .arg(QString::fromLocal8Bit(std::strerror(error))));
+                       .arg(QString::fromLocal8Bit(ErrorText(error))));
     const int code = error == EPIPE ? kExitStdoutClosed : kExitStdoutFailed;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },

@@ -7,7 +7,7 @@
 namespace {
 
 // The first buffer of a block; it doubles from there as bytes keep arriving.
-constexpr std::size_t kFirstChunk = 64 * 1024;
+constexpr std::size_t kFirstChunk = std::size_t{64} * 1024;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/ErrorText.h"
 #include "reflector/net/EchoConnection.h"
 #include "reflector/net/NetLog.h"
 
@@ -48,7 +49,7 @@ bool CEchoLoop::Start(std::string& error)
     if (failure == 0 && m_bAccepts)
         failure = ResumeAccepting();
     if (failure != 0) {
-        error = std::strerror(failure);
+        error = ErrorText(failure);
         Stop();
         return false;
     }
@@ -84,7 +85,7 @@ void CEchoLoop::Run()
         const int count = ::epoll_wait(m_epollFd, events.data(), kEventsPerWait, WaitMs());
         if (count < 0 && errno != EINTR) {
             qCCritical(lcEchomatNet, "the echo service stopped: epoll_wait failed: %s",
-                       std::strerror(errno));
+                       ErrorText(errno).c_str());
             return;
         }
         m_now = m_shared.clock();
@@ -146,7 +147,7 @@ void CEchoLoop::AcceptPending()
             if (error == EAGAIN || error == EWOULDBLOCK)
                 return;
             if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
-                PauseAccepting(std::strerror(error));
+                PauseAccepting(ErrorText(error));
                 return;
             }
             continue; // that one connection failed on its way in
@@ -354,7 +355,7 @@ void CEchoLoop::ReportEpollFailure(const char* consequence, int error)
     if ((m_shared.epollFailures.fetch_or(cause) & cause) == 0)
         qCWarning(lcEchomatNet,
                   "%s: epoll_ctl failed: %s (further failures with this cause are not logged)",
-                  consequence, std::strerror(error));
+                  consequence, ErrorText(error).c_str());
 }
 
 CEchoConnection* CEchoLoop::Find(int fd, std::uint32_t serial)

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/ErrorText.h"
 #include "protocol/Ports.h"
 
 namespace {
@@ -39,7 +40,7 @@ int ListeningSocket(std::string& error)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = ErrorText(errno);
         return -1;
     }
     const int one = 1;
@@ -52,7 +53,7 @@ int ListeningSocket(std::string& error)
     // instead of being dropped into SYN retries.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {
-        error = std::strerror(errno);
+        error = ErrorText(errno);
         ::close(fd);
         return -1;
     }

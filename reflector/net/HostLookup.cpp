@@ -66,6 +66,7 @@ HostAddressing ResolveHostAddress()
 {
     const std::vector<InterfaceAddress> interfaces = UpInterfaceAddresses();
     std::vector<Ipv4Bytes> interfaceAddresses;
+    interfaceAddresses.reserve(interfaces.size());
     for (const InterfaceAddress& entry : interfaces)
         interfaceAddresses.push_back(entry.address);
     const auto chosen = ChooseHostAddress(LookedUpAddresses(), interfaceAddresses);

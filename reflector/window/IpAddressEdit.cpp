@@ -27,7 +27,7 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent)
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (i > 0)
             layout->addWidget(new QLabel(QStringLiteral("."), this));
-        QLineEdit* field = new QLineEdit(this);
+        auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("field%1").arg(i));
         // The label "By Address:" names the whole control; each field needs its own name.
         field->setAccessibleName(QStringLiteral("Address byte %1").arg(i + 1));

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ErrorText.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,7 @@ std::variant<std::vector<std::uint8_t>, FileRefusal> ReadWholeFile(const std::st
         return *refusal;
     }
     const int fd = std::get<int>(opened);
-    const auto result = ReadUpTo(fd, maxBytes);
+    auto result = ReadUpTo(fd, maxBytes);
     ::close(fd);
     return result;
 }
@@ -141,10 +142,10 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
     fs::path temporary;
     std::FILE* file = CreateTemporaryBeside(target, temporary);
     if (file == nullptr) {
-        return FileError{std::string("cannot create a file beside it: ") + std::strerror(errno)};
+        return FileError{std::string("cannot create a file beside it: ") + ErrorText(errno)};
     }
     if (!WriteAndSync(file, bytes)) {
-        FileError failure{std::string("cannot write it: ") + std::strerror(errno)};
+        FileError failure{std::string("cannot write it: ") + ErrorText(errno)};
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return failure;

@@ -24,11 +24,15 @@ public:
     std::string m_strLocation;
     std::int32_t m_nKind = PK_SAMPLE_POINT;
     union {
+        // The constructor gives these their first values: a default here would make the union
+        // unconstructible.
+        // NOLINTBEGIN(modernize-use-default-member-init)
         struct {
             std::int32_t m_tLogged;
             std::int32_t m_nThroughput;
             std::int32_t m_nStability;
         };
+        // NOLINTEND(modernize-use-default-member-init)
         struct {
             std::uint8_t m_cbAddress;
             std::array<std::uint8_t, kMaxAddressBytes> m_abAddress;

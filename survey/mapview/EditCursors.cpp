@@ -64,8 +64,7 @@ QBitmap Draw(EditMode editMode, int penWidth)
 QCursor MakeEditCursor(EditMode editMode)
 {
     if (editMode == EditMode::SaveMode) {
-        return QCursor(Qt::ArrowCursor);
+        return {Qt::ArrowCursor};
     }
-    return QCursor(Draw(editMode, 1), Draw(editMode, 3), kEditCursorHotSpot.x(),
-                   kEditCursorHotSpot.y());
+    return {Draw(editMode, 1), Draw(editMode, 3), kEditCursorHotSpot.x(), kEditCursorHotSpot.y()};
 }

@@ -18,7 +18,7 @@ inline FileDialogRequest SurveyFileRequest(bool save, const QString& initialName
 inline QString CanonicalSurveyPath(const QString& path)
 {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty()) {
         return canonical;
     }

@@ -9,11 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/ErrorText.h"
+
 namespace {
 
-QString ErrorText(int error)
+QString ErrorString(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(ErrorText(error));
 }
 
 } // namespace
@@ -73,7 +75,7 @@ void EchoConnector::ConnectTo(const QHostAddress& address)
     }
     m_fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
-        Fail(ErrorText(errno));
+        Fail(ErrorString(errno));
         return;
     }
     if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0) {
@@ -82,7 +84,7 @@ void EchoConnector::ConnectTo(const QHostAddress& address)
         m_pWritable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
         connect(m_pWritable.get(), &QSocketNotifier::activated, this, &EchoConnector::OnWritable);
     } else {
-        Fail(ErrorText(errno));
+        Fail(ErrorString(errno));
     }
 }
 
@@ -99,7 +101,7 @@ void EchoConnector::OnWritable()
     if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
         error = errno;
     if (error != 0) {
-        Fail(ErrorText(error));
+        Fail(ErrorString(error));
         return;
     }
     const int fd = m_fd;

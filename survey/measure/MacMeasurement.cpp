@@ -38,7 +38,7 @@ void MacMeasurement::OnMacWatch()
         m_tick.start();
 }
 
-MeasurementFactory MacMeasurementFactory(FrameProxySettings settings)
+MeasurementFactory MacMeasurementFactory(const FrameProxySettings& settings)
 {
     return [settings](IMeasurementDisplay& display) {
         // Started as soon as the helper is up, so the first watch, 5 s on, can show it ready.

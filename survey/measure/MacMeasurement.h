@@ -42,4 +42,4 @@ private:
 };
 
 // Makes Mac-mode measurements for the map view on the helper that start-up found.
-MeasurementFactory MacMeasurementFactory(FrameProxySettings settings);
+MeasurementFactory MacMeasurementFactory(const FrameProxySettings& settings);

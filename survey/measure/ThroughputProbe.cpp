@@ -78,7 +78,7 @@ void ThroughputProbe::OnConnected(qintptr descriptor)
 
 void ThroughputProbe::SendBlock(std::uint32_t length)
 {
-    const auto size = static_cast<qsizetype>(kEchoLengthSize + length);
+    const auto size = static_cast<qsizetype>(kEchoLengthSize) + static_cast<qsizetype>(length);
     if (m_block.size() != size) {
         m_block.resize(size, '\0');
         const auto header = EncodeEchoLength(static_cast<std::int32_t>(length));

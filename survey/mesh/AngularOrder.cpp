@@ -55,7 +55,7 @@ struct AngularOrder::Seen {
     std::uint32_t q = 0;
 };
 
-AngularOrder::AngularOrder(std::span<const MeshPoint> points, std::stop_token stop)
+AngularOrder::AngularOrder(std::span<const MeshPoint> points, const std::stop_token& stop)
     : m_n(points.size())
 {
     if (m_n > kMaxPoints) {

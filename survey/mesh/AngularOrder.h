@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t kMaxPoints = 65535;
 
     // Left unfinished once a stop is requested.
-    AngularOrder(std::span<const MeshPoint> points, std::stop_token stop);
+    AngularOrder(std::span<const MeshPoint> points, const std::stop_token& stop);
 
     std::size_t PointCount() const { return m_n; }
     // Number of points with a direction from `centre`.

@@ -10,7 +10,7 @@ constexpr std::uint16_t kOpaque = 0xFF00;
 } // namespace
 
 std::optional<std::vector<GradientTriangle>>
-TriangulateVertices(std::span<const TriVertex> vertices, std::stop_token stop)
+TriangulateVertices(std::span<const TriVertex> vertices, const std::stop_token& stop)
 {
     if (vertices.size() > kMaxMeshVertices) {
         return std::vector<GradientTriangle>();

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxMeshVertices = 4000;
 std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> vertices);
 // The same, given up (nothing) as soon as a stop is requested.
 std::optional<std::vector<GradientTriangle>>
-TriangulateVertices(std::span<const TriVertex> vertices, std::stop_token stop);
+TriangulateVertices(std::span<const TriVertex> vertices, const std::stop_token& stop);
 
 // A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
 std::vector<TriVertex> VerticesOf(const Survey& survey);

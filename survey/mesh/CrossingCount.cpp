@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
 // One build only under the thread sanitizer: the loader would run the instrumented chooser of
 // the builds before the sanitizer's runtime is up.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#if defined(__x86_64__) && !defined(WAVEMAP_MESH_DEFAULT_CLONE_ONLY) &&                            \
+    !defined(__SANITIZE_THREAD__)
 #define WIDER_VECTORS_WHERE_PRESENT [[gnu::target_clones("avx2", "default")]]
 #else
 #define WIDER_VECTORS_WHERE_PRESENT
@@ -171,7 +173,8 @@ bool FitsNarrowArithmetic(std::span<const MeshPoint> points)
     });
 }
 
-std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop)
+std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order,
+                                              const std::stop_token& stop)
 {
     const std::size_t n = order.PointCount();
     if (n > kMaxCountedPoints) {
@@ -193,6 +196,8 @@ std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::st
         }
     }
     for (std::int32_t& count : twice) {
+        // Each crossing edge is seen from both of its ends.
+        assert(count % 2 == 0);
         count /= 2;
     }
     return twice;
@@ -213,6 +218,7 @@ RemovedSegments<Wide>::RemovedSegments(std::span<const MeshPoint> points, const 
     : m_points(points), m_order(order), m_stride(points.size() + 1),
       m_steps(points.size() * m_stride + kReadPast, 0), m_offsets(points.size(), 0), m_seen(points)
 {
+    assert((!std::is_same_v<Wide, std::int64_t> || FitsNarrowArithmetic(points)));
 }
 
 template <typename Wide> void RemovedSegments<Wide>::Add(std::size_t a, std::size_t b)
@@ -264,6 +270,10 @@ template <typename Wide>
     const bool low = position < size / 2;
     const std::size_t from = low ? 0 : position + 1;
     const std::size_t to = low ? position + 1 : size + 1;
+    // The furthest read stays within the steps: a point never sees itself, so a row's steps end
+    // one short of its stride, and after the last row the padding covers the rest exactly.
+    assert(centre * m_stride + size + 1 + kReadPast < m_steps.size());
+    assert(SumOf(steps, size + 1) == 0);
     const std::int32_t sum = SumOf(steps + from, to - from);
     return m_offsets[centre] + (low ? sum : -sum);
 }
@@ -273,7 +283,11 @@ std::int32_t RemovedSegments<Wide>::CrossingsOf(std::size_t p, AngularOrder::Pos
                                                 std::size_t q,
                                                 AngularOrder::Position pAroundQ) const
 {
-    return (MarkAt(p, qAroundP) + MarkAt(q, pAroundQ)) / 2;
+    assert(m_points[p] != m_points[q]);
+    const std::int32_t twice = MarkAt(p, qAroundP) + MarkAt(q, pAroundQ);
+    // A removed segment that crosses the edge is marked at both of its ends.
+    assert(twice % 2 == 0);
+    return twice / 2;
 }
 
 template class RemovedSegments<std::int64_t>;

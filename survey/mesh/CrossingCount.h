@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxCountedPoints = 32767;
 // For every pair of points, newest pair first (by the earlier point's index descending, then the
 // later one's), how many edges between all the points properly cross it; nothing once a stop is
 // requested. More than kMaxCountedPoints points throw std::length_error.
-std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order, std::stop_token stop);
+std::vector<std::int32_t> FirstCrossingCounts(const AngularOrder& order,
+                                              const std::stop_token& stop);
 
 // How every point sees the segment being marked, worked out for all points in one pass, which
 // the compiler does in vectors, before any mark is written.

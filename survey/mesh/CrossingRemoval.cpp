@@ -80,7 +80,7 @@ public:
     {
     }
 
-    std::optional<std::vector<bool>> Run(std::stop_token stop)
+    std::optional<std::vector<bool>> Run(const std::stop_token& stop)
     {
         while (const std::int32_t top = m_buckets.TopCount()) {
             if (!SettleTop(top, stop)) {
@@ -94,7 +94,7 @@ private:
     // Until the first removal at a count no count changes, so every edge waiting there is
     // brought up to date once, in any order; only those still at the count go, the earliest
     // first, each brought up to date again once another has gone. False once stopped.
-    bool SettleTop(std::int32_t top, std::stop_token stop)
+    bool SettleTop(std::int32_t top, const std::stop_token& stop)
     {
         m_reaching.clear();
         for (const WaitingEdge& edge : m_buckets.TakeTop()) {
@@ -163,7 +163,7 @@ private:
 template <typename Wide>
 std::optional<std::vector<bool>> RemoveCrossings(std::span<const MeshPoint> points,
                                                  std::span<const PointPair> pairs,
-                                                 std::stop_token stop)
+                                                 const std::stop_token& stop)
 {
     const AngularOrder order(points, stop);
     const std::vector<std::int32_t> firstCounts = FirstCrossingCounts(order, stop);
@@ -207,7 +207,7 @@ std::vector<PointPair> CandidatePairs(std::size_t pointCount)
 }
 
 std::optional<std::vector<PointPair>> RemainingPairs(std::span<const MeshPoint> points,
-                                                     std::stop_token stop)
+                                                     const std::stop_token& stop)
 {
     std::vector<PointPair> pairs = CandidatePairs(points.size());
     if (pairs.empty() || OnOneLine(points)) {

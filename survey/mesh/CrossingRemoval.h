@@ -32,7 +32,7 @@ std::vector<PointPair> CandidatePairs(std::size_t pointCount);
 std::vector<PointPair> RemainingPairs(std::span<const MeshPoint> points);
 // The same, given up (nothing) as soon as a stop is requested.
 std::optional<std::vector<PointPair>> RemainingPairs(std::span<const MeshPoint> points,
-                                                     std::stop_token stop);
+                                                     const std::stop_token& stop);
 
 // The same edges by their end points.
 std::vector<MeshEdge> RemainingEdges(std::span<const MeshPoint> points);

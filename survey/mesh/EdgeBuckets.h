@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -39,6 +40,7 @@ public:
     // Only below the top count.
     void Put(const Item& item, std::int32_t count)
     {
+        assert(count >= 0 && static_cast<std::size_t>(count) < m_top);
         if (count > 0) {
             m_buckets[static_cast<std::size_t>(count)].push_back(item);
         }

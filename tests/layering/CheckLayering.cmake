@@ -3,17 +3,18 @@ cmake_minimum_required(VERSION 3.25)
 # those of the folders listed for it, nothing else. Run with -DSOURCE_DIR=<repository root>.
 #
 # A folder not in the table is an error too, so a new folder must say where it stands.
+set(allowed_platform "")
 set(allowed_protocol "")
 set(allowed_frameproxy protocol)
 set(allowed_reflector/core protocol)
-set(allowed_reflector/net reflector/core frameproxy protocol)
+set(allowed_reflector/net reflector/core frameproxy protocol platform)
 set(allowed_reflector/resources "")
 set(allowed_reflector/window reflector/net reflector/core reflector/resources frameproxy protocol)
 set(allowed_reflector/app reflector/window reflector/net reflector/core reflector/resources
-    frameproxy protocol)
+    frameproxy protocol platform)
 set(allowed_survey/measure/core protocol)
-set(allowed_survey/measure survey/measure/core frameproxy protocol)
-set(allowed_survey/document "")
+set(allowed_survey/measure survey/measure/core frameproxy protocol platform)
+set(allowed_survey/document platform)
 set(allowed_survey/settings "")
 set(allowed_survey/resources "")
 set(allowed_survey/mesh survey/document)
@@ -26,14 +27,15 @@ set(allowed_survey/mapview survey/accesspoint survey/accesspoint/core ${below_ma
 set(allowed_survey/shell survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview})
 set(allowed_survey/app survey/shell ${allowed_survey/shell})
 set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings protocol)
-set(allowed_tools/wavemap-probe survey/measure survey/measure/core frameproxy protocol)
-set(allowed_tools/wavemap-frameproxy protocol)
+set(allowed_tools/wavemap-probe survey/measure survey/measure/core frameproxy protocol platform)
+set(allowed_tools/wavemap-frameproxy protocol platform)
 set(allowed_tools/demo-data survey/document)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Pass -DSOURCE_DIR=<repository root>")
 endif()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp
   ${SOURCE_DIR}/protocol/*.h ${SOURCE_DIR}/protocol/*.cpp
   ${SOURCE_DIR}/frameproxy/*.h ${SOURCE_DIR}/frameproxy/*.cpp
   ${SOURCE_DIR}/reflector/*.h ${SOURCE_DIR}/reflector/*.cpp

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "SnapFilter.h"
+#include "platform/ErrorText.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string PacketLink::OpenSocket()
     // no frame of another interface gets in meanwhile.
     m_fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
-        return std::string("cannot open a packet socket: ") + std::strerror(errno);
+        return std::string("cannot open a packet socket: ") + ErrorText(errno);
     if (std::string error = AttachSnapFilter(m_fd); !error.empty())
         return error;
     // Frames in flight wait here while the helper is not scheduled; the kernel caps the size at
@@ -64,16 +64,16 @@ std::string PacketLink::Bind(const std::string& interfaceName)
     address.sll_protocol = htons(ETH_P_802_2);
     address.sll_ifindex = static_cast<int>(index);
     if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return "cannot bind the packet socket to " + interfaceName + ": " + std::strerror(errno);
+        return "cannot bind the packet socket to " + interfaceName + ": " + ErrorText(errno);
     ifreq request{};
     std::copy(interfaceName.begin(), interfaceName.end(), request.ifr_name);
     // A packet socket binds to an interface that is down, but no frame would pass.
     if (ioctl(m_fd, SIOCGIFFLAGS, &request) != 0)
-        return "cannot read the state of " + interfaceName + ": " + std::strerror(errno);
+        return "cannot read the state of " + interfaceName + ": " + ErrorText(errno);
     if ((request.ifr_flags & IFF_UP) == 0)
         return "the network interface " + interfaceName + " is down";
     if (ioctl(m_fd, SIOCGIFHWADDR, &request) != 0)
-        return "cannot read the MAC address of " + interfaceName + ": " + std::strerror(errno);
+        return "cannot read the MAC address of " + interfaceName + ": " + ErrorText(errno);
     // Loopback, tunnels and the like carry no 802.3 frames to another station.
     if (request.ifr_hwaddr.sa_family != ARPHRD_ETHER)
         return "the network interface " + interfaceName + " is not an Ethernet or Wi-Fi interface";

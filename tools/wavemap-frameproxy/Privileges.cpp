@@ -1,12 +1,13 @@
 #include "Privileges.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "platform/ErrorText.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::string SetCapabilities(bool keepRaw)
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     if (syscall(SYS_capget, &header, data) != 0)
-        return std::string("cannot read the process capabilities: ") + std::strerror(errno);
+        return std::string("cannot read the process capabilities: ") + ErrorText(errno);
     const __u32 raw =
         keepRaw ? data[CAP_TO_INDEX(CAP_NET_RAW)].permitted & CAP_TO_MASK(CAP_NET_RAW) : 0;
     for (auto& word : data)
@@ -24,7 +25,7 @@ std::string SetCapabilities(bool keepRaw)
     data[CAP_TO_INDEX(CAP_NET_RAW)].effective = raw;
     data[CAP_TO_INDEX(CAP_NET_RAW)].permitted = raw;
     if (syscall(SYS_capset, &header, data) != 0)
-        return std::string("cannot limit the process capabilities: ") + std::strerror(errno);
+        return std::string("cannot limit the process capabilities: ") + ErrorText(errno);
     return {};
 }
 
@@ -33,7 +34,7 @@ std::string SetCapabilities(bool keepRaw)
 std::string KeepOnlyRawSocketCapability()
 {
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return std::string("cannot forbid new privileges: ") + std::strerror(errno);
+        return std::string("cannot forbid new privileges: ") + ErrorText(errno);
     return SetCapabilities(true);
 }
 

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include <linux/filter.h>
 #include <sys/socket.h>
 
+#include "platform/ErrorText.h"
 #include "protocol/ProxyFrame.h"
 
 namespace {
@@ -37,6 +37,6 @@ std::string AttachSnapFilter(int fd)
     auto program = kProgram;
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     if (setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0)
-        return std::string("cannot filter the packet socket: ") + std::strerror(errno);
+        return std::string("cannot filter the packet socket: ") + ErrorText(errno);
     return {};
 }

@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -11,6 +10,7 @@
 
 #include "ProbeRun.h"
 #include "StdoutDevice.h"
+#include "platform/ErrorText.h"
 #include "protocol/LinkDetection.h"
 
 namespace {
@@ -100,7 +100,7 @@ int StdoutExitCode(int error)
 void EndOnStdoutFailure(QTextStream& err, int error)
 {
     if (error != EPIPE)
-        err << "wavemap-probe: cannot write to stdout: " << std::strerror(error)
+        err << "wavemap-probe: cannot write to stdout: " << ErrorText(error).c_str()
             << ". Send the output where it can be written." << Qt::endl;
     // Queued, since the first lines are written before the event loop runs.
     QMetaObject::invokeMethod(
