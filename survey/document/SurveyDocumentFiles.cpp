@@ -49,6 +49,7 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
 
     if (!import) {
         m_strPathName = path;
+        m_extras = std::move(contents.m_extras);
         // The entries go before their surveys, so nothing drawn in between meets a dead one.
         window.ClearSurveyEntries();
         RemoveAllSurveys();
@@ -62,6 +63,9 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
         window.AddSurveyEntry(survey);
         m_pCurrentSurvey = &survey;
         window.BuildColourMesh(survey);
+    }
+    if (!contents.m_extensionProblems.empty()) {
+        window.ReportSkippedExtensions(path, contents.m_extensionProblems);
     }
     if (import) {
         window.RenderMap();
