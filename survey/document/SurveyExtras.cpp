@@ -117,6 +117,15 @@ bool SiteFacts::Empty() const
     return *this == SiteFacts{};
 }
 
+std::array<std::pair<const char*, const std::string*>, 5> SiteFactList(const SiteFacts& site)
+{
+    return {{{"Site", &site.m_strSite},
+             {"Floor", &site.m_strFloor},
+             {"Customer", &site.m_strCustomer},
+             {"Surveyor", &site.m_strSurveyor},
+             {"Notes", &site.m_strNotes}}};
+}
+
 bool ValidPixelsPerMetre(double pixelsPerMetre)
 {
     return std::isfinite(pixelsPerMetre) && pixelsPerMetre >= kMinPixelsPerMetre &&

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "survey/document/GaugeRange.h"
@@ -57,6 +59,9 @@ struct SurveyExtras {
 
     bool operator==(const SurveyExtras&) const = default;
 };
+
+// Each fact with its label, in the order forms and reports list them.
+std::array<std::pair<const char*, const std::string*>, 5> SiteFactList(const SiteFacts& site);
 
 bool ValidPixelsPerMetre(double pixelsPerMetre);
 

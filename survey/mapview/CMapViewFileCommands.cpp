@@ -70,6 +70,7 @@ void CMapView::OnNew()
     m_document.RemoveAllSurveys();
     m_document.RemoveAllAccessPoints();
     ClearSurveyEntries();
+    StartExtras();
     OnAddSurvey();
     ApplyDetails(dialog);
     ForgetUndoHistory();
