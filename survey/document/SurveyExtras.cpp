@@ -34,10 +34,8 @@ GaugeRange ReadRange(ByteReader& in)
     range.RangeMin = in.Int32("colour scale");
     range.RangeMax = in.Int32("colour scale");
     range.ThresholdMin = in.Int32("colour scale");
+    // Taken as stored: the Settings dialog, too, keeps unordered values as they were typed.
     range.ThresholdMax = in.Int32("colour scale");
-    if (range.RangeMin > range.RangeMax || range.ThresholdMin > range.ThresholdMax) {
-        in.Refuse("a range whose minimum is above its maximum");
-    }
     return range;
 }
 
