@@ -124,6 +124,16 @@ std::array<std::pair<const char*, const std::string*>, 5> SiteFactList(const Sit
              {"Notes", &site.m_strNotes}}};
 }
 
+std::array<std::pair<const char*, std::string*>, 5> EditableSiteFactList(SiteFacts& site)
+{
+    std::array<std::pair<const char*, std::string*>, 5> facts;
+    const auto list = SiteFactList(site);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        facts[i] = {list[i].first, const_cast<std::string*>(list[i].second)};
+    }
+    return facts;
+}
+
 bool ValidPixelsPerMetre(double pixelsPerMetre)
 {
     return std::isfinite(pixelsPerMetre) && pixelsPerMetre >= kMinPixelsPerMetre &&

@@ -62,6 +62,7 @@ struct SurveyExtras {
 
 // Each fact with its label, in the order forms and reports list them.
 std::array<std::pair<const char*, const std::string*>, 5> SiteFactList(const SiteFacts& site);
+std::array<std::pair<const char*, std::string*>, 5> EditableSiteFactList(SiteFacts& site);
 
 bool ValidPixelsPerMetre(double pixelsPerMetre);
 
