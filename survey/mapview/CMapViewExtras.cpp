@@ -60,7 +60,8 @@ void CMapView::ReportSkippedExtensions(const std::string& path,
 {
     for (const ExtensionProblem& problem : problems) {
         qCWarning(lcView) << "skipped part of" << QFile::decodeName(path.c_str()) << "at byte"
-                          << problem.m_nOffset << ":" << QString::fromStdString(problem.m_strReason);
+                          << problem.m_nOffset << ":"
+                          << QString::fromStdString(problem.m_strReason);
     }
     Q_EMIT StatusNote(tr("%n part(s) of this survey file could not be read and were left out.",
                          nullptr, static_cast<int>(problems.size())));

@@ -24,13 +24,14 @@ QString MetresFigure(double metres)
 
 QString PositionText(QPoint map, double pixelsPerMetre, const MapPoint* selection)
 {
-    QString text = QObject::tr("x %1 m, y %2 m")
-                       .arg(MetresFigure(map.x() / pixelsPerMetre),
-                            MetresFigure(map.y() / pixelsPerMetre));
+    QString text =
+        QObject::tr("x %1 m, y %2 m")
+            .arg(MetresFigure(map.x() / pixelsPerMetre), MetresFigure(map.y() / pixelsPerMetre));
     if (selection != nullptr) {
-        const double pixels = std::hypot(double(map.x() - selection->m_x),
-                                         double(map.y() - selection->m_y));
-        text += QObject::tr("; %1 m to the selected point").arg(MetresFigure(pixels / pixelsPerMetre));
+        const double pixels =
+            std::hypot(double(map.x() - selection->m_x), double(map.y() - selection->m_y));
+        text +=
+            QObject::tr("; %1 m to the selected point").arg(MetresFigure(pixels / pixelsPerMetre));
     }
     return text;
 }

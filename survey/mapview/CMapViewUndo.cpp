@@ -74,8 +74,7 @@ DocumentSnapshot CMapView::Snapshot() const
 }
 
 // A step that changes what a save writes marks the document modified; an empty survey does not.
-void CMapView::PushStep(const QString& text, DocumentSnapshot before, bool changesFile,
-                        int mergeId)
+void CMapView::PushStep(const QString& text, DocumentSnapshot before, bool changesFile, int mergeId)
 {
     auto* step = new DocumentStep(text, std::move(before), Snapshot(), changesFile, *this);
     step->SetMergeId(mergeId);

@@ -21,8 +21,7 @@ constexpr unsigned kMinDimension = 1;
 constexpr unsigned kMaxDimension = 9999;
 
 // Labels of the site facts with their mnemonics, in the order of SiteFactList.
-constexpr std::array kSiteFactLabels = {"Sit&e:", "F&loor:", "C&ustomer:", "Sur&veyor:",
-                                        "&Notes:"};
+constexpr std::array kSiteFactLabels = {"Sit&e:", "F&loor:", "C&ustomer:", "Sur&veyor:", "&Notes:"};
 
 template <typename Widget> Widget* Control(Widget* widget, int id)
 {

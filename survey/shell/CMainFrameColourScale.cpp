@@ -26,8 +26,8 @@ void SetRange(MeasureSettings& measure, const GaugeRange& range)
 
 MeasureSettings CMainFrame::ShownMeasure(MeasureKind kind) const
 {
-    MeasureSettings shown = kind == MeasureKind::Throughput ? m_settings.m_throughput
-                                                            : m_settings.m_stability;
+    MeasureSettings shown =
+        kind == MeasureKind::Throughput ? m_settings.m_throughput : m_settings.m_stability;
     SetRange(shown, m_pMapView->SurveyRange(kind));
     return shown;
 }

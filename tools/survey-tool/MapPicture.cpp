@@ -39,7 +39,7 @@ GaugeRange RangeOf(const MeasureSettings& measure)
 }
 
 QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode,
-             const SurveyColourScale& colours)
+              const SurveyColourScale& colours)
 {
     std::list<MapPoint> accessPoints(contents.m_accessPoints.begin(),
                                      contents.m_accessPoints.end());

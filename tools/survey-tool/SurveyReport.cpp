@@ -104,8 +104,8 @@ std::string Metres(std::int32_t pixels, double pixelsPerMetre)
 std::string RangeText(const GaugeRange& range)
 {
     return std::to_string(range.RangeMin) + " to " + std::to_string(range.RangeMax) +
-           " KB/s, red at or below " + std::to_string(range.ThresholdMin) +
-           ", green at or above " + std::to_string(range.ThresholdMax);
+           " KB/s, red at or below " + std::to_string(range.ThresholdMin) + ", green at or above " +
+           std::to_string(range.ThresholdMax);
 }
 
 std::string RealText(double value)
@@ -125,8 +125,8 @@ void InfoExtensions(std::ostream& out, const SurveyFileContents& contents)
     out << "Extensions: " << payloads.size() << '\n';
     for (const ExtensionPayload& payload : payloads) {
         out << "  type " << payload.m_nType << " (" << ExtensionTypeName(payload.m_nType)
-            << "), version " << int(payload.m_nVersion) << ": " << payload.m_bytes.size()
-            << " byte" << Plural(payload.m_bytes.size()) << '\n';
+            << "), version " << int(payload.m_nVersion) << ": " << payload.m_bytes.size() << " byte"
+            << Plural(payload.m_bytes.size()) << '\n';
     }
     const SurveyExtras& extras = contents.m_extras;
     if (extras.m_fPixelsPerMetre) {

@@ -17,9 +17,9 @@ TEST(PlanScaleTest, ALineOfKnownLengthGivesPixelsPerMetre)
 
 TEST(PlanScaleTest, TheScaleBarTakesARoundLengthThatFits)
 {
-    EXPECT_EQ(ScaleBarMetres(40, 200), 5.0);   // 5 m are 200 px
-    EXPECT_EQ(ScaleBarMetres(40, 199), 2.0);   // 4.975 m fit: 2 m
-    EXPECT_EQ(ScaleBarMetres(40, 50), 1.0);    // 1.25 m fit
+    EXPECT_EQ(ScaleBarMetres(40, 200), 5.0); // 5 m are 200 px
+    EXPECT_EQ(ScaleBarMetres(40, 199), 2.0); // 4.975 m fit: 2 m
+    EXPECT_EQ(ScaleBarMetres(40, 50), 1.0);  // 1.25 m fit
     EXPECT_EQ(ScaleBarMetres(0.5, 400), 500.0);
     EXPECT_DOUBLE_EQ(ScaleBarMetres(1000, 150), 0.1);
 }
