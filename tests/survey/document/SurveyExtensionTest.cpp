@@ -14,16 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const SurveyFileContents& Contents(const SurveyFileResult& result)
-{
-    if (const auto* error = std::get_if<SurveyFileError>(&result)) {
-        ADD_FAILURE() << "refused: " << error->m_strReason << " at " << error->m_nOffset;
-        static const SurveyFileContents empty;
-        return empty;
-    }
-    return std::get<SurveyFileContents>(result);
-}
-
 // What the layout's own fields hold, which extensions must never change.
 void ExpectSameLayoutFields(const SurveyFileContents& a, const SurveyFileContents& b)
 {
