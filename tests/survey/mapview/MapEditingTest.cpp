@@ -412,6 +412,16 @@ TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
     EXPECT_EQ(point.m_nThroughput, before.m_nThroughput);
     EXPECT_EQ(Current().m_points.size(), 1u);
     EXPECT_TRUE(Document().m_bModified);
+
+    // With a scale the position is told in metres as well.
+    view->SetPlanScale(40.0);
+    QString position;
+    prompts.onDialog = [&position](QDialog& dialog) {
+        position = dialog.findChild<QLabel*>("1086")->text();
+        return false;
+    };
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
+    EXPECT_EQ(position, "70 x 80 (x 1.75 m, y 2.00 m)");
 }
 
 TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
