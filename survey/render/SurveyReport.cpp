@@ -63,7 +63,9 @@ void SiteRows(const ReportContents& contents, std::vector<Row>& rows)
     std::vector<Row> found;
     for (const auto& [label, text] : SiteFactList(contents.site)) {
         if (!text->empty()) {
-            found.push_back({Row::Fact, {QString::fromLatin1(label), FromCp1252(*text)}});
+            // A table row is one line: the notes' line breaks become spaces.
+            found.push_back(
+                {Row::Fact, {QString::fromLatin1(label), FromCp1252(*text).simplified()}});
         }
     }
     if (contents.pixelsPerMetre) {
