@@ -147,7 +147,7 @@ void CEchoLoop::AcceptPending()
             if (error == EAGAIN || error == EWOULDBLOCK)
                 return;
             if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
-                PauseAccepting(ErrorText(error));
+                PauseAccepting(ErrorText(error).c_str());
                 return;
             }
             continue; // that one connection failed on its way in

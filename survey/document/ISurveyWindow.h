@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Survey;
+struct ExtensionProblem;
 struct SurveyLoadError;
 
 // The window-side steps of opening and saving a survey file. The map view implements them; tests
@@ -33,5 +35,11 @@ public:
                                [[maybe_unused]] const SurveyLoadError& error)
     {
         ShowError(message);
+    }
+    // Extension blocks of the file at `path` that were skipped; the file itself was read.
+    virtual void
+    ReportSkippedExtensions([[maybe_unused]] const std::string& path,
+                            [[maybe_unused]] const std::vector<ExtensionProblem>& problems)
+    {
     }
 };

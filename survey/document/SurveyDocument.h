@@ -8,6 +8,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
+#include "survey/document/SurveyExtras.h"
 
 class ISurveyWindow;
 
@@ -42,6 +43,7 @@ public:
     std::list<MapPoint> m_accessPoints;
     Survey* m_pCurrentSurvey = nullptr;
     MapPoint* m_pSelection = nullptr;
+    SurveyExtras m_extras;
 
     Survey& AddSurvey(const std::string& name);
     Survey& AppendSurvey(const Survey& survey);

@@ -49,6 +49,7 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
 
     if (!import) {
         m_strPathName = path;
+        m_extras = std::move(contents.m_extras);
         // The entries go before their surveys, so nothing drawn in between meets a dead one.
         window.ClearSurveyEntries();
         RemoveAllSurveys();
@@ -66,6 +67,9 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
     // Selected once at the end: selecting each as it came made every survey redraw the map.
     if (m_pCurrentSurvey != nullptr && !contents.m_surveys.empty()) {
         window.SelectSurveyEntry(*m_pCurrentSurvey);
+    }
+    if (!contents.m_extensionProblems.empty()) {
+        window.ReportSkippedExtensions(path, contents.m_extensionProblems);
     }
     if (import) {
         window.RenderMap();

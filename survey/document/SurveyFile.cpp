@@ -1,79 +1,11 @@
 #include "survey/document/SurveyFile.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "survey/document/ByteCodec.h"
 #include "survey/document/SurveyDocument.h"
 
 namespace {
-
-class FileDamaged final : public std::runtime_error {
-public:
-    FileDamaged(const std::string& reason, std::size_t offset)
-        : std::runtime_error(reason), m_nOffset(offset)
-    {
-    }
-    std::size_t m_nOffset;
-};
-
-// Reads little-endian fields and refuses, instead of reading past the end, whatever the file
-// does not hold. Nothing is allocated beyond what the file itself contains.
-class ByteReader final {
-public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-
-    std::size_t Remaining() const { return m_bytes.size() - m_nOffset; }
-
-    [[noreturn]] void Refuse(const std::string& reason) const
-    {
-        throw FileDamaged(reason, m_nOffset);
-    }
-
-    std::uint8_t Byte(const char* what)
-    {
-        Need(1, what);
-        return m_bytes[m_nOffset++];
-    }
-
-    std::int32_t Int32(const char* what)
-    {
-        Need(4, what);
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i) {
-            value = (value << 8) | m_bytes[m_nOffset + static_cast<std::size_t>(i)];
-        }
-        m_nOffset += 4;
-        return static_cast<std::int32_t>(value);
-    }
-
-    std::string String(const char* what)
-    {
-        const std::int32_t count = Int32(what);
-        if (count < 0) {
-            Refuse(std::string("negative byte count ") + std::to_string(count) + " for the " +
-                   what);
-        }
-        const auto size = static_cast<std::size_t>(count);
-        if (size > Remaining()) {
-            Refuse(std::string("byte count ") + std::to_string(count) + " for the " + what +
-                   " runs past the end of the file");
-        }
-        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_nOffset), size);
-        m_nOffset += size;
-        return text;
-    }
-
-private:
-    void Need(std::size_t size, const char* what) const
-    {
-        if (Remaining() < size) {
-            Refuse(std::string("the file ends inside the ") + what);
-        }
-    }
-
-    std::span<const std::uint8_t> m_bytes;
-    std::size_t m_nOffset = 0;
-};
 
 MapPoint ReadPoint(ByteReader& in, bool currentLayout)
 {
@@ -117,10 +49,17 @@ void ReadHeader(ByteReader& in, SurveyFileContents& contents)
     contents.m_strOverlayPath = in.String("overlay path");
 }
 
+struct BlockReading {
+    std::string_view baseName;
+    int unnamedCounter = 0;
+    // Null when extension blocks are read as the layout's rules alone read them.
+    ExtensionAssembler* extensions = nullptr;
+};
+
 // One block: its survey is kept only when it received a sample point.
-void ReadBlock(ByteReader& in, SurveyFileContents& contents, std::string_view baseName,
-               int& unnamedCounter)
+void ReadBlock(ByteReader& in, SurveyFileContents& contents, BlockReading& reading)
 {
+    const std::size_t offset = in.Offset();
     const std::int32_t first = in.Int32("block header");
     const bool named = first == BLOCK_NAMED;
     const std::int32_t count = named ? in.Int32("block header") : first;
@@ -130,6 +69,10 @@ void ReadBlock(ByteReader& in, SurveyFileContents& contents, std::string_view ba
     Survey survey;
     if (named) {
         survey.m_strName = in.String("survey name");
+        if (count == 0 && reading.extensions != nullptr && IsExtensionName(survey.m_strName)) {
+            reading.extensions->AddBlock(survey.m_strName, offset);
+            return;
+        }
     }
     for (std::int32_t i = 0; i < count; ++i) {
         MapPoint point = ReadPoint(in, contents.m_bCurrentLayout);
@@ -143,27 +86,13 @@ void ReadBlock(ByteReader& in, SurveyFileContents& contents, std::string_view ba
         return;
     }
     if (!named) {
-        survey.m_strName = std::string(baseName);
-        if (unnamedCounter > 0) {
-            survey.m_strName += std::to_string(unnamedCounter);
+        survey.m_strName = std::string(reading.baseName);
+        if (reading.unnamedCounter > 0) {
+            survey.m_strName += std::to_string(reading.unnamedCounter);
         }
-        ++unnamedCounter;
+        ++reading.unnamedCounter;
     }
     contents.m_surveys.push_back(std::move(survey));
-}
-
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value)
-{
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-}
-
-void PutString(std::vector<std::uint8_t>& out, const std::string& text)
-{
-    PutInt32(out, static_cast<std::int32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
 }
 
 void PutPoint(std::vector<std::uint8_t>& out, const MapPoint& point)
@@ -186,20 +115,26 @@ void PutPoint(std::vector<std::uint8_t>& out, const MapPoint& point)
 
 } // namespace
 
-SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName)
+SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName,
+                                ExtensionSupport support)
 {
     ByteReader in(bytes);
     SurveyFileContents contents;
+    ExtensionAssembler extensions;
     try {
         ReadHeader(in, contents);
-        int unnamedCounter = 0;
+        // The earlier layout predates extensions: its blocks are read by the layout's rules alone.
+        const bool withExtensions = support == ExtensionSupport::On && contents.m_bCurrentLayout;
+        BlockReading reading{baseName, 0, withExtensions ? &extensions : nullptr};
         // Fewer than 4 bytes cannot start a block: the format stops reading there.
         while (in.Remaining() >= 4) {
-            ReadBlock(in, contents, baseName, unnamedCounter);
+            ReadBlock(in, contents, reading);
         }
     } catch (const FileDamaged& damage) {
         return SurveyFileError{damage.what(), damage.m_nOffset};
     }
+    contents.m_extras =
+        DecodeExtras(extensions.Finish(contents.m_extensionProblems), contents.m_extensionProblems);
     return contents;
 }
 
@@ -222,6 +157,13 @@ std::vector<std::uint8_t> WriteSurveyFile(const SurveyDocument& document)
     PutInt32(out, static_cast<std::int32_t>(document.m_accessPoints.size()));
     for (const MapPoint& point : document.m_accessPoints) {
         PutPoint(out, point);
+    }
+    for (const ExtensionPayload& payload : EncodeExtras(document.m_extras)) {
+        for (const std::string& name : ExtensionBlockNames(payload)) {
+            PutInt32(out, BLOCK_NAMED);
+            PutInt32(out, 0);
+            PutString(out, name);
+        }
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
 #include "survey/document/SurveyDocument.h"
+#include "survey/document/SurveyExtras.h"
 
 // The current layout begins with this marker; any other value marks the earlier layout.
 inline constexpr std::int32_t FILE_MARKER = -2;
@@ -26,6 +27,9 @@ struct SurveyFileContents {
     std::string m_strOverlayPath;
     std::vector<Survey> m_surveys;
     std::vector<MapPoint> m_accessPoints;
+    SurveyExtras m_extras;
+    // Extension blocks that were skipped, and why; the rest of the file is read all the same.
+    std::vector<ExtensionProblem> m_extensionProblems;
 };
 
 // Why a file was refused, and where the damage was found.
@@ -36,12 +40,18 @@ struct SurveyFileError {
 
 using SurveyFileResult = std::variant<SurveyFileContents, SurveyFileError>;
 
+// Off reads extension blocks as the layout's rules alone do: as surveys without points.
+enum class ExtensionSupport { On, Off };
+
 // A damaged file (one that ends inside a block or record, or holds a negative or oversized count,
 // an address count above 11 or an unknown kind) is refused whole; 1 to 3 bytes after the last block
-// are not a block and are ignored. `baseName` names unnamed surveys.
-SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName);
+// are not a block and are ignored. `baseName` names unnamed surveys. A damaged extension block is
+// reported in the contents and skipped.
+SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName,
+                                ExtensionSupport support = ExtensionSupport::On);
 
-// The current layout: header, one named block per survey, then one unnamed access point block.
+// The current layout: header, one named block per survey, one unnamed access point block, then
+// the extension blocks, if the document has any.
 std::vector<std::uint8_t> WriteSurveyFile(const SurveyDocument& document);
 
 // The file name after the last "\" or "/", up to its last ".".

@@ -41,6 +41,7 @@ constexpr std::array kViewCommands = {
     ViewCommand{ID_SURVEY_REMOVE, &CMapView::OnRemoveSurvey},
     ViewCommand{ID_SURVEY_IMPORT, &CMapView::OnImportSurvey},
     ViewCommand{ID_SURVEY_RENAME, &CMapView::OnRenameSurvey},
+    ViewCommand{ID_EDIT_SET_SCALE, &CMapView::OnSetScale},
 };
 
 struct EditModeCommand {
@@ -135,6 +136,7 @@ QAction* CMapView::Action(int id) const
 
 void CMapView::CreateView()
 {
+    StartExtras();
     OnAddSurvey();
     ForgetUndoHistory();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
@@ -164,7 +166,8 @@ QSize CMapView::Canvas() const
 ColourScale CMapView::BuildColourScale() const
 {
     return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode),
-                           RangeOf(m_settings.m_throughput), RangeOf(m_settings.m_stability));
+                           SurveyRange(MeasureKind::Throughput),
+                           SurveyRange(MeasureKind::Stability));
 }
 
 MapScene CMapView::Scene() const
@@ -184,6 +187,7 @@ MapScene CMapView::Scene() const
     scene.showLocation = m_settings.ShowLocation;
     scene.showDateTime = m_settings.ShowDateTime;
     scene.asM412 = m_settings.AsM412;
+    scene.pixelsPerMetre = m_document.m_extras.m_fPixelsPerMetre;
     scene.buttonFace = palette().color(QPalette::Button);
     return scene;
 }
@@ -248,6 +252,15 @@ void CMapView::OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
     MeasureSettings& measure = m_settings.Measure(kind);
     measure.ThresholdMin = thresholdMin;
     measure.ThresholdMax = thresholdMax;
+    // The gauges show the survey's scale, so moving them moves the survey's.
+    if (const auto& current = m_document.m_extras.m_colourScale) {
+        SurveyColourScale scale = *current;
+        GaugeRange& range =
+            kind == MeasureKind::Throughput ? scale.m_throughput : scale.m_stability;
+        range.ThresholdMin = thresholdMin;
+        range.ThresholdMax = thresholdMax;
+        SetSurveyColourScale(scale, true);
+    }
     RenderMap();
 }
 
@@ -260,6 +273,7 @@ bool CMapView::LoadSurveyFile(const QString& path)
     m_strOpeningFolder.clear();
     if (loaded) {
         ForgetUndoHistory();
+        NoteOpenedColourScale();
     }
     NoteModified();
     return loaded;

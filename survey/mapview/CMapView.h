@@ -42,6 +42,12 @@ class SurveyListModel;
 // A gauge's range and colour thresholds as the colour map takes them.
 GaugeRange RangeOf(const MeasureSettings& measure);
 
+// "x 1.25 m, y 3.00 m", and the distance to the selected point when there is one.
+QString PositionText(QPoint map, double pixelsPerMetre, const MapPoint* selection);
+
+// The user's current ranges and thresholds, as a survey stores them.
+SurveyColourScale UserColourScale(const AppSettings& settings);
+
 // The floor-plan window that fills the main frame. Every change renders the whole map into a
 // back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
 // while "Fit to window" is checked. It owns the open document, the survey list over it, the
@@ -96,6 +102,16 @@ public:
     const QImage& BackBuffer() const { return m_backBuffer; }
     const MapViewport& Viewport() const { return m_viewport; }
     ColourScale BuildColourScale() const;
+    // The colour range the map uses for a measure: the survey's own when it has one, else the
+    // user's.
+    GaugeRange SurveyRange(MeasureKind kind) const;
+    // The open survey takes this colour scale, as one undo step; nothing when it already has it.
+    // Dragged steps follow each other as one.
+    void SetSurveyColourScale(const SurveyColourScale& scale, bool dragged = false);
+    // The plan's scale, as one undo step.
+    void SetPlanScale(double pixelsPerMetre);
+    // Set Scale waits for the line to be drawn.
+    bool IsDrawingScaleLine() const;
     const QUndoStack& UndoStack() const { return *m_pUndoStack; }
 
     // The document's window-side steps.
@@ -110,6 +126,8 @@ public:
     void ShowError(const std::string& message) override;
     void ShowLoadError(const std::string& message, const SurveyLoadError& error) override;
     void RestoreSnapshot(const DocumentSnapshot& snapshot) override;
+    void ReportSkippedExtensions(const std::string& path,
+                                 const std::vector<ExtensionProblem>& problems) override;
 
 public Q_SLOTS:
     void SetDisplayMode(int mode);
@@ -146,6 +164,8 @@ public Q_SLOTS:
     void OnRemoveSurvey();
     void OnImportSurvey();
     void OnRenameSurvey();
+    // Edit > Set Scale: the next line drawn on the plan, and its length typed, set the scale.
+    void OnSetScale();
     void OnUndo();
     void OnRedo();
 
@@ -164,6 +184,14 @@ Q_SIGNALS:
     void LaunchFailed(const QString& text);
     // What a colour map build that takes a while is doing, for the status bar; empty when done.
     void ColourMapProgress(const QString& text);
+    // The colour scale the map uses changed: the gauges follow it.
+    void ColourScaleChanged();
+    // The survey opened has a colour scale of its own that differs from the user's.
+    void SurveyColourScaleOffered();
+    // A note for the status bar, e.g. parts of a file that were skipped.
+    void StatusNote(const QString& text);
+    // Where the mouse is on a plan with a scale, for the status bar; empty without one.
+    void CursorPositionChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -185,7 +213,8 @@ private:
     void CreateUndoActions();
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
-    void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true);
+    void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true,
+                  int mergeId = -1);
     void SyncModifiedWithStack();
     void ForgetUndoHistory();
     void MarkSavedInUndoHistory();
@@ -242,6 +271,15 @@ private:
     void ShowPlanNotLoaded(PlanLoad result);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
     void ApplyDetails(const CSurveyDetailsDlg& dialog);
+    void StartExtras();
+    void CancelScaleLine();
+    // Each is true when the scale line took the mouse event.
+    bool ScaleLinePress(QPoint map);
+    bool ScaleLineMove(QPoint map);
+    bool ScaleLineRelease();
+    void PaintScaleLine(QPainter& painter) const;
+    void NoteCursorPosition(QPoint map);
+    void NoteOpenedColourScale();
 
     AppSettings& m_settings;
     IViewPrompts& m_prompts;
@@ -287,6 +325,12 @@ private:
     QTimer* m_pMeshProgressDelay = nullptr;
     QTimer* m_pMeshRenderDelay = nullptr;
     bool m_bMeshProgressShown = false;
+    // The line Set Scale waits for or is drawing, in map coordinates.
+    struct ScaleLine {
+        std::optional<QPoint> start;
+        QPoint end;
+    };
+    std::optional<ScaleLine> m_scaleLine;
     // Last, so its builds are stopped before anything they report to is gone.
     std::unique_ptr<MeshBuilder> m_pMeshBuilder;
 };

@@ -111,6 +111,9 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     const QPoint client = event->position().toPoint();
     QPoint map = client;
     ClientToMap(map);
+    if (ScaleLinePress(map)) {
+        return;
+    }
     Select(HitTest(map));
     if (m_document.m_pSelection != nullptr) {
         m_nDragState = kDragPoint;
@@ -143,6 +146,12 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
 {
     ForgetKeyboardCursor(event->globalPosition().toPoint());
     const QPoint client = event->position().toPoint();
+    QPoint map = client;
+    ClientToMap(map);
+    NoteCursorPosition(map);
+    if (ScaleLineMove(map)) {
+        return;
+    }
     UpdateCursor(client);
     if (m_nDragState == kDragPanning) {
         Pan(client);
@@ -150,8 +159,6 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
                m_nEditMode != EditMode::SaveMode) {
         // Moving and rendering wait for the next paint, so a burst of moves costs one render and
         // one mesh request per frame while the point still follows the mouse.
-        QPoint map = client;
-        ClientToMap(map);
         m_pendingDrag = map;
         viewport()->update();
     }
@@ -179,6 +186,9 @@ void CMapView::ApplyPendingDrag(MeshBuilder::Supersede how)
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && ScaleLineRelease()) {
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_nDragState != kDragIdle) {
         if (m_nDragState == kDragPoint) {
             FinishPointDrag();
@@ -223,6 +233,10 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CMapView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && IsDrawingScaleLine()) {
+        CancelScaleLine();
+        return;
+    }
     if (HandleMapKey(*event)) {
         return;
     }

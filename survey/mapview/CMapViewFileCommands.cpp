@@ -70,6 +70,7 @@ void CMapView::OnNew()
     m_document.RemoveAllSurveys();
     m_document.RemoveAllAccessPoints();
     ClearSurveyEntries();
+    StartExtras();
     OnAddSurvey();
     ApplyDetails(dialog);
     ForgetUndoHistory();
@@ -82,6 +83,10 @@ void CMapView::OnProperties()
     dialog.m_nWidth = static_cast<unsigned>(m_document.m_nWidth);
     dialog.m_nHeight = static_cast<unsigned>(m_document.m_nHeight);
     dialog.m_strImagePath = FromCp1252(m_document.m_strOverlayPath);
+    const auto facts = SiteFactList(m_document.m_extras.m_site);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        dialog.m_strSiteFacts[i] = FromCp1252(*facts[i].second);
+    }
     if (!RunDetailsDialog(dialog)) {
         return;
     }
@@ -98,6 +103,10 @@ bool CMapView::RunDetailsDialog(CSurveyDetailsDlg& dialog)
 
 void CMapView::ApplyDetails(const CSurveyDetailsDlg& dialog)
 {
+    const auto facts = EditableSiteFactList(m_document.m_extras.m_site);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        *facts[i].second = ToCp1252(dialog.m_strSiteFacts[i]);
+    }
     SetSurveyDetails(ToCp1252(dialog.m_strTitle), static_cast<std::int32_t>(dialog.m_nWidth),
                      static_cast<std::int32_t>(dialog.m_nHeight), ToCp1252(dialog.OverlayPath()));
 }

@@ -11,13 +11,18 @@
 
 namespace {
 
-void FillDialog(CSampleDlg& dialog, const MapPoint& point)
+// On a plan with a scale the position is told in metres too.
+void FillDialog(CSampleDlg& dialog, const MapPoint& point, std::optional<double> pixelsPerMetre)
 {
     const SampleTexts texts = SampleDialogTexts(point);
     dialog.m_strName = FromCp1252(texts.name);
     dialog.m_strLocation = FromCp1252(texts.location);
     dialog.m_strLogged = QString::fromStdString(texts.logged);
     dialog.m_strPosition = QString::fromStdString(texts.position);
+    if (pixelsPerMetre) {
+        dialog.m_strPosition += QStringLiteral(" (%1)").arg(
+            PositionText(QPoint(point.m_x, point.m_y), *pixelsPerMetre, nullptr));
+    }
     dialog.m_strThroughput = QString::fromStdString(texts.throughput);
     dialog.m_strStability = QString::fromStdString(texts.stability);
     dialog.UpdateData(false);
@@ -56,7 +61,7 @@ void CMapView::OnAddSamplePoint()
 void CMapView::EditSample(MapPoint& point)
 {
     CSampleDlg dialog(this);
-    FillDialog(dialog, point);
+    FillDialog(dialog, point, m_document.m_extras.m_fPixelsPerMetre);
     if (!m_prompts.RunDialog(dialog)) {
         return;
     }
@@ -89,7 +94,7 @@ void CMapView::CaptureSample(QPoint client)
     if (!live) {
         dialog.m_strNotLive = NotLiveText(*m_pDisplay);
     }
-    FillDialog(dialog, captured);
+    FillDialog(dialog, captured, m_document.m_extras.m_fPixelsPerMetre);
     if (!m_prompts.RunDialog(dialog)) {
         return;
     }

@@ -74,9 +74,11 @@ DocumentSnapshot CMapView::Snapshot() const
 }
 
 // A step that changes what a save writes marks the document modified; an empty survey does not.
-void CMapView::PushStep(const QString& text, DocumentSnapshot before, bool changesFile)
+void CMapView::PushStep(const QString& text, DocumentSnapshot before, bool changesFile, int mergeId)
 {
-    m_pUndoStack->push(new DocumentStep(text, std::move(before), Snapshot(), changesFile, *this));
+    auto* step = new DocumentStep(text, std::move(before), Snapshot(), changesFile, *this);
+    step->SetMergeId(mergeId);
+    m_pUndoStack->push(step);
     if (changesFile) {
         m_document.m_bModified = true;
     }
@@ -114,6 +116,10 @@ void CMapView::RestoreSnapshot(const DocumentSnapshot& snapshot)
     }
     if (!SamePoints(m_document.m_accessPoints, snapshot.accessPoints)) {
         m_document.m_accessPoints = snapshot.accessPoints;
+    }
+    if (!(m_document.m_extras == snapshot.extras)) {
+        m_document.m_extras = snapshot.extras;
+        Q_EMIT ColourScaleChanged();
     }
     SelectCurrentSurvey(SurveyAtIndex(m_document, snapshot.currentSurvey));
     m_document.m_pSelection = ResolvePoint(m_document, snapshot.selection);

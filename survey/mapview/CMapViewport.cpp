@@ -105,6 +105,7 @@ void CMapView::paintEvent(QPaintEvent*)
         }
     }
     PaintKeyboardCursor(painter);
+    PaintScaleLine(painter);
     if (fitted) {
         return;
     }

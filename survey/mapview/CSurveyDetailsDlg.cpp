@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "survey/document/SurveyExtras.h"
 #include "survey/mapview/Cp1252Field.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/render/CDib.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr unsigned kMinDimension = 1;
 constexpr unsigned kMaxDimension = 9999;
+
+// Labels of the site facts with their mnemonics, in the order of SiteFactList.
+constexpr std::array kSiteFactLabels = {"Sit&e:", "F&loor:", "C&ustomer:", "Sur&veyor:", "&Notes:"};
 
 template <typename Widget> Widget* Control(Widget* widget, int id)
 {
@@ -90,7 +95,25 @@ void CSurveyDetailsDlg::BuildLayout()
     connect(buttons, &QDialogButtonBox::rejected, this, &CSurveyDetailsDlg::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addLayout(BuildSiteFacts());
     layout->addWidget(buttons);
+}
+
+// Each fact is bounded as a file keeps it; a code page 1252 character is one byte there.
+QLayout* CSurveyDetailsDlg::BuildSiteFacts()
+{
+    auto* form = new QFormLayout;
+    for (std::size_t i = 0; i < m_siteFactEdits.size(); ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setMaxLength(static_cast<int>(i + 1 == m_siteFactEdits.size() ? kMaxSiteNotesBytes
+                                                                            : kMaxSiteFactBytes));
+        GuardCp1252(*edit);
+        auto* label = new QLabel(tr(kSiteFactLabels[i]), this);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+        m_siteFactEdits[i] = edit;
+    }
+    return form;
 }
 
 void CSurveyDetailsDlg::OnInitDialog()
@@ -99,6 +122,9 @@ void CSurveyDetailsDlg::OnInitDialog()
     m_pWidth->setText(QString::number(m_nWidth));
     m_pHeight->setText(QString::number(m_nHeight));
     m_pImagePath->setText(m_strImagePath);
+    for (std::size_t i = 0; i < m_siteFactEdits.size(); ++i) {
+        m_siteFactEdits[i]->setText(m_strSiteFacts[i]);
+    }
     const bool useSize = m_strImagePath.isEmpty();
     (useSize ? m_pUseSize : m_pUseImage)->setChecked(true);
     SetMode(useSize);
@@ -159,6 +185,9 @@ bool CSurveyDetailsDlg::TryAccept()
     m_nHeight = *height;
     m_strImagePath = m_pImagePath->text();
     m_bUseSize = m_pUseSize->isChecked();
+    for (std::size_t i = 0; i < m_siteFactEdits.size(); ++i) {
+        m_strSiteFacts[i] = m_siteFactEdits[i]->text();
+    }
     return true;
 }
 

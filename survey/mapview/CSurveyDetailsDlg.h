@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QDialog>
 #include <QString>
 
 class IViewPrompts;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -13,7 +15,8 @@ class QRadioButton;
 // A floor-plan width or height as typed: a whole number from 1 to 9999, else nothing.
 std::optional<unsigned> ParsePlanDimension(const QString& text);
 
-// "Survey Details": the title, and either a blank floor plan of a size or an image file.
+// "Survey Details": the title, either a blank floor plan of a size or an image file, and the
+// site facts (site, floor, customer, surveyor, notes).
 // Set the fields, call OnInitDialog, run it; after OK the fields hold what was typed.
 class CSurveyDetailsDlg final : public QDialog {
     Q_OBJECT
@@ -46,15 +49,19 @@ public:
     QRadioButton& SizeRadio() const { return *m_pUseSize; }
     QRadioButton& ImageRadio() const { return *m_pUseImage; }
     QPushButton& BrowseButton() const { return *m_pBrowse; }
+    // The site fact fields in the order of SiteFactList.
+    QLineEdit& SiteFactEdit(std::size_t index) const { return *m_siteFactEdits.at(index); }
 
     QString m_strTitle;
     unsigned m_nWidth = 0;
     unsigned m_nHeight = 0;
     QString m_strImagePath;
     bool m_bUseSize = true;
+    std::array<QString, 5> m_strSiteFacts;
 
 private:
     void BuildLayout();
+    QLayout* BuildSiteFacts();
     void SetMode(bool useSize);
     void OnBrowse();
     std::optional<unsigned> ExchangeDimension(QLineEdit& edit, const QString& name);
@@ -67,4 +74,5 @@ private:
     QRadioButton* m_pUseSize = nullptr;
     QRadioButton* m_pUseImage = nullptr;
     QPushButton* m_pBrowse = nullptr;
+    std::array<QLineEdit*, 5> m_siteFactEdits{};
 };

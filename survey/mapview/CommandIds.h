@@ -14,6 +14,7 @@ inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_EDIT_UNDO = 57643;
 inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_EDIT_SAVE_MODE = 2014;
+inline constexpr int ID_EDIT_SET_SCALE = 2033;
 inline constexpr int ID_EDIT_ADD_ACCESS_POINT = 2012;
 inline constexpr int ID_EDIT_ADD_SAMPLE_POINT = 2013;
 inline constexpr int ID_EDIT_ACCESS_POINT = 2015;

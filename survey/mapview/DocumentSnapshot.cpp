@@ -46,6 +46,7 @@ DocumentSnapshot TakeSnapshot(const SurveyDocument& document, const std::vector<
     snapshot.accessPoints = document.m_accessPoints;
     snapshot.currentSurvey = IndexOf(document.m_surveys, document.m_pCurrentSurvey);
     snapshot.selection = FindPoint(document, document.m_pSelection);
+    snapshot.extras = document.m_extras;
     return snapshot;
 }
 

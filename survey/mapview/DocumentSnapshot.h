@@ -7,6 +7,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
+#include "survey/document/SurveyExtras.h"
 
 class SurveyDocument;
 
@@ -33,6 +34,7 @@ struct DocumentSnapshot {
     std::list<MapPoint> accessPoints;
     int currentSurvey = -1;
     PointRef selection;
+    SurveyExtras extras;
 };
 
 DocumentSnapshot TakeSnapshot(const SurveyDocument& document, const std::vector<int>& rows);

@@ -27,6 +27,17 @@ void DocumentStep::redo()
     m_target.RestoreSnapshot(m_after);
 }
 
+bool DocumentStep::mergeWith(const QUndoCommand* other)
+{
+    const auto* step = dynamic_cast<const DocumentStep*>(other);
+    if (step == nullptr || step->id() != id()) {
+        return false;
+    }
+    m_after = step->m_after;
+    m_bChangesFile = m_bChangesFile || step->m_bChangesFile;
+    return true;
+}
+
 bool StackDiffersFromSaved(const QUndoStack& stack)
 {
     const int clean = stack.cleanIndex();

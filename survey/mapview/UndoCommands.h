@@ -26,12 +26,17 @@ public:
     void undo() override;
     void redo() override;
     bool ChangesFile() const { return m_bChangesFile; }
+    // Steps of one merge id pushed one after another become one step, e.g. a gauge's range dragged.
+    void SetMergeId(int id) { m_nMergeId = id; }
+    int id() const override { return m_nMergeId; }
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
     DocumentSnapshot m_before;
     DocumentSnapshot m_after;
     bool m_bChangesFile;
     bool m_bDone = true;
+    int m_nMergeId = -1;
     ISnapshotTarget& m_target;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "survey/document/GaugeRange.h"
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
 
@@ -11,14 +12,6 @@ enum class ColourMode : std::int32_t {
     Throughput = 1,
     Stability = 2,
     Both = 3,
-};
-
-// A gauge's scale and colour range, signed 32-bit as the settings hold them.
-struct GaugeRange {
-    std::int32_t RangeMin = 0;
-    std::int32_t RangeMax = 0;
-    std::int32_t ThresholdMin = 0;
-    std::int32_t ThresholdMax = 0;
 };
 
 struct ColourScale {

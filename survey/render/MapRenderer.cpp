@@ -13,6 +13,7 @@
 #include "survey/render/LayerStack.h"
 #include "survey/render/MapMarks.h"
 #include "survey/render/PointIcons.h"
+#include "survey/render/ScaleBar.h"
 #include "survey/render/WideLoops.h"
 
 namespace {
@@ -107,6 +108,9 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
         DrawColourMap(scene, planFits ? scene.floorPlan->Bits() : backBuffer, backBuffer);
     }
     DrawMapPoints(scene, backBuffer);
+    if (scene.pixelsPerMetre) {
+        DrawScaleBar(backBuffer, *scene.pixelsPerMetre);
+    }
 }
 
 std::vector<MapRenderer::Layer> MapRenderer::PrepareLayers(const MapScene& scene) const

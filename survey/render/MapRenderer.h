@@ -2,6 +2,7 @@
 
 #include <array>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -39,6 +40,8 @@ struct MapScene {
     // False when there is no main window to draw points for: the map is still drawn.
     bool drawPoints = true;
     QColor buttonFace = QColor(240, 240, 240);
+    // With a scale the map carries a scale bar.
+    std::optional<double> pixelsPerMetre;
 };
 
 inline const QColor kFloorPlanBackground(255, 255, 255);

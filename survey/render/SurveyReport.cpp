@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/MapMarks.h"
@@ -32,7 +33,8 @@ struct MapPage {
 
 // One line of a table page: a heading, the column titles, or the cells of a record.
 struct Row {
-    enum Kind { Heading, Titles, Record } kind;
+    // A fact is a label and a text that takes the rest of the line.
+    enum Kind { Heading, Titles, Record, Fact } kind;
     QStringList cells;
 };
 
@@ -48,9 +50,38 @@ QString LegendText(const GaugeRange& range)
              KbPerSecond(range.ThresholdMin), KbPerSecond(range.ThresholdMax));
 }
 
+QString ScaleText(double pixelsPerMetre)
+{
+    return QStringLiteral("%1 px per metre (1 px = %2)")
+        .arg(QString::number(pixelsPerMetre, 'g', 4),
+             QString::fromStdString(MetresText(1.0 / pixelsPerMetre)));
+}
+
+// The site facts and the scale, each only when the survey has it.
+void SiteRows(const ReportContents& contents, std::vector<Row>& rows)
+{
+    std::vector<Row> found;
+    for (const auto& [label, text] : SiteFactList(contents.site)) {
+        if (!text->empty()) {
+            // A table row is one line: the notes' line breaks become spaces.
+            found.push_back(
+                {Row::Fact, {QString::fromLatin1(label), FromCp1252(*text).simplified()}});
+        }
+    }
+    if (contents.pixelsPerMetre) {
+        found.push_back(
+            {Row::Fact, {QStringLiteral("Scale"), ScaleText(*contents.pixelsPerMetre)}});
+    }
+    if (!found.empty()) {
+        rows.push_back({Row::Heading, {QStringLiteral("Site")}});
+        rows.insert(rows.end(), found.begin(), found.end());
+    }
+}
+
 std::vector<Row> TableRows(const ReportContents& contents)
 {
     std::vector<Row> rows;
+    SiteRows(contents, rows);
     for (const Survey& survey : contents.surveys) {
         rows.push_back(
             {Row::Heading,
@@ -163,7 +194,7 @@ public:
 
     void TableRow(const Row& row)
     {
-        const bool bold = row.kind != Row::Record;
+        const bool bold = row.kind == Row::Heading || row.kind == Row::Titles;
         const int points = row.kind == Row::Heading ? 12 : 9;
         if (row.kind == Row::Heading) {
             m_y += LineHeight(9) / 2;
@@ -174,7 +205,9 @@ public:
         int left = 0;
         const auto columns = std::min<std::size_t>(row.cells.size(), kColumnShares.size());
         for (std::size_t column = 0; column < columns; ++column) {
-            const int width = m_body.width() * kColumnShares[column] / 100;
+            const bool rest = row.kind == Row::Fact && column + 1 == columns;
+            const int width =
+                rest ? m_body.width() - left : m_body.width() * kColumnShares[column] / 100;
             const QRect cell(left, m_y, width - kMargin / 6, LineHeight(points));
             m_painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                                Elided(row.cells[static_cast<qsizetype>(column)], cell.width()));
@@ -228,6 +261,7 @@ QImage RenderMapPicture(ReportContents& contents, int displayMode)
     scene.showLocation = contents.showLocation;
     scene.showDateTime = contents.showDateTime;
     scene.asM412 = contents.asM412;
+    scene.pixelsPerMetre = contents.pixelsPerMetre;
     QImage image;
     MapRenderer().RenderMap(scene, image);
     if (std::max(image.width(), image.height()) > kMaxPictureSide) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
+#include "survey/document/SurveyExtras.h"
 #include "survey/mesh/ColourScale.h"
 
 class CDib;
@@ -35,6 +37,9 @@ struct ReportContents {
     bool showDateTime = false;
     bool asM412 = true;
     QPageSize pageSize = QPageSize(QPageSize::A4);
+    // With a scale the maps carry a scale bar and the tables state it.
+    std::optional<double> pixelsPerMetre;
+    SiteFacts site;
 };
 
 // Steps done and steps in all; false stops the report.

@@ -94,6 +94,7 @@ CMainFrame::CMainFrame(ISettingsStore& store, IViewPrompts& prompts, Measurement
     ConnectSurveyBar();
     ConnectView();
     ConnectRanges();
+    ConnectColourScale();
     SetUpTabOrder();
     ApplyBarVisibility();
     RestoreWindowPlacement();
@@ -236,14 +237,18 @@ void CMainFrame::CreateDialogActions()
 // The General page's flags are written in place, so the map is redrawn either way.
 void CMainFrame::OnSettings()
 {
+    const MeasureSettings shownThroughput = ShownMeasure(MeasureKind::Throughput);
+    const MeasureSettings shownStability = ShownMeasure(MeasureKind::Stability);
     CSettingsDlg dialog(m_settings, m_store, m_prompts, this);
-    dialog.AddMeasure(m_settings.m_throughput);
-    dialog.AddMeasure(m_settings.m_stability);
+    dialog.AddMeasure(shownThroughput);
+    dialog.AddMeasure(shownStability);
     dialog.OnInitDialog();
     if (m_prompts.RunDialog(dialog)) {
-        dialog.FindMeasure("Throughput", m_settings.m_throughput);
-        dialog.FindMeasure("Stability", m_settings.m_stability);
-        ApplyMeasures();
+        MeasureSettings throughput = shownThroughput;
+        MeasureSettings stability = shownStability;
+        dialog.FindMeasure("Throughput", throughput);
+        dialog.FindMeasure("Stability", stability);
+        TakeEditedScales(shownThroughput, throughput, shownStability, stability);
     }
     m_pMapView->RenderMap();
 }
@@ -406,6 +411,8 @@ void CMainFrame::CreateStatusBar()
     m_pMessagePane = new QLabel(tr("Ready"), bar);
     bar->addWidget(m_pMessagePane, 1);
     CreateRangeNotice();
+    CreateScaleNotice();
+    CreatePositionPane();
     for (const LockPane& pane : kLockPanes) {
         auto* label = new QLabel(QLatin1String(pane.text), bar);
         label->setAlignment(Qt::AlignCenter);

@@ -46,6 +46,10 @@ public:
     // The status bar's offer to fit the ranges once the throughput has outgrown its gauge.
     QWidget& RangeNotice() const { return *m_pRangeNotice; }
     QString RangeNoticeText() const;
+    // The offer to use an opened survey's colour scale for new surveys.
+    QWidget& ScaleNotice() const { return *m_pScaleNotice; }
+    // The cursor's place in metres on a plan with a scale.
+    QLabel& PositionPane() const { return *m_pPositionPane; }
     // The tutorial window, once the Tutorial command has opened it.
     CTutorialDlg* Tutorial() const { return m_dlgTutorial; }
 
@@ -88,6 +92,16 @@ private:
     void NoteThroughput(std::int32_t value);
     // After the Settings dialog's OK or a fit: the gauges show the new scales.
     void ApplyMeasures();
+    MeasureSettings ShownMeasure(MeasureKind kind) const;
+    void CreateScaleNotice();
+    void CreatePositionPane();
+    void ConnectColourScale();
+    void ShowSurveyColourScale();
+    void AdoptSurveyColourScale();
+    void TakeEditedScales(const MeasureSettings& shownThroughput,
+                          const MeasureSettings& editedThroughput,
+                          const MeasureSettings& shownStability,
+                          const MeasureSettings& editedStability);
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
@@ -111,6 +125,9 @@ private:
     QLabel* m_pMessagePane = nullptr;
     QWidget* m_pRangeNotice = nullptr;
     QLabel* m_pRangeNoticeText = nullptr;
+    // The offer to take an opened survey's colour scale as the user's own.
+    QWidget* m_pScaleNotice = nullptr;
+    QLabel* m_pPositionPane = nullptr;
     // The notice is given once, and again only after the scales change.
     bool m_bRangeNoticeGiven = false;
     QToolBar* m_pToolBar = nullptr;

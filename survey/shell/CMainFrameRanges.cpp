@@ -81,8 +81,7 @@ void CMainFrame::NoteThroughput(std::int32_t value)
 
 void CMainFrame::ApplyMeasures()
 {
-    m_pThroughputBar->ApplySettings(m_settings.m_throughput);
-    m_pStabilityBar->ApplySettings(m_settings.m_stability);
+    ShowSurveyColourScale();
     m_bRangeNoticeGiven = false;
     m_pRangeNotice->hide();
 }
@@ -112,6 +111,8 @@ void CMainFrame::OnFitRanges()
     fittedStability.LeftDefaults = fittedStability.LeftDefaults || leaveStability;
     m_settings.m_throughput = fittedThroughput;
     m_settings.m_stability = fittedStability;
+    // The survey being measured takes the fitted scale with the user.
+    m_pMapView->SetSurveyColourScale(UserColourScale(m_settings));
     ApplyMeasures();
     m_pMapView->RenderMap();
 }

@@ -52,7 +52,8 @@ exit_wavemap
 dump=$("$survey_tool" dump --json "$survey") || fail "survey-tool could not read $survey"
 echo "$dump"
 mapfile -t names < <(grep -o '"name":"P[0-9]"' <<<"$dump" | cut -d'"' -f4)
-mapfile -t rates < <(grep -o '"throughput":-\?[0-9]*' <<<"$dump" | cut -d: -f2)
+# Numbers only: the colour scale's "throughput" object is no point.
+mapfile -t rates < <(grep -o '"throughput":-\?[0-9][0-9]*' <<<"$dump" | cut -d: -f2)
 [ "${#names[@]}" -eq 3 ] || fail "expected the points P1, P2, P3, found: ${names[*]}"
 [ "${#rates[@]}" -eq 3 ] || fail "expected three throughput figures, found ${#rates[@]}"
 for i in 0 1 2; do

@@ -1,6 +1,7 @@
 // Writes the demonstration floor plan "scan.bmp" and its survey "TestData.dat" into a folder:
 //   make-demo-data survey/resources/data
-// The survey is written by the program's own writer, so it is always in the current layout.
+// The survey is written by the program's own writer, so it is always in the current layout, and
+// carries the plan's scale, a colour scale fitting its figures and its site facts.
 
 #include <array>
 #include <cmath>
@@ -215,6 +216,14 @@ void FillSurvey(SurveyDocument& document)
     }
     document.AppendSurvey(first);
     document.AppendSurvey(second);
+
+    // The plan is drawn at 2.5 cm per pixel; the colours span what these walks measured, so
+    // the map shows the weak rooms in red whoever's defaults open it.
+    document.m_extras.m_fPixelsPerMetre = 40.0;
+    document.m_extras.m_colourScale = SurveyColourScale{{0, 200, 70, 160}, {-40, 0, -25, -8}};
+    document.m_extras.m_site = {"Demonstration Office", "Ground floor", "Wavemap tutorial",
+                                "Wavemap demo-data tool",
+                                "Two walks, one per access point, on the same floor."};
 }
 
 } // namespace

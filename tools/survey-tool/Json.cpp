@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include <charconv>
+
 #include <cstdio>
 
 JsonWriter& JsonWriter::BeginObject()
@@ -53,6 +55,16 @@ JsonWriter& JsonWriter::Number(std::int64_t value)
 {
     BeforeValue();
     m_text += std::to_string(value);
+    m_bNeedComma = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Real(double value)
+{
+    BeforeValue();
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    m_text.append(text, result.ptr);
     m_bNeedComma = true;
     return *this;
 }

@@ -15,6 +15,8 @@ public:
     // `utf8` must be valid UTF-8.
     JsonWriter& String(std::string_view utf8);
     JsonWriter& Number(std::int64_t value);
+    // The shortest text that reads back as `value`, which must be finite.
+    JsonWriter& Real(double value);
 
     const std::string& Text() const { return m_text; }
 

@@ -38,7 +38,8 @@ GaugeRange RangeOf(const MeasureSettings& measure)
     return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
 }
 
-QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode)
+QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode,
+              const SurveyColourScale& colours)
 {
     std::list<MapPoint> accessPoints(contents.m_accessPoints.begin(),
                                      contents.m_accessPoints.end());
@@ -47,9 +48,9 @@ QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode)
     scene.canvas = plan.IsEmpty() ? QSize(contents.m_nWidth, contents.m_nHeight)
                                   : QSize(plan.Width(), plan.Height());
     scene.displayMode = displayMode;
-    scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode),
-                                  RangeOf(MeasureSettings::BuiltInThroughput()),
-                                  RangeOf(MeasureSettings::BuiltInStability()));
+    scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode), colours.m_throughput,
+                                  colours.m_stability);
+    scene.pixelsPerMetre = contents.m_extras.m_fPixelsPerMetre;
     for (Survey& survey : contents.m_surveys) {
         BuildColourMesh(survey);
         scene.surveyList.push_back({&survey, true});
@@ -104,7 +105,7 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
                   << " cannot be drawn; sides from 1 to " << kMaxSide << " can.\n";
         return kExitFailure;
     }
-    QImage image = Render(copy, plan, options.displayMode);
+    QImage image = Render(copy, plan, options.displayMode, options.colours);
     if (options.width) {
         image = image.scaledToWidth(*options.width, Qt::SmoothTransformation);
     }
@@ -116,8 +117,15 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     return 0;
 }
 
+SurveyColourScale FileColourScale(const SurveyFileContents& contents)
+{
+    return contents.m_extras.m_colourScale.value_or(
+        SurveyColourScale{RangeOf(MeasureSettings::BuiltInThroughput()),
+                          RangeOf(MeasureSettings::BuiltInStability())});
+}
+
 int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
-                   const std::string& outPath)
+                   const std::string& outPath, const SurveyColourScale& colours)
 {
     const OffscreenApp app;
     CDib plan;
@@ -138,8 +146,10 @@ int WriteReportPdf(const SurveyFileContents& contents, const std::string& survey
     report.surveys = contents.m_surveys;
     report.currentSurvey = static_cast<int>(report.surveys.size()) - 1;
     report.accessPoints.assign(contents.m_accessPoints.begin(), contents.m_accessPoints.end());
-    report.throughput = RangeOf(MeasureSettings::BuiltInThroughput());
-    report.stability = RangeOf(MeasureSettings::BuiltInStability());
+    report.throughput = colours.m_throughput;
+    report.stability = colours.m_stability;
+    report.pixelsPerMetre = contents.m_extras.m_fPixelsPerMetre;
+    report.site = contents.m_extras.m_site;
     report.pageSize = ReportPageSize(QLocale::system());
     const QByteArray pdf = std::get<QByteArray>(WriteSurveyReport(report, {}));
     const auto failure = WriteFileAtomically(

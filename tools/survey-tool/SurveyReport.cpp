@@ -1,5 +1,8 @@
 #include "SurveyReport.h"
 
+#include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "Json.h"
@@ -87,6 +90,143 @@ const char* Plural(std::size_t count)
     return count == 1 ? "" : "s";
 }
 
+// Control characters (a line break in the notes, an escape) would break the line or reach the
+// terminal: each becomes a space.
+std::string PrintableLine(std::string text)
+{
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+std::string JsonKey(const char* label)
+{
+    std::string key(label);
+    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    return key;
+}
+
+std::string Metres(std::int32_t pixels, double pixelsPerMetre)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", pixels / pixelsPerMetre);
+    return text;
+}
+
+std::string RangeText(const GaugeRange& range)
+{
+    return std::to_string(range.RangeMin) + " to " + std::to_string(range.RangeMax) +
+           " KB/s, red at or below " + std::to_string(range.ThresholdMin) + ", green at or above " +
+           std::to_string(range.ThresholdMax);
+}
+
+std::string RealText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// The extension lines of `info`: every block's type and size, then what the known ones say.
+void InfoExtensions(std::ostream& out, const SurveyFileContents& contents)
+{
+    const std::vector<ExtensionPayload> payloads = EncodeExtras(contents.m_extras);
+    if (payloads.empty() && contents.m_extensionProblems.empty()) {
+        return;
+    }
+    out << "Extensions: " << payloads.size() << '\n';
+    for (const ExtensionPayload& payload : payloads) {
+        out << "  type " << payload.m_nType << " (" << ExtensionTypeName(payload.m_nType)
+            << "), version " << int(payload.m_nVersion) << ": " << payload.m_bytes.size() << " byte"
+            << Plural(payload.m_bytes.size()) << '\n';
+    }
+    const SurveyExtras& extras = contents.m_extras;
+    if (extras.m_fPixelsPerMetre) {
+        out << "Scale: " << RealText(*extras.m_fPixelsPerMetre) << " px per metre\n";
+    }
+    if (extras.m_colourScale) {
+        out << "Throughput colours: " << RangeText(extras.m_colourScale->m_throughput) << '\n'
+            << "Stability colours: " << RangeText(extras.m_colourScale->m_stability) << '\n';
+    }
+    for (const auto& [label, text] : SiteFactList(extras.m_site)) {
+        if (!text->empty()) {
+            out << label << ": " << PrintableLine(Cp1252ToUtf8(*text)) << '\n';
+        }
+    }
+    for (const ExtensionProblem& problem : contents.m_extensionProblems) {
+        out << "Skipped at byte " << problem.m_nOffset << ": " << problem.m_strReason << '\n';
+    }
+}
+
+void DumpRange(JsonWriter& json, const GaugeRange& range)
+{
+    json.BeginObject()
+        .Key("rangeMin")
+        .Number(range.RangeMin)
+        .Key("rangeMax")
+        .Number(range.RangeMax)
+        .Key("thresholdMin")
+        .Number(range.ThresholdMin)
+        .Key("thresholdMax")
+        .Number(range.ThresholdMax)
+        .EndObject();
+}
+
+// Only a file with extensions gets these keys, so the dump of any other file stays as it was.
+void DumpExtensions(JsonWriter& json, const SurveyFileContents& contents)
+{
+    const std::vector<ExtensionPayload> payloads = EncodeExtras(contents.m_extras);
+    if (payloads.empty() && contents.m_extensionProblems.empty()) {
+        return;
+    }
+    json.Key("extensions").BeginArray();
+    for (const ExtensionPayload& payload : payloads) {
+        json.BeginObject()
+            .Key("type")
+            .Number(payload.m_nType)
+            .Key("name")
+            .String(ExtensionTypeName(payload.m_nType))
+            .Key("version")
+            .Number(payload.m_nVersion)
+            .Key("bytes")
+            .Number(static_cast<std::int64_t>(payload.m_bytes.size()))
+            .EndObject();
+    }
+    json.EndArray();
+    const SurveyExtras& extras = contents.m_extras;
+    if (extras.m_fPixelsPerMetre) {
+        json.Key("pixelsPerMetre").Real(*extras.m_fPixelsPerMetre);
+    }
+    if (extras.m_colourScale) {
+        json.Key("colourScale").BeginObject().Key("throughput");
+        DumpRange(json, extras.m_colourScale->m_throughput);
+        json.Key("stability");
+        DumpRange(json, extras.m_colourScale->m_stability);
+        json.EndObject();
+    }
+    if (!extras.m_site.Empty()) {
+        json.Key("site").BeginObject();
+        for (const auto& [label, text] : SiteFactList(extras.m_site)) {
+            json.Key(JsonKey(label)).String(Cp1252ToUtf8(*text));
+        }
+        json.EndObject();
+    }
+    json.Key("skipped").BeginArray();
+    for (const ExtensionProblem& problem : contents.m_extensionProblems) {
+        json.BeginObject()
+            .Key("offset")
+            .Number(static_cast<std::int64_t>(problem.m_nOffset))
+            .Key("reason")
+            .String(problem.m_strReason)
+            .EndObject();
+    }
+    json.EndArray();
+}
+
 // The chosen survey, or all of them, each with its mesh built.
 std::vector<Survey> MeshedSurveys(const SurveyFileContents& contents,
                                   std::optional<std::size_t> survey)
@@ -122,6 +262,7 @@ std::string InfoText(const SurveyFileContents& contents)
         out << "  " << Shown(point.m_strName) << ": " << AddressText(point) << " at (" << point.m_x
             << ", " << point.m_y << ")\n";
     }
+    InfoExtensions(out, contents);
     return out.str();
 }
 
@@ -151,7 +292,9 @@ std::string DumpJson(const SurveyFileContents& contents)
     for (const MapPoint& point : contents.m_accessPoints) {
         DumpAccessPoint(json, point);
     }
-    json.EndArray().EndObject();
+    json.EndArray();
+    DumpExtensions(json, contents);
+    json.EndObject();
     return json.Text() + '\n';
 }
 
@@ -159,13 +302,20 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
 {
     const auto text = toTerminal ? Shown : Cp1252ToUtf8;
     std::ostringstream out;
-    out << "survey,name,location,time,throughput,stability,x,y\r\n";
+    // With a scale, positions in metres follow, in centimetres' precision.
+    const std::optional<double> scale = contents.m_extras.m_fPixelsPerMetre;
+    out << "survey,name,location,time,throughput,stability,x,y" << (scale ? ",x_m,y_m" : "")
+        << "\r\n";
     for (const Survey& survey : contents.m_surveys) {
         const std::string surveyName = CsvField(text(survey.m_strName));
         for (const MapPoint& p : survey.m_points) {
             out << surveyName << ',' << CsvField(text(p.m_strName)) << ','
                 << CsvField(text(p.m_strLocation)) << ',' << p.m_tLogged << ',' << p.m_nThroughput
-                << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y << "\r\n";
+                << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y;
+            if (scale) {
+                out << ',' << Metres(p.m_x, *scale) << ',' << Metres(p.m_y, *scale);
+            }
+            out << "\r\n";
         }
     }
     return out.str();

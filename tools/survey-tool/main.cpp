@@ -39,10 +39,15 @@ const char* const kUsage =
     "                                     opening the file, as a PNG picture W pixels wide\n"
     "                                     (default: the map's own size); the floor plan is\n"
     "                                     looked for at its stored path, then beside FILE\n"
-    "  report FILE --out PDF              a PDF report: the throughput and stability maps with\n"
-    "                                     their colour legends, every sample point and access\n"
-    "                                     point; A4, or Letter where the locale measures in\n"
-    "                                     inches\n"
+    "  report FILE --out PDF              a PDF report: the site, the throughput and\n"
+    "                                     stability maps with their colour legends, every\n"
+    "                                     sample point and access point; A4, or Letter where\n"
+    "                                     the locale measures in inches\n"
+    "\n"
+    "render and report draw with the file's own colour scale, or the built-in one for a\n"
+    "file without; these replace a measure's scale:\n"
+    "  --throughput MIN,MAX,RED,GREEN     gauge range MIN to MAX KB/s, red at or below RED,\n"
+    "  --stability MIN,MAX,RED,GREEN      green at or above GREEN\n"
     "\n"
     "Options:\n"
     "  --help                             show this text\n"
@@ -59,6 +64,8 @@ struct CommandLine {
     std::string out;
     std::optional<int> mode;
     std::optional<int> width;
+    std::optional<GaugeRange> throughput;
+    std::optional<GaugeRange> stability;
 };
 
 constexpr int kMaxPictureWidth = 16384;
@@ -88,6 +95,27 @@ std::optional<int> ParseIndex(const std::string& text)
         return std::nullopt;
     }
     return value;
+}
+
+// Four whole numbers separated by commas, each range in order.
+std::optional<GaugeRange> ParseRange(const std::string& text)
+{
+    std::int32_t values[4] = {};
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        const auto [next, error] = std::from_chars(at, end, values[i]);
+        const bool last = i == 3;
+        if (error != std::errc() || (last ? next != end : next == end || *next != ',')) {
+            return std::nullopt;
+        }
+        at = last ? next : next + 1;
+    }
+    const GaugeRange range{values[0], values[1], values[2], values[3]};
+    if (range.RangeMin > range.RangeMax || range.ThresholdMin > range.ThresholdMax) {
+        return std::nullopt;
+    }
+    return range;
 }
 
 // Empty on success, else what was wrong with the arguments.
@@ -120,6 +148,14 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
             }
             line.width = width;
             ++i;
+        } else if (arg == "--throughput" || arg == "--stability") {
+            const auto range = i + 1 < args.size() ? ParseRange(args[i + 1]) : std::nullopt;
+            if (!range) {
+                return arg + " needs MIN,MAX,RED,GREEN: four whole numbers, MIN at most MAX and "
+                             "RED at most GREEN.";
+            }
+            (arg == "--throughput" ? line.throughput : line.stability) = range;
+            ++i;
         } else if (arg.rfind("--", 0) == 0 || !line.file.empty()) {
             return "unexpected argument '" + arg + "'.";
         } else {
@@ -136,6 +172,9 @@ std::string Parse(const std::vector<std::string>& args, CommandLine& line)
     const bool report = line.command == "report";
     if (!render && (line.mode || line.width)) {
         return "--mode and --width apply only to the render command.";
+    }
+    if (!render && !report && (line.throughput || line.stability)) {
+        return "--throughput and --stability apply only to the render and report commands.";
     }
     if (!render && !report && !line.out.empty()) {
         return "--out applies only to the render and report commands.";
@@ -165,7 +204,12 @@ std::optional<SurveyFileContents> Load(const std::string& path)
                   << error->m_strReason << ", at byte " << error->m_nOffset << ").\n";
         return std::nullopt;
     }
-    return std::get<SurveyFileContents>(std::move(result));
+    auto& contents = std::get<SurveyFileContents>(result);
+    for (const ExtensionProblem& problem : contents.m_extensionProblems) {
+        std::cerr << "survey-tool: " << path << ": skipped an extension block at byte "
+                  << problem.m_nOffset << " (" << problem.m_strReason << ").\n";
+    }
+    return std::move(contents);
 }
 
 // What the command is doing, so that running out of memory can be reported where it happened.
@@ -202,11 +246,15 @@ int Run(const CommandLine& line, std::string& doing)
                           std::to_string(contents->m_surveys.size()) + " survey(s).");
     }
     doing = WorkOf(line);
+    SurveyColourScale colours = FileColourScale(*contents);
+    colours.m_throughput = line.throughput.value_or(colours.m_throughput);
+    colours.m_stability = line.stability.value_or(colours.m_stability);
     if (line.command == "render") {
-        return WriteMapPicture(*contents, {line.file, line.out, line.mode.value_or(1), line.width});
+        return WriteMapPicture(*contents,
+                               {line.file, line.out, line.mode.value_or(1), line.width, colours});
     }
     if (line.command == "report") {
-        return WriteReportPdf(*contents, line.file, line.out);
+        return WriteReportPdf(*contents, line.file, line.out, colours);
     }
     if (line.command == "mesh") {
         std::optional<std::size_t> survey;

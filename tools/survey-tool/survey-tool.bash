@@ -9,7 +9,7 @@ _survey_tool()
             local pattern='!*.png'
             [ "${COMP_WORDS[1]}" = report ] && pattern='!*.pdf'
             compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X "$pattern" -- "$cur"; compgen -d -- "$cur"); return ;;
-        --survey | --width) return ;;
+        --survey | --width | --throughput | --stability) return ;;
     esac
     if [ "$COMP_CWORD" -eq 1 ]; then
         mapfile -t COMPREPLY < <(compgen -W "info dump mesh csv render report --help --version" -- "$cur")
@@ -19,8 +19,8 @@ _survey_tool()
     case ${COMP_WORDS[1]} in
         dump) options="--json" ;;
         mesh) options="--survey --json" ;;
-        render) options="--out --mode --width" ;;
-        report) options="--out" ;;
+        render) options="--out --mode --width --throughput --stability" ;;
+        report) options="--out --throughput --stability" ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

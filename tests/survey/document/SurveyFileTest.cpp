@@ -6,16 +6,6 @@
 
 namespace {
 
-const SurveyFileContents& Contents(const SurveyFileResult& result)
-{
-    if (const auto* error = std::get_if<SurveyFileError>(&result)) {
-        ADD_FAILURE() << "refused: " << error->m_strReason << " at " << error->m_nOffset;
-        static const SurveyFileContents empty;
-        return empty;
-    }
-    return std::get<SurveyFileContents>(result);
-}
-
 TEST(SurveyFileTest, WorkedExampleIsWrittenToTheExactBytes)
 {
     SurveyDocument document;

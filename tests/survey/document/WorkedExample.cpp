@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "survey/document/SurveyDocument.h"
 
 void FillWorkedExample(SurveyDocument& document)
@@ -51,4 +53,14 @@ void PutText(std::vector<std::uint8_t>& out, const char* text)
     const std::size_t length = std::strlen(text);
     PutLe32(out, static_cast<std::int32_t>(length));
     out.insert(out.end(), text, text + length);
+}
+
+const SurveyFileContents& Contents(const SurveyFileResult& result)
+{
+    if (const auto* error = std::get_if<SurveyFileError>(&result)) {
+        ADD_FAILURE() << "refused: " << error->m_strReason << " at " << error->m_nOffset;
+        static const SurveyFileContents empty;
+        return empty;
+    }
+    return std::get<SurveyFileContents>(result);
 }

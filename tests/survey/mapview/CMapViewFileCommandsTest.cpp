@@ -425,3 +425,33 @@ TEST_F(MapViewFileCommandsTest, AFailedStartupOpenKeepsTheRememberedFile)
 }
 
 } // namespace
+
+TEST_F(MapViewFileCommandsTest, PropertiesKeepTheSiteFactsAsOneUndoStepAndInTheFile)
+{
+    QStringList shownFacts;
+    const QStringList typed = {"Head office", "2nd floor", "Café Ltd", "J. Smith", "North wing"};
+    prompts.onDialog = [&](QDialog& dialog) {
+        auto& details = dynamic_cast<CSurveyDetailsDlg&>(dialog);
+        shownFacts.clear();
+        for (std::size_t i = 0; i < 5; ++i) {
+            shownFacts << details.SiteFactEdit(i).text();
+            details.SiteFactEdit(i).setText(typed[static_cast<qsizetype>(i)]);
+        }
+        // A fact is bounded as the file keeps it.
+        EXPECT_EQ(details.SiteFactEdit(0).maxLength(), 255);
+        details.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return details.result() == QDialog::Accepted;
+    };
+    view->Action(ID_FILE_PROPERTIES)->trigger();
+    EXPECT_EQ(shownFacts, QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(view->Document().m_extras.m_site.m_strCustomer, "Caf\xe9 Ltd");
+    view->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_TRUE(view->Document().m_extras.m_site.Empty());
+    view->Action(ID_EDIT_REDO)->trigger();
+
+    const QString path = Path("site.dat");
+    ASSERT_TRUE(view->Document().SaveSurveyFile(Bytes(path), *view));
+    ASSERT_TRUE(view->LoadSurveyFile(path));
+    view->Action(ID_FILE_PROPERTIES)->trigger();
+    EXPECT_EQ(shownFacts, typed);
+}

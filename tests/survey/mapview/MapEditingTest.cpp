@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "ViewCollaborators.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSampleDlg.h"
+#include "survey/mapview/CSetScaleDlg.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/EditCursors.h"
 #include "survey/mesh/ColourMesh.h"
@@ -410,6 +412,16 @@ TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
     EXPECT_EQ(point.m_nThroughput, before.m_nThroughput);
     EXPECT_EQ(Current().m_points.size(), 1u);
     EXPECT_TRUE(Document().m_bModified);
+
+    // With a scale the position is told in metres as well.
+    view->SetPlanScale(40.0);
+    QString position;
+    prompts.onDialog = [&position](QDialog& dialog) {
+        position = dialog.findChild<QLabel*>("1086")->text();
+        return false;
+    };
+    view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
+    EXPECT_EQ(position, "70 x 80 (x 1.75 m, y 2.00 m)");
 }
 
 TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
@@ -538,3 +550,59 @@ TEST_F(MapEditingTest, EditModeChoosesTheCursorOverEmptyMap)
 }
 
 } // namespace
+
+TEST_F(MapEditingTest, SetScaleTakesTheLineDrawnAndItsLengthAsOneUndoStep)
+{
+    Show({800, 600}, {900, 700});
+    AddSample(50, 50);
+    QString position;
+    QObject::connect(view.get(), &CMapView::CursorPositionChanged,
+                     [&position](const QString& text) { position = text; });
+    SendMouse(Client(), QEvent::MouseMove, {200, 100}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(position, "");
+
+    view->Action(ID_EDIT_SET_SCALE)->trigger();
+    ASSERT_TRUE(view->IsDrawingScaleLine());
+    double linePixels = 0;
+    prompts.onDialog = [&linePixels](QDialog& dialog) {
+        auto& setScale = dynamic_cast<CSetScaleDlg&>(dialog);
+        setScale.UnitCombo().setCurrentIndex(0);
+        setScale.LengthEdit().setText("12.5");
+        linePixels = 500;
+        EXPECT_EQ(setScale.Scale(), 40.0);
+        return true;
+    };
+    // A 300 by 400 pixel line is 500 pixels long; the sample under its start stays put.
+    Press({50, 50});
+    DragTo({350, 450});
+    Release({350, 450});
+    EXPECT_EQ(linePixels, 500);
+    EXPECT_FALSE(view->IsDrawingScaleLine());
+    EXPECT_EQ(Document().m_extras.m_fPixelsPerMetre, 40.0);
+    EXPECT_EQ(Current().m_points.front().m_x, 50);
+    EXPECT_TRUE(Document().m_bModified);
+
+    Press({50, 50});
+    Release({50, 50});
+    ASSERT_EQ(Document().m_pSelection, &Current().m_points.front());
+    SendMouse(Client(), QEvent::MouseMove, {200, 130}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(position, "x 5.00 m, y 3.25 m; 4.25 m to the selected point");
+
+    view->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_FALSE(Document().m_extras.m_fPixelsPerMetre);
+}
+
+TEST_F(MapEditingTest, EscapeOrAClickWithoutALineSetsNoScale)
+{
+    Show({800, 600}, {900, 700});
+    view->Action(ID_EDIT_SET_SCALE)->trigger();
+    SendKey(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->IsDrawingScaleLine());
+
+    view->Action(ID_EDIT_SET_SCALE)->trigger();
+    Press({100, 100});
+    Release({101, 101});
+    EXPECT_EQ(prompts.dialogsRun, 0);
+    EXPECT_FALSE(Document().m_extras.m_fPixelsPerMetre);
+    EXPECT_FALSE(Document().m_bModified);
+}

@@ -100,8 +100,9 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
               QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
                            "&Properties...", "-", "Export Map &Image...", "Export &Report...", "-",
                            "&1", "-", "E&xit\tAlt+F4"}));
-    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Save &Mode",
-                                         "Add &Access Point", "Add &Sample Point"}));
+    EXPECT_EQ(MenuTexts(1),
+              QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Save &Mode",
+                           "Add &Access Point", "Add &Sample Point", "-", "Set S&cale..."}));
     EXPECT_EQ(MenuTexts(2), QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge",
                                          "&Stability Gauge", "S&urvey Bar", "Status &Bar", "-",
                                          "Fit &ranges to this link", "S&ettings..."}));

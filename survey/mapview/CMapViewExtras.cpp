@@ -1,0 +1,68 @@
+// What the survey keeps beyond the layout's fields: its own colour scale, its scale in metres
+// and its site facts.
+#include <QFile>
+
+#include "survey/mapview/CMapView.h"
+#include "survey/mapview/ViewLog.h"
+#include "survey/settings/AppSettings.h"
+
+namespace {
+
+// Steps of a dragged gauge range merge into one.
+constexpr int kDraggedColourScale = 1;
+
+} // namespace
+
+SurveyColourScale UserColourScale(const AppSettings& settings)
+{
+    return {RangeOf(settings.m_throughput), RangeOf(settings.m_stability)};
+}
+
+GaugeRange CMapView::SurveyRange(MeasureKind kind) const
+{
+    if (const auto& scale = m_document.m_extras.m_colourScale) {
+        return kind == MeasureKind::Throughput ? scale->m_throughput : scale->m_stability;
+    }
+    return RangeOf(m_settings.Measure(kind));
+}
+
+void CMapView::SetSurveyColourScale(const SurveyColourScale& scale, bool dragged)
+{
+    if (m_document.m_extras.m_colourScale == scale) {
+        return;
+    }
+    DocumentSnapshot before = Snapshot();
+    m_document.m_extras.m_colourScale = scale;
+    PushStep(tr("Colour Scale"), std::move(before), true, dragged ? kDraggedColourScale : -1);
+    Q_EMIT ColourScaleChanged();
+    RenderMap();
+}
+
+// A new survey is made with the user's current colour scale.
+void CMapView::StartExtras()
+{
+    m_document.m_extras = {};
+    m_document.m_extras.m_colourScale = UserColourScale(m_settings);
+    Q_EMIT ColourScaleChanged();
+}
+
+void CMapView::NoteOpenedColourScale()
+{
+    Q_EMIT ColourScaleChanged();
+    const auto& scale = m_document.m_extras.m_colourScale;
+    if (scale && *scale != UserColourScale(m_settings)) {
+        Q_EMIT SurveyColourScaleOffered();
+    }
+}
+
+void CMapView::ReportSkippedExtensions(const std::string& path,
+                                       const std::vector<ExtensionProblem>& problems)
+{
+    for (const ExtensionProblem& problem : problems) {
+        qCWarning(lcView) << "skipped part of" << QFile::decodeName(path.c_str()) << "at byte"
+                          << problem.m_nOffset << ":"
+                          << QString::fromStdString(problem.m_strReason);
+    }
+    Q_EMIT StatusNote(tr("%n part(s) of this survey file could not be read and were left out.",
+                         nullptr, static_cast<int>(problems.size())));
+}
