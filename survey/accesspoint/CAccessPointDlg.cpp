@@ -128,7 +128,7 @@ void CAccessPointDlg::OnClientEnded(const std::string& host, const QString& reas
 
 void CAccessPointDlg::ShowSearch()
 {
-    const QString text = QString::fromStdString(m_search.Text());
+    const QString text = QString::fromStdString(PrintableText(m_search.Text()));
     m_pSearch->setText(text);
     m_pSearch->setAccessibleName(text);
 }

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "protocol/PrintableText.h"
-
 namespace {
 
 std::string AccessPoints(std::size_t n)
@@ -45,7 +43,7 @@ std::string ApSearchStatus::Hosts(const std::vector<std::string>& hosts)
 {
     std::string text;
     for (std::size_t i = 0; i < hosts.size() && i < kNamedHosts; ++i)
-        text += (i == 0 ? " (" : ", ") + PrintableText(hosts[i]);
+        text += (i == 0 ? " (" : ", ") + hosts[i];
     if (hosts.size() > kNamedHosts)
         text += ", " + std::to_string(hosts.size() - kNamedHosts) + " more";
     return hosts.empty() ? text : text + ")";
@@ -53,7 +51,7 @@ std::string ApSearchStatus::Hosts(const std::vector<std::string>& hosts)
 
 std::string ApSearchStatus::Text() const
 {
-    const std::string manager = PrintableText(m_managerHost);
+    const std::string& manager = m_managerHost;
     if (!m_managerFailure.empty())
         return "No access-point manager answered at " + manager + " (" + m_managerFailure + ").";
     if (!m_bListed)

@@ -5,7 +5,8 @@
 #include <vector>
 
 // What AP Details' search has come to, as one line under the list: the manager being asked or
-// why it gave nothing, then how many addresses it listed and what became of each.
+// why it gave nothing, then how many addresses it listed and what became of each. The line
+// holds host names as given: whoever shows it cleans it.
 class ApSearchStatus final {
 public:
     // Hosts named one by one in the line; more are counted.

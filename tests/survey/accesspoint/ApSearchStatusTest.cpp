@@ -42,10 +42,4 @@ TEST(ApSearchStatus, SaysWhereTheSearchStandsAndWhatBecameOfEachAddress)
     }
 }
 
-TEST(ApSearchStatus, HostilePartsArePrintedClean)
-{
-    ApSearchStatus status("ap\x1b]0;owned\x07manager");
-    EXPECT_EQ(status.Text().find('\x1b'), std::string::npos) << status.Text();
-}
-
 } // namespace
