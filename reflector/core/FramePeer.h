@@ -21,7 +21,7 @@ public:
     // Microseconds on any steady clock.
     using Clock = std::function<std::uint64_t()>;
 
-    static constexpr std::uint64_t kAnswerBurst = 2 * kMaxProxyFramesInFlight;
+    static constexpr std::uint64_t kAnswerBurst = std::uint64_t{2} * kMaxProxyFramesInFlight;
     // Senders with a rate of their own; a new one beyond these takes the place of the oldest.
     static constexpr std::size_t kMaxSenders = 64;
 

@@ -16,7 +16,7 @@ class SendPolicy final {
 public:
     static constexpr std::uint64_t kGroupFramesPerSecond = 3;
     static constexpr std::uint64_t kGroupBurst = 6;
-    static constexpr std::uint64_t kUnicastBurst = 2 * kMaxProxyFramesInFlight;
+    static constexpr std::uint64_t kUnicastBurst = std::uint64_t{2} * kMaxProxyFramesInFlight;
 
     SendPolicy(const MacAddress& ownMac, std::uint64_t nowUs);
 
