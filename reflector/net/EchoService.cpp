@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <netinet/in.h>
+#include <ranges>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -86,8 +87,8 @@ bool CEchoService::Start(std::string& error)
         m_shared.loops.push_back(m_loops.back().get());
     }
     // The acceptor, loop 0, starts last: it hands connections to the others from the start.
-    for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
-        if (!(*loop)->Start(error)) {
+    for (const auto& loop : std::views::reverse(m_loops)) {
+        if (!loop->Start(error)) {
             Stop();
             return false;
         }
