@@ -26,7 +26,7 @@ public:
     static constexpr std::size_t kReceiveSize = 4096;
     static constexpr std::size_t kPasswordBufferSize = 20;
     // Text held while a step waits for the rest of what it looks for; also the longest reply.
-    static constexpr std::size_t kMaxHeldText = 64 * 1024;
+    static constexpr std::size_t kMaxHeldText = std::size_t{64} * 1024;
     // A reply is whole once nothing more has come for this long; so is a login result that
     // says neither "OK" nor "Password:".
     static constexpr int kQuietMs = 500;
