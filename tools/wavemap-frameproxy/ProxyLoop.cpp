@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{16} * 1024;
 // Frames taken from the socket per wake-up and handed on in one write: one system call per
 // frame fewer at the rates of a fast link.
 constexpr int kReceiveBatch = 32;
