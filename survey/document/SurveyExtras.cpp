@@ -53,7 +53,7 @@ void DecodeKnown(ExtensionType type, ByteReader& in, SurveyExtras& extras)
 {
     switch (type) {
     case ExtensionType::Scale: {
-        const double pixelsPerMetre = std::bit_cast<double>(in.UInt64("scale"));
+        const auto pixelsPerMetre = std::bit_cast<double>(in.UInt64("scale"));
         if (!ValidPixelsPerMetre(pixelsPerMetre)) {
             in.Refuse("a scale outside " + std::to_string(kMinPixelsPerMetre) + " to " +
                       std::to_string(kMaxPixelsPerMetre) + " pixels per metre");

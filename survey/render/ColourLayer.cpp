@@ -11,7 +11,7 @@ LayerRaster PrepareColourLayer(Survey& survey, const ColourScale& scale, QSize c
     }
     survey.m_cxLayer = canvas.width();
     survey.m_cyLayer = canvas.height();
-    return LayerRaster(survey.m_pVertices, survey.m_pTriangles);
+    return {survey.m_pVertices, survey.m_pTriangles};
 }
 
 void DrawColourLayer(const LayerRaster& layer, QImage& target, int alpha, QColor buttonFace,
