@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ranges>
 
 #include "survey/render/PixelMath.h"
 #include "survey/render/WideLoops.h"
@@ -163,7 +164,7 @@ Channels FixedChannels(const Shading& s, double x, double y)
             sum += weights[v] * s.colours[v][ch];
         }
         const double value = std::clamp(sum / s.area, 0.0, 255.0);
-        fixed[ch] = static_cast<std::int32_t>(value * (1 << kFraction) + 0.5);
+        fixed[ch] = static_cast<std::int32_t>(std::lround(value * (1 << kFraction)));
     }
     return fixed;
 }
@@ -368,11 +369,11 @@ LayerRaster::LayerRaster(std::span<const TriVertex> vertices,
                          std::span<const GradientTriangle> triangles)
 {
     m_shadings.reserve(triangles.size());
-    for (auto t = triangles.rbegin(); t != triangles.rend(); ++t) {
+    for (const GradientTriangle& t : std::views::reverse(triangles)) {
         Shading s;
-        if (t->Vertex1 < vertices.size() && t->Vertex2 < vertices.size() &&
-            t->Vertex3 < vertices.size() &&
-            MakeShading(vertices[t->Vertex1], vertices[t->Vertex2], vertices[t->Vertex3], s)) {
+        if (t.Vertex1 < vertices.size() && t.Vertex2 < vertices.size() &&
+            t.Vertex3 < vertices.size() &&
+            MakeShading(vertices[t.Vertex1], vertices[t.Vertex2], vertices[t.Vertex3], s)) {
             m_shadings.push_back(s);
         }
     }

@@ -275,8 +275,8 @@ QImage RenderMapPicture(ReportContents& contents, int displayMode)
 
 QPageSize ReportPageSize(const QLocale& locale)
 {
-    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                             : QPageSize::A4);
+    return {locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                    : QPageSize::A4};
 }
 
 std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& contents,
