@@ -10,8 +10,8 @@ QString LocateDataFile(const QString& name)
     if (QFileInfo(name).isFile()) {
         return name;
     }
-    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                     QStringLiteral("wavemap/") + name);
+    QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                               QStringLiteral("wavemap/") + name);
     if (!installed.isEmpty()) {
         return installed;
     }
