@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <netinet/in.h>
-#include <ranges>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -87,8 +86,8 @@ bool CEchoService::Start(std::string& error)
         m_shared.loops.push_back(m_loops.back().get());
     }
     // The acceptor, loop 0, starts last: it hands connections to the others from the start.
-    for (const auto& loop : std::views::reverse(m_loops)) {
-        if (!loop->Start(error)) {
+    for (std::size_t i = m_loops.size(); i-- > 0;) {
+        if (!m_loops[i]->Start(error)) {
             Stop();
             return false;
         }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <ranges>
 
 #include "survey/render/PixelMath.h"
 #include "survey/render/WideLoops.h"
@@ -369,7 +368,8 @@ LayerRaster::LayerRaster(std::span<const TriVertex> vertices,
                          std::span<const GradientTriangle> triangles)
 {
     m_shadings.reserve(triangles.size());
-    for (const GradientTriangle& t : std::views::reverse(triangles)) {
+    for (std::size_t i = triangles.size(); i-- > 0;) {
+        const GradientTriangle& t = triangles[i];
         Shading s;
         if (t.Vertex1 < vertices.size() && t.Vertex2 < vertices.size() &&
             t.Vertex3 < vertices.size() &&

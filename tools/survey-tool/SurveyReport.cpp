@@ -128,7 +128,7 @@ std::string RealText(double value)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return {text, result.ptr};
 }
 
 // The extension lines of `info`: every block's type and size, then what the known ones say.

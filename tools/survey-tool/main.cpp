@@ -272,9 +272,7 @@ int Run(const CommandLine& line, std::string& doing)
     return std::cout.flush() ? 0 : kExitFileError;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunTool(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
@@ -303,6 +301,20 @@ int main(int argc, char** argv)
             std::cerr << " Choose one survey with --survey.";
         }
         std::cerr << '\n';
+        return kExitFileError;
+    }
+}
+
+} // namespace
+
+// What is not handled nearer its cause ends the run with its message and a failure status.
+// NOLINTNEXTLINE(bugprone-exception-escape): a stream that throws while reporting leaves terminate
+int main(int argc, char** argv)
+{
+    try {
+        return RunTool(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "survey-tool: " << error.what() << '\n';
         return kExitFileError;
     }
 }
