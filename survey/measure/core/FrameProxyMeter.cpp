@@ -100,6 +100,7 @@ void FrameProxyMeter::CountAnswer(std::span<const std::uint8_t> frame)
     m_bHeardSinceTick = true;
     ++m_nFrameCount;
     m_nTotalBytes += frame.size();
+    m_nAnsweredBytes += frame.size();
     if (m_nFrameCount < m_nBurstFrames) {
         m_dwLastFrameTick = m_clock.Now();
         Pump(); // the answer makes room for another frame
@@ -144,7 +145,7 @@ void FrameProxyMeter::Tick()
         return;
     const ::Tick span = TicksSince(m_dwStartTick, *m_dwLastFrameTick);
     if (span != 0)
-        AddSample(m_nTotalBytes / span * m_nDivisor);
+        AddSample(m_nAnsweredBytes / span * m_nDivisor);
     // Answers may have been lost in queues that the larger bound overfilled.
     m_nInFlightBound = std::max(m_nInFlightBound / 2, kFirstFramesInFlight);
     StartFlood(m_abPeerMac);
@@ -176,6 +177,7 @@ void FrameProxyMeter::StartBurst()
 void FrameProxyMeter::ClearBurst()
 {
     m_nTotalBytes = 0;
+    m_nAnsweredBytes = 0;
     m_nFrameCount = 0;
     m_nBurstSent = 0;
     m_nLastAnsweredIndex.reset();

@@ -107,6 +107,9 @@ private:
     MacAddress m_abPeerMac{};
     // 64-bit: at gigabit rates a burst's bytes overflow 32 bits before a stall sample is taken.
     std::uint64_t m_nTotalBytes = 0;
+    // A stalled burst is timed by what came back: its frames still in flight, counted in the
+    // total as they were sent, would make the link look faster the more of them there were.
+    std::uint64_t m_nAnsweredBytes = 0;
     ::Tick m_dwStartTick = 0;
     MicroTick m_burstStartUs = 0;
     std::optional<::Tick> m_dwLastFrameTick;

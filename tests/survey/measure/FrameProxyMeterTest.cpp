@@ -325,8 +325,8 @@ TEST_F(FrameProxyMeterTest, LostAnswerInAGrownBurstStallsAndRestartsAtTheSameSiz
     clock.Advance(FrameProxyMeter::kStallMs + 1);
     proxy.sent.clear();
     m.Tick();
-    // (400 + 399) x 1514 bytes over 399 ms, unhalved.
-    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{3031});
+    // The 399 answers' 1514 bytes over 399 ms: the frames still in flight count for nothing.
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{1514});
     EXPECT_EQ(m.FramesInFlightBound(), 120u) << "halved from 240";
     EXPECT_EQ(proxy.SentMarkers(), Join(kFlood, std::vector<std::uint16_t>(120, kMarkerBurstData)));
     EXPECT_EQ(m.BurstFrames(), 400u);
@@ -364,17 +364,19 @@ TEST_F(FrameProxyMeterTest, AnswersThatDoNotBelongToTheBurstAreNotCounted)
     EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{378});
 }
 
-TEST_F(FrameProxyMeterTest, StalledBurstGivesOneUnhalvedSampleAndARestart)
+// Counting the sent frames too, as the answered sample does, would read 908 here: six times what
+// came back, and the more frames in flight the further off.
+TEST_F(FrameProxyMeterTest, StalledBurstGivesOneSampleOfWhatCameBackAndARestart)
 {
     FrameProxyMeter& m = Discovered();
-    Answers(10, 10); // 75,700 + 15,140 bytes over 100 ms
+    Answers(10, 10); // 15,140 bytes back over 100 ms
     clock.Advance(FrameProxyMeter::kStallMs);
     m.Tick();
     EXPECT_TRUE(display.figures.empty()) << "4000 ms is not yet a stall";
     proxy.sent.clear();
     clock.Advance(1);
     m.Tick();
-    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{908});
+    EXPECT_EQ(Throughputs(), std::vector<std::int32_t>{151});
     EXPECT_EQ(proxy.SentMarkers(), Join(kFlood, BurstMarkers()));
     for (const auto& frame : proxy.sent)
         EXPECT_EQ(DestinationMac(frame), kPeer);
