@@ -57,8 +57,8 @@ frames() {
   python3 - "$@" <<'PY'
 import struct, sys
 out = sys.stdout.buffer
-for spec in sys.argv[1:]:
-    dst, src, count = spec.split(",")
+for frames_wanted in sys.argv[1:]:
+    dst, src, count = frames_wanted.split(",")
     frame = bytearray(1514)
     frame[0:6] = bytes.fromhex(dst.replace(":", ""))
     frame[6:12] = bytes.fromhex(src.replace(":", ""))
