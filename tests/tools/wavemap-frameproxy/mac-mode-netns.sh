@@ -29,7 +29,8 @@ cleanup() {
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
-sleep 0.2
+# The sleeper has its own namespace once its network namespace link differs from ours.
+for _ in $(seq 50); do [ "$(readlink /proc/$holder/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break; sleep 0.05; done
 
 ip link set lo up
 ip link add wmmac-a type veth peer name wmmac-b netns "$holder"
