@@ -57,4 +57,9 @@ std::optional<std::uint16_t> ProxyMarker(std::span<const std::uint8_t> frame);
 bool IsBurstAnswer(std::span<const std::uint8_t> frame);
 
 MacAddress DestinationMac(std::span<const std::uint8_t> frame);
+// A broadcast or multicast address: no single station.
+inline bool IsGroupAddress(const MacAddress& mac)
+{
+    return (mac[0] & 0x01) != 0;
+}
 MacAddress SourceMac(std::span<const std::uint8_t> frame);

@@ -9,7 +9,7 @@ bool FramePeer::Answerable(std::span<const std::uint8_t> frame)
     return frame.size() == kProxyFrameSize && marker &&
            frame[kProxyTypeOffset] == kProxyFrameType &&
            (*marker == kMarkerDiscovery || *marker == kMarkerBurstData) &&
-           (SourceMac(frame)[0] & 0x01) == 0;
+           !IsGroupAddress(SourceMac(frame));
 }
 
 void FramePeer::OnFrame(std::span<const std::uint8_t> frame)

@@ -13,7 +13,7 @@ std::optional<FrameRefusal> SendPolicy::Check(std::span<const std::uint8_t> fram
 {
     if (!MayLeave(frame, m_ownMac))
         return FrameRefusal::NotOwnMacModeFrame;
-    const bool group = (DestinationMac(frame)[0] & 0x01) != 0;
+    const bool group = IsGroupAddress(DestinationMac(frame));
     if (group && !m_group.Take(nowUs))
         return FrameRefusal::GroupRate;
     if (!group && !m_unicast.Take(nowUs))

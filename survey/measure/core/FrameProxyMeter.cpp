@@ -67,7 +67,7 @@ bool FrameProxyMeter::IsDiscoveryAnswer(std::span<const std::uint8_t> frame) con
 {
     return frame.size() >= kProxyAnswerMinSize && frame[kProxyTypeOffset] == kProxyFrameType &&
            ProxyMarker(frame) == kMarkerDiscovery && DestinationMac(frame) == m_abMac &&
-           (SourceMac(frame)[0] & 0x01) == 0;
+           !IsGroupAddress(SourceMac(frame));
 }
 
 // An answer that echoes a number answers a frame of this burst after the last one answered;
