@@ -17,6 +17,21 @@ std::vector<std::uint8_t> Answer(std::uint16_t marker, const MacAddress& from = 
     return {frame.begin(), frame.end()};
 }
 
+// A wired computer's control whose meter has found its peer.
+class DiscoveredMacModeControl : public ::testing::Test {
+protected:
+    DiscoveredMacModeControl()
+    {
+        control.OnMacWatch();
+        proxy.Deliver(Answer(kMarkerDiscovery));
+    }
+
+    FakeClock clock;
+    FakeFrameProxy proxy;
+    RecordingDisplay display;
+    MacModeControl control{clock, proxy, display, false};
+};
+
 TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
 {
     FakeClock clock;
@@ -55,14 +70,8 @@ TEST(MacModeControl, WatchShowsTheMeterAndRestartsItWhenItStopped)
 
 // A sample that stays away while the peer still answers (a burst that outlasts its time) is
 // no measurement of now either.
-TEST(MacModeControl, FiguresGoStaleWhenSamplesStopAndResetWaitsForTheNext)
+TEST_F(DiscoveredMacModeControl, FiguresGoStaleWhenSamplesStopAndResetWaitsForTheNext)
 {
-    FakeClock clock;
-    FakeFrameProxy proxy;
-    RecordingDisplay display;
-    MacModeControl control(clock, proxy, display, false);
-    control.OnMacWatch();
-    proxy.Deliver(Answer(kMarkerDiscovery));
     for (int i = 0; i < 50; ++i) {
         clock.Advance(4);
         proxy.Deliver(Answer(kMarkerBurstData));
@@ -101,14 +110,8 @@ TEST(MacModeControl, WatchKeepsTryingWhileTheProxyCannotServe)
     EXPECT_EQ(display.links, (std::vector<LinkState>(3, LinkState{false, false, false})));
 }
 
-TEST(MacModeControl, APeerThatForgesAnswersIsSaidUntilTheFiguresAreLiveAgain)
+TEST_F(DiscoveredMacModeControl, APeerThatForgesAnswersIsSaidUntilTheFiguresAreLiveAgain)
 {
-    FakeClock clock;
-    FakeFrameProxy proxy;
-    RecordingDisplay display;
-    MacModeControl control(clock, proxy, display, false);
-    control.OnMacWatch();
-    proxy.Deliver(Answer(kMarkerDiscovery));
     constexpr MacAddress kForger{0x02, 0, 0, 0, 0, 0x66};
     for (std::uint32_t i = 0; i <= FrameProxyMeter::kMaxUnsolicited; ++i)
         proxy.Deliver(Answer(kMarkerBurstData, kForger));
