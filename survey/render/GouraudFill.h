@@ -82,6 +82,8 @@ public:
 
     void Rasterise(QSize canvas, int firstRow, int lastRow, LayerCoverage& coverage,
                    ILayerSink& sink) const;
+    // Every pixel is background: no mesh yet, or triangles without area.
+    bool CoversNothing() const { return m_shadings.empty(); }
 
 private:
     std::vector<TriangleShading> m_shadings; // the last triangle first

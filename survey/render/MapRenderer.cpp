@@ -22,6 +22,9 @@ constexpr int kBlendAlpha = 128;
 constexpr int kOpaque = 255;
 constexpr int kLabelPixelSize = 11;
 constexpr int kBandRows = 16;
+// Half-strength blends of one colour settle within this many: every 8-bit channel then holds a
+// value the next blend leaves as it is.
+constexpr int kSettlingBlends = 8;
 
 void CopyFloorPlan(const MapScene& scene, QImage& backBuffer)
 {
@@ -178,18 +181,35 @@ void MapRenderer::DrawLayerByLayer(const MapScene& scene, const std::vector<Laye
     const int width = scene.canvas.width();
     const int height = scene.canvas.height();
     const QRgb grey = kColourMapBase.rgb();
+    const std::vector<const Layer*> drawn = LayersThatChangePixels(layers);
     for (int first = 0; first < height; first += kBandRows) {
         const int last = std::min(first + kBandRows, height) - 1;
         for (int y = first; y <= last; ++y) {
             auto* row = reinterpret_cast<QRgb*>(m_combined.scanLine(y));
             std::fill(row, row + width, grey);
         }
-        for (const Layer& layer : layers) {
-            DrawColourLayer(layer.raster, m_combined, layer.alpha, scene.buttonFace, m_coverage,
+        for (const Layer* layer : drawn) {
+            DrawColourLayer(layer->raster, m_combined, layer->alpha, scene.buttonFace, m_coverage,
                             first, last);
         }
         AndRows(backBuffer, base, first, last);
     }
+}
+
+// Surveys whose meshes are still being built are all background: on opening a file of thousands
+// of surveys, drawing each of them once more would cost as much as the finished map.
+std::vector<const MapRenderer::Layer*>
+MapRenderer::LayersThatChangePixels(const std::vector<Layer>& layers)
+{
+    std::vector<const Layer*> drawn;
+    int settling = 0;
+    for (const Layer& layer : layers) {
+        settling = layer.raster.CoversNothing() && layer.alpha == kBlendAlpha ? settling + 1 : 0;
+        if (settling <= kSettlingBlends) {
+            drawn.push_back(&layer);
+        }
+    }
+    return drawn;
 }
 
 // The combined colour map ANDed onto the base: dark floor-plan lines stay dark.

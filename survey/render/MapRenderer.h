@@ -67,6 +67,7 @@ private:
                      QImage& backBuffer);
     void DrawLayerByLayer(const MapScene& scene, const std::vector<Layer>& layers,
                           const QImage& base, QImage& backBuffer);
+    static std::vector<const Layer*> LayersThatChangePixels(const std::vector<Layer>& layers);
     void AndRows(QImage& backBuffer, const QImage& base, int first, int last) const;
 
     QImage m_combined;

@@ -89,6 +89,7 @@ struct StackCase {
     int checkedMask; // bit i: survey i is checked
     int current;     // index of the current survey, -1 for none
     ColourMode mode;
+    int meshless = 0; // bit i: survey i has no mesh yet
 };
 
 TEST(LayerStack, StackedInOnePassMatchesDrawingLayerByLayer)
@@ -102,6 +103,10 @@ TEST(LayerStack, StackedInOnePassMatchesDrawingLayerByLayer)
         {"mode None: plain white meshes", 3, 5, 1, ColourMode::None},
         {"more than one pass stacks", 6, 63, 3, ColourMode::Throughput},
         {"none checked, no current: grey", 2, 0, -1, ColourMode::Throughput},
+        {"a long run still without meshes", 14, 0x3fff, 13, ColourMode::Throughput, 0xffe},
+        {"runs of three, seven around an unchecked one, and nine", 22, 0x3fffdf, -1,
+         ColourMode::Stability, 0x3feff7},
+        {"none meshed yet", 12, 0xfff, 5, ColourMode::Both, 0xfff},
     };
     std::mt19937 random(3);
     std::uniform_int_distribution<int> points(3, 12);
@@ -110,6 +115,10 @@ TEST(LayerStack, StackedInOnePassMatchesDrawingLayerByLayer)
             std::vector<Survey> surveys;
             for (int i = 0; i < c.surveys; ++i) {
                 surveys.push_back(RandomSurvey(random, points(random)));
+                if (((c.meshless >> i) & 1) != 0) {
+                    surveys.back().m_pVertices.clear();
+                    surveys.back().m_pTriangles.clear();
+                }
             }
             const CDib plan = NoisyPlan(random, kCanvas);
             MapScene scene;
