@@ -123,23 +123,21 @@ std::optional<GaugeRange> ParseRange(const std::string& text)
     return range;
 }
 
-const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
-                               QStringLiteral("show this text"));
-const QCommandLineOption kVersion({QStringLiteral("v"), QStringLiteral("version")},
-                                  QStringLiteral("show the version"));
-const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("JSON"));
-const QCommandLineOption kSurvey(QStringLiteral("survey"), QStringLiteral("survey"),
-                                 QStringLiteral("INDEX"));
-const QCommandLineOption kOut(QStringLiteral("out"), QStringLiteral("output"),
-                              QStringLiteral("FILE"));
-const QCommandLineOption kMode(QStringLiteral("mode"), QStringLiteral("mode"),
-                               QStringLiteral("MODE"));
-const QCommandLineOption kWidth(QStringLiteral("width"), QStringLiteral("width"),
-                                QStringLiteral("W"));
-const QCommandLineOption kThroughput(QStringLiteral("throughput"), QStringLiteral("range"),
-                                     QStringLiteral("RANGE"));
-const QCommandLineOption kStability(QStringLiteral("stability"), QStringLiteral("range"),
-                                    QStringLiteral("RANGE"));
+// The usage text above tells the options, so they carry no help of their own.
+QCommandLineOption ValueOption(const QString& name)
+{
+    return {name, QString(), name.toUpper()};
+}
+
+const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption kVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+const QCommandLineOption kJson(QStringLiteral("json"));
+const QCommandLineOption kSurvey = ValueOption(QStringLiteral("survey"));
+const QCommandLineOption kOut = ValueOption(QStringLiteral("out"));
+const QCommandLineOption kMode = ValueOption(QStringLiteral("mode"));
+const QCommandLineOption kWidth = ValueOption(QStringLiteral("width"));
+const QCommandLineOption kThroughput = ValueOption(QStringLiteral("throughput"));
+const QCommandLineOption kStability = ValueOption(QStringLiteral("stability"));
 
 std::string ValueOf(const QCommandLineParser& parser, const QCommandLineOption& option)
 {
