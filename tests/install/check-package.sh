@@ -48,7 +48,8 @@ for package in echomat wavemap; do
   # Manual pages are compressed; nothing enables a unit.
   refuse "$package contents" "${!contents}" "/man/man1/[^ ]*\.1$" "wants/"
   if command -v lintian >/dev/null; then
-    lint=$(lintian --fail-on none "$deb" 2>&1)
+    lint=$(lintian --fail-on none "$deb" 2>"$out/lintian.err") ||
+      fail "lintian could not check $package: $(cat "$out/lintian.err")"
     refuse "lintian $package" "$lint" "^[EW]: "
     echo "lintian $package: ${lint:-clean}"
   fi
