@@ -89,7 +89,6 @@ int main(int argc, char** argv)
 {
     const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(WAVEMAP_VERSION));
 
     const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     if (const auto code = AnswerCommandLine(commandLine))

@@ -32,7 +32,6 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.wavemapsuite.Echomat"));
     const QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("echomat"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(WAVEMAP_VERSION));
 
     const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     if (const auto code = AnswerCommandLine(commandLine))
