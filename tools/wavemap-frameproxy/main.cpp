@@ -66,7 +66,9 @@ Options ParseOptions(int argc, char* argv[])
     Options options;
     opterr = 0;
     int choice = 0;
-    // '+': options end at the first other argument; ':': a missing value is told apart.
+    // '+': options end at the first other argument; ':': a missing value is told apart. Read
+    // once at start, while no other thread runs.
+    // NOLINTBEGIN(concurrency-mt-unsafe)
     while (options.error.empty() &&
            (choice = getopt_long(argc, argv, "+:i:chv", kLongOptions.data(), nullptr)) != -1) {
         switch (choice) {
@@ -90,6 +92,7 @@ Options ParseOptions(int argc, char* argv[])
             break;
         }
     }
+    // NOLINTEND(concurrency-mt-unsafe)
     if (options.error.empty() && optind < argc)
         options.error = "unexpected argument '" + std::string(argv[optind]) + "'";
     if (options.error.empty() && options.interfaceName &&
