@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format clang-tidy python3 iproute2 iperf3 ccache stress-ng
   xvfb xdotool xauth
-  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file dpkg-dev
+  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file dpkg-dev lintian
+  libsystemd-dev
 )
 
 missing=()

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Distinct texts printed per second; "Reflecting data.... N KB" differs with every block size.
+// Distinct texts printed per window; "Reflecting data.... N KB" differs with every block size.
 constexpr std::size_t kMaxDistinctPerWindow = 8;
 
 } // namespace
@@ -32,7 +32,7 @@ void CStatusThrottle::Offer(std::string_view text, Tick now, std::vector<std::st
 
 void CStatusThrottle::Flush(Tick now, std::vector<std::string>& out)
 {
-    if (!m_bWindowOpen || TicksSince(m_nWindowStart, now) < kWindowMs)
+    if (!m_bWindowOpen || TicksSince(m_nWindowStart, now) < m_nWindowMs)
         return;
     Summarise(out);
     m_bWindowOpen = false;

@@ -31,9 +31,10 @@ public:
 
     // Where the status lines go: the window shows the latest, the headless output a throttled
     // sequence. Null stops them.
-    void SetStatusWnd(IStatusSink* window, CStatusRelay::Mode mode = CStatusRelay::Mode::Latest)
+    void SetStatusWnd(IStatusSink* window, CStatusRelay::Mode mode = CStatusRelay::Mode::Latest,
+                      Tick summaryWindowMs = CStatusThrottle::kSecondMs)
     {
-        m_relay.SetTarget(window, mode);
+        m_relay.SetTarget(window, mode, summaryWindowMs);
     }
 
     // One Beacon a second from now on; nothing when the host's address is unknown, nor without the

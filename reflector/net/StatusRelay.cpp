@@ -4,16 +4,18 @@
 
 CStatusRelay::CStatusRelay(QObject* parent) : QObject(parent)
 {
-    m_summaryTimer.setInterval(int(CStatusThrottle::kWindowMs));
+    // Checks once a second whether the window is over, whatever its length.
+    m_summaryTimer.setInterval(int(CStatusThrottle::kSecondMs));
     connect(&m_summaryTimer, &QTimer::timeout, this, &CStatusRelay::FlushSummary);
 }
 
-void CStatusRelay::SetTarget(IStatusSink* target, Mode mode)
+void CStatusRelay::SetTarget(IStatusSink* target, Mode mode, Tick summaryWindowMs)
 {
     {
         const std::lock_guard lock(m_mutex);
         m_bActive = target != nullptr;
         m_mode = mode;
+        m_throttle = CStatusThrottle(summaryWindowMs);
         m_lines.clear();
         m_bLatestNew = false;
     }

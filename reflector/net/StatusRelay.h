@@ -22,8 +22,10 @@ public:
 
     explicit CStatusRelay(QObject* parent = nullptr);
 
-    // Where the lines go, on this object's thread; null stops them.
-    void SetTarget(IStatusSink* target, Mode mode);
+    // Where the lines go, on this object's thread; null stops them. Summarised lines are
+    // summarised over windows of `summaryWindowMs`.
+    void SetTarget(IStatusSink* target, Mode mode,
+                   Tick summaryWindowMs = CStatusThrottle::kSecondMs);
     // Callable from any thread.
     void SetStatus(std::string_view text) override;
 

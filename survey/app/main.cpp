@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/CommandLineText.h"
 #include "survey/measure/LiveMeasurement.h"
 #include "survey/shell/CSurveyApp.h"
 #include "survey/shell/CommandLine.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!commandLine.error.empty()) {
-        std::cerr << "wavemap: " << commandLine.error << "\nTry 'wavemap --help'.\n";
+        std::cerr << UsageErrorText("wavemap", commandLine.error);
         return 2;
     }
     if (commandLine.showHelp) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (commandLine.showVersion) {
-        std::cout << "wavemap " << WAVEMAP_VERSION << '\n';
+        std::cout << VersionText("wavemap");
         return 0;
     }
 

@@ -89,6 +89,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(version);
+    auto* licence = new QLabel(tr("Free software under the GNU General Public License, version 3 "
+                                  "or later. There is no warranty."),
+                               this);
+    licence->setWordWrap(true);
+    layout->addWidget(licence);
     layout->addWidget(makeLine());
     layout->addLayout(grid);
     layout->addWidget(makeLine());

@@ -71,9 +71,9 @@ log_has() {
   grep -qi "$2" "$work/$1.log" 2>/dev/null
 }
 
-# The reflector, beaconing to loopback only.
+# The reflector, beaconing to loopback only; its status lines per second tell how long it echoed.
 start_echomat() {
-  "$echomat" --headless --target 127.0.0.1 >"$work/echomat.log" 2>&1 &
+  "$echomat" --headless --target 127.0.0.1 --status-every second >"$work/echomat.log" 2>&1 &
   pids+=($!)
   wait_until log_has echomat "listening" ||
     fail "echomat did not start listening within $STEP_SECONDS s"

@@ -12,17 +12,20 @@ if(result)
 endif()
 
 set(expected
-  bin/echomat bin/survey-tool bin/wavemap bin/wavemap-frameproxy bin/wavemap-probe
+  bin/echomat bin/echomat-window bin/survey-tool bin/wavemap bin/wavemap-frameproxy bin/wavemap-probe
   lib/systemd/system/echomat.service
   share/applications/org.wavemapsuite.Echomat.desktop
   share/applications/org.wavemapsuite.Wavemap.desktop
+  share/bash-completion/completions/echomat
   share/bash-completion/completions/survey-tool
+  share/bash-completion/completions/wavemap
+  share/bash-completion/completions/wavemap-frameproxy
   share/bash-completion/completions/wavemap-probe
   share/icons/hicolor/256x256/apps/echomat.png share/icons/hicolor/256x256/apps/wavemap.png
   share/icons/hicolor/48x48/apps/echomat.png share/icons/hicolor/48x48/apps/wavemap.png
   share/icons/hicolor/scalable/apps/echomat.svg share/icons/hicolor/scalable/apps/wavemap.svg
-  share/man/man1/echomat.1 share/man/man1/survey-tool.1 share/man/man1/wavemap-probe.1
-  share/man/man1/wavemap.1
+  share/man/man1/echomat.1 share/man/man1/echomat-window.1 share/man/man1/survey-tool.1
+  share/man/man1/wavemap-frameproxy.1 share/man/man1/wavemap-probe.1 share/man/man1/wavemap.1
   share/metainfo/org.wavemapsuite.Echomat.metainfo.xml
   share/metainfo/org.wavemapsuite.Wavemap.metainfo.xml
   share/mime/packages/org.wavemapsuite.Wavemap.xml)
@@ -43,7 +46,8 @@ if(missing OR unexpected)
   message(FATAL_ERROR "Installed tree differs.\nMissing: ${missing}\nUnexpected: ${unexpected}")
 endif()
 
-# The frame proxy is never setuid or setgid: its privilege is a file capability.
+# The frame proxy is never setuid or setgid: its privilege is a file capability, and a staged
+# tree (the package's) leaves the group and mode to the postinst.
 execute_process(COMMAND stat -c %a ${STAGE}/usr/bin/wavemap-frameproxy OUTPUT_VARIABLE mode
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT mode STREQUAL "755")
@@ -59,12 +63,13 @@ endfunction()
 
 string(REPLACE "." "\\." version ${VERSION})
 expect_line(lib/systemd/system/echomat.service "^ExecStart=/usr/bin/echomat --headless$")
+expect_line(lib/systemd/system/echomat.service "^Type=(notify|simple)$")
 expect_line(share/applications/org.wavemapsuite.Wavemap.desktop "^Exec=wavemap %f$")
-expect_line(share/applications/org.wavemapsuite.Echomat.desktop "^Exec=echomat$")
+expect_line(share/applications/org.wavemapsuite.Echomat.desktop "^Exec=echomat-window$")
 foreach(id Wavemap Echomat)
   expect_line(share/metainfo/org.wavemapsuite.${id}.metainfo.xml "<release version=\"${version}\" date=\"[0-9-]+\"")
 endforeach()
-foreach(page echomat survey-tool wavemap-probe wavemap)
+foreach(page echomat echomat-window survey-tool wavemap-frameproxy wavemap-probe wavemap)
   expect_line(share/man/man1/${page}.1 "^\\.TH .* ${version}\"")
 endforeach()
 

@@ -10,8 +10,10 @@ set(allowed_reflector/core protocol)
 set(allowed_reflector/net reflector/core frameproxy protocol platform)
 set(allowed_reflector/resources "")
 set(allowed_reflector/window reflector/net reflector/core reflector/resources frameproxy protocol)
-set(allowed_reflector/app reflector/window reflector/net reflector/core reflector/resources
-    frameproxy protocol platform)
+set(allowed_reflector/service reflector/net reflector/core frameproxy protocol platform)
+set(allowed_reflector/app reflector/service reflector/net reflector/core protocol platform)
+set(allowed_reflector/windowapp reflector/service reflector/window reflector/net reflector/core
+    reflector/resources frameproxy protocol platform)
 set(allowed_survey/measure/core protocol)
 set(allowed_survey/measure survey/measure/core frameproxy protocol platform)
 set(allowed_survey/document platform)
@@ -24,9 +26,11 @@ set(below_mapview survey/render survey/mesh survey/document survey/settings surv
 set(allowed_survey/accesspoint/core "")
 set(allowed_survey/accesspoint survey/accesspoint/core ${below_mapview})
 set(allowed_survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview})
-set(allowed_survey/shell survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview})
+set(allowed_survey/shell survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview}
+    platform)
 set(allowed_survey/app survey/shell ${allowed_survey/shell})
-set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings protocol)
+set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings protocol
+    platform)
 set(allowed_tools/wavemap-probe survey/measure survey/measure/core frameproxy protocol platform)
 set(allowed_tools/wavemap-frameproxy protocol platform)
 set(allowed_tools/demo-data survey/document)

@@ -51,6 +51,21 @@ TEST(StatusThrottle, ANewSecondPrintsAgainAfterTheSummaryAndQuietSecondsPrintNot
     EXPECT_THAT(out, IsEmpty());
 }
 
+TEST(StatusThrottle, AMinuteWindowPrintsEachTextOnceAMinuteAndSummarisesItsRepeats)
+{
+    CStatusThrottle throttle(CStatusThrottle::kMinuteMs);
+    std::vector<std::string> out;
+    for (Tick now = 0; now < 60'000; now += 500)
+        throttle.Offer(kStatusReflected, now, out);
+    EXPECT_THAT(out, ElementsAre("Data reflected..."));
+    out.clear();
+    throttle.Flush(59'999, out);
+    EXPECT_THAT(out, IsEmpty()) << "summarised before the minute was over";
+    throttle.Offer(kStatusReflected, 60'000, out);
+    EXPECT_THAT(out, ElementsAre("\u2026 119 blocks echoed (119 status lines summarised)",
+                                 "Data reflected..."));
+}
+
 TEST(StatusThrottle, ManyDistinctTextsInOneSecondAreBounded)
 {
     CStatusThrottle throttle;

@@ -9,8 +9,10 @@
 EchomatProcess::EchomatProcess(const QStringList& extraArguments,
                                const std::function<void()>& inChild)
 {
+    // Per second, so that a status line seen once already shows again within the test's wait.
     QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--target"),
-                          QStringLiteral("127.0.0.1")};
+                          QStringLiteral("127.0.0.1"), QStringLiteral("--status-every"),
+                          QStringLiteral("second")};
     arguments += extraArguments;
     if (inChild)
         m_process.setChildProcessModifier(inChild);

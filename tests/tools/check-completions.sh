@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The bash completions of the command-line tools offer the right words at each place.
+# The bash completions of the five programs offer the right words at each place.
 #   check-completions.sh SOURCE_DIR
 set -uo pipefail
 source "$1/tools/wavemap-probe/wavemap-probe.bash"
 source "$1/tools/survey-tool/survey-tool.bash"
+source "$1/tools/wavemap-frameproxy/wavemap-frameproxy.bash"
+source "$1/reflector/app/echomat.bash"
+source "$1/survey/app/wavemap.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" && mkdir plans && touch plan.dat notes.txt map.png report.pdf
@@ -40,4 +43,13 @@ expect _survey_tool "survey-tool render plan.dat --mode st" "stability"
 expect _survey_tool "survey-tool render plan.dat --out " "map.png plans"
 expect _survey_tool "survey-tool mesh plan.dat --" "--json --survey"
 expect _survey_tool "survey-tool info plan.dat --" ""
+expect _echomat "echomat --he" "--headless --help"
+expect _echomat "echomat --link " "wired wireless"
+expect _echomat "echomat --status-every " "minute second"
+expect _echomat "echomat --frame-peer lo" "lo"
+expect _echomat "echomat --max-block " ""
+expect _wavemap_frameproxy "wavemap-frameproxy --" "--check --help --interface --version"
+expect _wavemap_frameproxy "wavemap-frameproxy --interface lo" "lo"
+expect _wavemap "wavemap --" "--help --version"
+expect _wavemap "wavemap pl" "plan.dat plans"
 exit "$failures"

@@ -1,15 +1,18 @@
 #include "MapPicture.h"
 
+#include <cerrno>
 #include <iostream>
 #include <list>
 #include <span>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 
+#include "platform/ErrorText.h"
 #include "survey/document/Cp1252.h"
 #include "survey/document/FileIo.h"
 #include "survey/document/SurveyFile.h"
@@ -23,6 +26,26 @@
 
 namespace {
 
+constexpr int kExitFailure = 1;
+
+// The picture or report to its file, written whole or not at all, or to standard output.
+int WriteOutput(const std::string& outPath, const QByteArray& bytes)
+{
+    if (outPath == "-") {
+        std::cout.write(bytes.constData(), bytes.size());
+        return FinishStandardOutput();
+    }
+    const auto failure = WriteFileAtomically(
+        outPath, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size())));
+    if (failure) {
+        std::cerr << "survey-tool: cannot write " << outPath << ": " << failure->message
+                  << ". Check that its folder exists and is writable.\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
 // Plans usually travel in the same folder as their survey.
 QString SurveyFolder(const std::string& surveyPath)
 {
@@ -30,7 +53,6 @@ QString SurveyFolder(const std::string& surveyPath)
                               : QFileInfo(QFile::decodeName(surveyPath.c_str())).absolutePath();
 }
 
-constexpr int kExitFailure = 1;
 constexpr std::int64_t kMaxSide = kMaxCanvasSide;
 
 GaugeRange RangeOf(const MeasureSettings& measure)
@@ -109,9 +131,21 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
     if (options.width) {
         image = image.scaledToWidth(*options.width, Qt::SmoothTransformation);
     }
-    if (!image.save(QString::fromStdString(options.outPath), "PNG")) {
-        std::cerr << "survey-tool: cannot write " << options.outPath
-                  << ". Check that its folder exists and is writable.\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::cerr << "survey-tool: cannot encode the map as PNG.\n";
+        return kExitFailure;
+    }
+    return WriteOutput(options.outPath, png);
+}
+
+int FinishStandardOutput()
+{
+    if (!std::cout.flush()) {
+        std::cerr << "survey-tool: cannot write to standard output: " << ErrorText(errno)
+                  << ". Send the output where it can be written.\n";
         return kExitFailure;
     }
     return 0;
@@ -151,14 +185,5 @@ int WriteReportPdf(const SurveyFileContents& contents, const std::string& survey
     report.pixelsPerMetre = contents.m_extras.m_fPixelsPerMetre;
     report.site = contents.m_extras.m_site;
     report.pageSize = ReportPageSize(QLocale::system());
-    const QByteArray pdf = std::get<QByteArray>(WriteSurveyReport(report, {}));
-    const auto failure = WriteFileAtomically(
-        outPath, std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
-                           static_cast<std::size_t>(pdf.size())));
-    if (failure) {
-        std::cerr << "survey-tool: cannot write " << outPath << ": " << failure->message
-                  << ". Check that its folder exists and is writable.\n";
-        return kExitFailure;
-    }
-    return 0;
+    return WriteOutput(outPath, std::get<QByteArray>(WriteSurveyReport(report, {})));
 }

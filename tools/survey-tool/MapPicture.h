@@ -15,16 +15,20 @@ struct PictureOptions {
     SurveyColourScale colours;
 };
 
+// Flushes standard output; a write that failed is said on stderr. Returns the exit status.
+int FinishStandardOutput();
+
 // The colour scale a file is drawn with: its own, else the built-in ranges.
 SurveyColourScale FileColourScale(const SurveyFileContents& contents);
 
 // Draws the map as the survey window shows it right after opening the file (every survey
-// checked, the last one current) and writes it as PNG. Returns the exit status; problems are
-// reported on stderr.
+// checked, the last one current) and writes it as PNG, to standard output for the path "-". Returns
+// the exit status; problems are reported on stderr.
 int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options);
 
 // Writes the survey report as PDF, as the survey window's File > Export Report does after
 // opening the file: title, the throughput and stability maps with their legends, every sample
-// point and access point. Returns the exit status; problems are reported on stderr.
+// point and access point, to standard output for the path "-". Returns the exit status; problems
+// are reported on stderr.
 int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
                    const std::string& outPath, const SurveyColourScale& colours);

@@ -8,8 +8,11 @@
 
 #include <unistd.h>
 
+#include <QCommandLineParser>
+
 #include "MapPicture.h"
 #include "SurveyReport.h"
+#include "platform/CommandLineText.h"
 #include "survey/document/FileIo.h"
 #include "survey/document/SurveyFile.h"
 
@@ -43,6 +46,7 @@ const char* const kUsage =
     "                                     stability maps with their colour legends, every\n"
     "                                     sample point and access point; A4, or Letter where\n"
     "                                     the locale measures in inches\n"
+    "  --out - writes the picture or the report to standard output.\n"
     "\n"
     "render and report draw with the file's own colour scale, or the built-in one for a\n"
     "file without; these replace a measure's scale:\n"
@@ -50,8 +54,9 @@ const char* const kUsage =
     "  --stability MIN,MAX,RED,GREEN      green at or above GREEN\n"
     "\n"
     "Options:\n"
-    "  --help                             show this text\n"
-    "  --version                          show the version\n"
+    "  -h, --help                         show this text\n"
+    "  -v, --version                      show the version and the licence\n"
+    "--opt=VALUE is the same as --opt VALUE; after -- every argument is a command or a file.\n"
     "\n"
     "Texts are converted from code page 1252 to UTF-8. A file that cannot be read or is\n"
     "damaged ends the program with status 1; a wrong command line with status 2.\n";
@@ -83,7 +88,7 @@ std::optional<int> ParseMode(const std::string& text)
 
 int UsageError(const std::string& message)
 {
-    std::cerr << "survey-tool: " << message << "\nRun 'survey-tool --help' for usage.\n";
+    std::cerr << UsageErrorText("survey-tool", message);
     return kExitUsage;
 }
 
@@ -118,52 +123,74 @@ std::optional<GaugeRange> ParseRange(const std::string& text)
     return range;
 }
 
-// Empty on success, else what was wrong with the arguments.
-std::string Parse(const std::vector<std::string>& args, CommandLine& line)
+// The usage text above tells the options, so they carry no help of their own.
+QCommandLineOption ValueOption(const QString& name)
 {
-    line.command = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--json") {
-            line.json = true;
-        } else if (arg == "--survey") {
-            if (i + 1 >= args.size() || !(line.survey = ParseIndex(args[i + 1]))) {
-                return "--survey needs a survey index (0, 1, ...).";
-            }
-            ++i;
-        } else if (arg == "--out") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                return "--out needs the path of the file to write.";
-            }
-            line.out = args[++i];
-        } else if (arg == "--mode") {
-            if (i + 1 >= args.size() || !(line.mode = ParseMode(args[i + 1]))) {
-                return "--mode needs one of throughput, stability, both, none.";
-            }
-            ++i;
-        } else if (arg == "--width") {
-            const auto width = i + 1 < args.size() ? ParseIndex(args[i + 1]) : std::nullopt;
-            if (!width || *width < 1 || *width > kMaxPictureWidth) {
-                return "--width needs a width in pixels from 1 to 16384.";
-            }
-            line.width = width;
-            ++i;
-        } else if (arg == "--throughput" || arg == "--stability") {
-            const auto range = i + 1 < args.size() ? ParseRange(args[i + 1]) : std::nullopt;
-            if (!range) {
-                return arg + " needs MIN,MAX,RED,GREEN: four whole numbers, MIN at most MAX and "
-                             "RED at most GREEN.";
-            }
-            (arg == "--throughput" ? line.throughput : line.stability) = range;
-            ++i;
-        } else if (arg.rfind("--", 0) == 0 || !line.file.empty()) {
-            return "unexpected argument '" + arg + "'.";
-        } else {
-            line.file = arg;
+    return {name, QString(), name.toUpper()};
+}
+
+const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption kVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+const QCommandLineOption kJson(QStringLiteral("json"));
+const QCommandLineOption kSurvey = ValueOption(QStringLiteral("survey"));
+const QCommandLineOption kOut = ValueOption(QStringLiteral("out"));
+const QCommandLineOption kMode = ValueOption(QStringLiteral("mode"));
+const QCommandLineOption kWidth = ValueOption(QStringLiteral("width"));
+const QCommandLineOption kThroughput = ValueOption(QStringLiteral("throughput"));
+const QCommandLineOption kStability = ValueOption(QStringLiteral("stability"));
+
+std::string ValueOf(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    return parser.value(option).toStdString();
+}
+
+// Empty on success, else what was wrong with the option values.
+std::string ReadValues(const QCommandLineParser& parser, CommandLine& line)
+{
+    line.json = parser.isSet(kJson);
+    if (parser.isSet(kSurvey) && !(line.survey = ParseIndex(ValueOf(parser, kSurvey)))) {
+        return "--survey needs a survey index (0, 1, ...).";
+    }
+    if (parser.isSet(kOut) && (line.out = ValueOf(parser, kOut)).empty()) {
+        return "--out needs the path of the file to write, or - for standard output.";
+    }
+    if (parser.isSet(kMode) && !(line.mode = ParseMode(ValueOf(parser, kMode)))) {
+        return "--mode needs one of throughput, stability, both, none.";
+    }
+    if (parser.isSet(kWidth)) {
+        line.width = ParseIndex(ValueOf(parser, kWidth));
+        if (!line.width || *line.width < 1 || *line.width > kMaxPictureWidth) {
+            return "--width needs a width in pixels from 1 to 16384.";
         }
     }
-    if (line.file.empty()) {
+    for (const auto& [option, range] :
+         {std::pair{&kThroughput, &line.throughput}, std::pair{&kStability, &line.stability}}) {
+        if (parser.isSet(*option) && !(*range = ParseRange(ValueOf(parser, *option)))) {
+            return "--" + option->names().first().toStdString() +
+                   " needs MIN,MAX,RED,GREEN: four whole numbers, MIN at most MAX and RED at most "
+                   "GREEN.";
+        }
+    }
+    return {};
+}
+
+// Empty on success, else what was wrong with the arguments.
+std::string Parse(const QCommandLineParser& parser, CommandLine& line)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        return "no command given.";
+    }
+    line.command = positional[0].toStdString();
+    if (positional.size() > 2) {
+        return "unexpected argument '" + positional[2].toStdString() + "'.";
+    }
+    if (positional.size() < 2) {
         return "the command '" + line.command + "' needs a survey file.";
+    }
+    line.file = positional[1].toStdString();
+    if (std::string problem = ReadValues(parser, line); !problem.empty()) {
+        return problem;
     }
     if (line.survey && line.command != "mesh") {
         return "--survey applies only to the mesh command.";
@@ -269,27 +296,33 @@ int Run(const CommandLine& line, std::string& doing)
     } else if (line.command == "csv") {
         std::cout << SamplesCsv(*contents, ::isatty(STDOUT_FILENO) == 1);
     }
-    return std::cout.flush() ? 0 : kExitFileError;
+    return FinishStandardOutput();
 }
 
 int RunTool(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--version") {
-            std::cout << "survey-tool " << WAVEMAP_VERSION << '\n';
-            return 0;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (args.empty()) {
-        return UsageError("no command given.");
+    QCommandLineParser parser;
+    parser.addOptions(
+        {kHelp, kVersion, kJson, kSurvey, kOut, kMode, kWidth, kThroughput, kStability});
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return UsageError(unknown.isEmpty() ? parser.errorText().toStdString()
+                                            : UnknownOptionText(unknown.first().toStdString()));
+    }
+    if (parser.isSet(kHelp)) {
+        std::cout << kUsage;
+        return FinishStandardOutput();
+    }
+    if (parser.isSet(kVersion)) {
+        std::cout << VersionText("survey-tool");
+        return FinishStandardOutput();
     }
     CommandLine line;
-    if (const std::string problem = Parse(args, line); !problem.empty()) {
+    if (const std::string problem = Parse(parser, line); !problem.empty()) {
         return UsageError(problem);
     }
     std::string doing;

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include "PacketLink.h"
 #include "Privileges.h"
 #include "ProxyLoop.h"
+#include "platform/CommandLineText.h"
 #include "protocol/FrameProxyCodec.h"
 #include "protocol/FrameProxyExit.h"
 #include "protocol/LinkDetection.h"
@@ -26,9 +28,10 @@ constexpr const char* kHelp =
     "interface and moves Mac-mode frames (802.3 LLC/SNAP, identifier 0A 3C 71) between it and\n"
     "the program that started it, over standard input and output. No other frames pass.\n"
     "\n"
-    "  --interface IFACE  use IFACE instead of the interface of the default route\n"
-    "  --check            report the adapter and end, to test that the proxy can run\n"
-    "  --help             show this text\n"
+    "  -i, --interface IFACE  use IFACE instead of the interface of the default route\n"
+    "  -c, --check            report the adapter and end, to test that the proxy can run\n"
+    "  -h, --help             show this text\n"
+    "  -v, --version          show the version and the licence\n"
     "\n"
     "It needs the capability CAP_NET_RAW and drops every other one at start. The install step\n"
     "grants it with: setcap cap_net_raw+ep wavemap-frameproxy\n"
@@ -40,24 +43,61 @@ struct Options {
     std::optional<std::string> interfaceName;
     bool check = false;
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
-Options ParseOptions(const std::vector<std::string_view>& args)
+// The option getopt_long could not take, as typed.
+std::string OffendingOption(char* argv[])
 {
+    if (optopt != 0)
+        return std::string("-") + char(optopt);
+    const std::string_view typed = argv[optind - 1];
+    return std::string(typed.substr(0, typed.find('=')));
+}
+
+Options ParseOptions(int argc, char* argv[])
+{
+    static const std::array<option, 5> kLongOptions{{{"interface", required_argument, nullptr, 'i'},
+                                                     {"check", no_argument, nullptr, 'c'},
+                                                     {"help", no_argument, nullptr, 'h'},
+                                                     {"version", no_argument, nullptr, 'v'},
+                                                     {nullptr, 0, nullptr, 0}}};
     Options options;
-    for (std::size_t i = 0; i < args.size() && options.error.empty(); ++i) {
-        if (args[i] == "--help")
-            options.help = true;
-        else if (args[i] == "--check")
+    opterr = 0;
+    int choice = 0;
+    // '+': options end at the first other argument; ':': a missing value is told apart. Read
+    // once at start, while no other thread runs.
+    // NOLINTBEGIN(concurrency-mt-unsafe)
+    while (options.error.empty() &&
+           (choice = getopt_long(argc, argv, "+:i:chv", kLongOptions.data(), nullptr)) != -1) {
+        switch (choice) {
+        case 'i':
+            options.interfaceName = optarg;
+            break;
+        case 'c':
             options.check = true;
-        else if (args[i] == "--interface" && i + 1 < args.size())
-            options.interfaceName = std::string(args[++i]);
-        else
-            options.error = "unexpected argument \"" + std::string(args[i]) + "\"";
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        case 'v':
+            options.version = true;
+            break;
+        case ':':
+            options.error = OffendingOption(argv) + " needs a value";
+            break;
+        default:
+            options.error = UnknownOptionText(OffendingOption(argv));
+            break;
+        }
     }
-    if (options.interfaceName && !IsValidInterfaceName(*options.interfaceName))
-        options.error = "\"" + *options.interfaceName + "\" is not an interface name";
+    // NOLINTEND(concurrency-mt-unsafe)
+    if (options.error.empty() && optind < argc)
+        options.error = "unexpected argument '" + std::string(argv[optind]) + "'";
+    if (options.error.empty() && options.interfaceName &&
+        !IsValidInterfaceName(*options.interfaceName))
+        options.error = "'" + *options.interfaceName + "' is not an interface name";
     return options;
 }
 
@@ -86,14 +126,14 @@ std::optional<std::string> ChooseInterface(const Options& options)
 int main(int argc, char* argv[])
 {
     std::signal(SIGPIPE, SIG_IGN);
-    const Options options = ParseOptions({argv + 1, argv + argc});
-    if (options.help) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
+    const Options options = ParseOptions(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "wavemap-frameproxy: %s; see --help\n", options.error.c_str());
+        std::fputs(UsageErrorText("wavemap-frameproxy", options.error).c_str(), stderr);
         return kProxyExitUsage;
+    }
+    if (options.help || options.version) {
+        std::fputs(options.help ? kHelp : VersionText("wavemap-frameproxy").c_str(), stdout);
+        return 0;
     }
     if (const std::string error = KeepOnlyRawSocketCapability(); !error.empty()) {
         ReportError(STDOUT_FILENO, error);

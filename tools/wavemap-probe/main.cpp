@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -10,6 +11,7 @@
 
 #include "ProbeRun.h"
 #include "StdoutDevice.h"
+#include "platform/CommandLineText.h"
 #include "platform/ErrorText.h"
 #include "protocol/LinkDetection.h"
 
@@ -108,6 +110,14 @@ void EndOnStdoutFailure(QTextStream& err, int error)
         Qt::QueuedConnection);
 }
 
+QString ParseError(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    return unknown.isEmpty()
+               ? parser.errorText()
+               : QString::fromStdString(UnknownOptionText(unknown.first().toStdString()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -140,13 +150,14 @@ int main(int argc, char* argv[])
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(help))
         parser.showHelp(0);
-    if (parsed && parser.isSet(version))
-        parser.showVersion();
+    if (parsed && parser.isSet(version)) {
+        std::fputs(VersionText("wavemap-probe").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
     ProbeOptions options;
-    if (const QString error = parsed ? ReadOptions(parser, options) : parser.errorText();
+    if (const QString error = parsed ? ReadOptions(parser, options) : ParseError(parser);
         !error.isEmpty()) {
-        err << "wavemap-probe: " << (error.endsWith('.') ? error.chopped(1) : error)
-            << ". See wavemap-probe --help." << Qt::endl;
+        std::fputs(UsageErrorText("wavemap-probe", error.toStdString()).c_str(), stderr);
         return kExitUsage;
     }
 

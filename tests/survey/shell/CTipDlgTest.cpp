@@ -1,5 +1,6 @@
 #include "survey/shell/CTipDlg.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <QCheckBox>
@@ -98,6 +99,10 @@ TEST(AboutDlg, FiguresAreWholeKilobytesAndUnreadableSpaceIsSaid)
     EXPECT_EQ(dialog.windowTitle(), "About Wavemap");
     EXPECT_TRUE(dialog.MemoryLabel().text().endsWith(" KB"));
     EXPECT_TRUE(dialog.DiskLabel().text().contains(" KB Free on /"));
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text().contains("GNU General Public License, version 3 or later");
+    })) << "the About box names the licence";
 }
 
 } // namespace

@@ -63,6 +63,32 @@ if grep '"throughput"' "$out/probe" | grep -q '"throughput":0[,}]'; then
   echo "a sample of 0 over an idle veth"; exit 1
 fi
 
+# Installed, the helper runs for a member of its group with the file capability alone. While it
+# serves it holds no capability at all, and cannot gain one: no new privileges, so no exec can
+# grant any, and an empty permitted set, so capset cannot either.
+mkdir "$out/caps"
+installed=$out/caps/wavemap-frameproxy
+cp "$helper" "$installed"
+chmod 755 "$out" "$out/caps" "$installed"
+setcap cap_net_raw+ep "$installed"
+mkfifo -m 666 "$out/caps/in"
+setpriv --reuid=65534 --regid=65534 --clear-groups "$installed" --interface wmmac-a \
+  <"$out/caps/in" >"$out/caps/out" 2>&1 &
+served=$!
+exec 9>"$out/caps/in"
+# The adapter message comes once the socket is bound and the capability dropped.
+for _ in $(seq 50); do [ -s "$out/caps/out" ] && break; sleep 0.1; done
+kill -0 "$served" 2>/dev/null || { echo "the installed helper ended:"; cat -v "$out/caps/out"; exit 1; }
+grep -aq "wmmac-a" "$out/caps/out" || { echo "the installed helper serves no adapter:"; cat -v "$out/caps/out"; exit 1; }
+for field in CapInh CapPrm CapEff CapAmb; do
+  grep -Eq "^$field:[[:space:]]+0+$" "/proc/$served/status" ||
+    { echo "while serving, the helper holds $(grep "^$field" "/proc/$served/status")"; exit 1; }
+done
+grep -Eq "^NoNewPrivs:[[:space:]]+1$" "/proc/$served/status" ||
+  { echo "while serving, the helper may gain privileges: $(grep NoNewPrivs "/proc/$served/status")"; exit 1; }
+exec 9>&-
+wait "$served" || true
+
 # A client that speaks with the helper's own voice ends the exchange.
 status=0
 printf '\x02\x00\x01\x00' | "$helper" --interface wmmac-a >"$out/voice" 2>&1 || status=$?

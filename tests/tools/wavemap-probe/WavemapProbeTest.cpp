@@ -132,7 +132,8 @@ TEST(WavemapProbe, HelpAndVersionDescribeTheProgram)
         EXPECT_TRUE(help.out.contains(option)) << option;
     const ProbeResult version = RunProbe({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.trimmed(), QStringLiteral("wavemap-probe " WAVEMAP_VERSION));
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("wavemap-probe " WAVEMAP_VERSION "\n")));
+    EXPECT_TRUE(version.out.contains(QStringLiteral("GPLv3+")));
 }
 
 TEST(WavemapProbe, BadValuesAreRefusedWithTheReason)

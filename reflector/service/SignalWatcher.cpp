@@ -1,4 +1,4 @@
-#include "reflector/app/SignalWatcher.h"
+#include "reflector/service/SignalWatcher.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "reflector/app/StdoutStatus.h"
+#include "reflector/service/StdoutStatus.h"
 
 #include <cerrno>
 #include <fcntl.h>

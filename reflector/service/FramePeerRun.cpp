@@ -1,4 +1,4 @@
-#include "reflector/app/FramePeerRun.h"
+#include "reflector/service/FramePeerRun.h"
 
 #include <cstdio>
 

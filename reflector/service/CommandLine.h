@@ -9,6 +9,7 @@
 
 #include "reflector/core/EchoSession.h"
 #include "reflector/core/MemoryBudget.h"
+#include "reflector/core/StatusThrottle.h"
 
 struct EchomatOptions final {
     bool headless = false;
@@ -19,6 +20,8 @@ struct EchomatOptions final {
     std::int32_t maxBlockSize = CEchoSession::kDefaultMaxBlockSize;
     std::optional<std::uint64_t> maxMemory; // default: DefaultMemoryBudget
     std::uint32_t idleSeconds = CEchoSession::kDefaultIdleMs / 1000;
+    // Headless: repeated status lines are summarised per minute, so the journal stays small.
+    Tick statusWindowMs = CStatusThrottle::kMinuteMs;
 };
 
 // What the command line asks for: run, or print help or the version, or report an error.
@@ -31,5 +34,8 @@ struct CommandLine final {
 
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// Whether the program needs a display: not for --headless, --help or --version.
-bool WantsWindow(int argc, char** argv);
+// Prints the help, the version or what is wrong; the exit status then, nothing to run on.
+std::optional<int> AnswerCommandLine(const CommandLine& commandLine);
+
+// Whether the options ask for the status window rather than a headless service.
+bool WantsWindow(const EchomatOptions& options);

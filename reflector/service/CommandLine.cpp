@@ -1,11 +1,12 @@
-#include "reflector/app/CommandLine.h"
+#include "reflector/service/CommandLine.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
-#include <string_view>
 
 #include <QCommandLineParser>
 
+#include "platform/CommandLineText.h"
 #include "protocol/LinkDetection.h"
 
 namespace {
@@ -45,6 +46,12 @@ const QCommandLineOption kIdleTimeout(
         "Close a connection that has sent nothing for SECONDS since it was accepted (1 to 86400, "
         "default 180)."),
     QStringLiteral("SECONDS"));
+
+const QCommandLineOption kStatusEvery(
+    QStringLiteral("status-every"),
+    QStringLiteral("Headless: print a status line at most once per minute (default) or second, and "
+                   "summarise the repeats in between."),
+    QStringLiteral("minute|second"));
 
 constexpr qulonglong kMaxMemoryCeiling = qulonglong{1} << 40;
 constexpr qulonglong kMaxIdleSeconds = 86400;
@@ -114,6 +121,14 @@ QString ApplyValues(const QCommandLineParser& parser, EchomatOptions& options)
             return QStringLiteral("--link takes 'wired' or 'wireless', not '%1'.")
                 .arg(parser.value(kLink));
     }
+    if (parser.isSet(kStatusEvery)) {
+        const QString every = parser.value(kStatusEvery);
+        if (every == QStringLiteral("second"))
+            options.statusWindowMs = CStatusThrottle::kSecondMs;
+        else if (every != QStringLiteral("minute"))
+            return QStringLiteral("--status-every takes 'minute' or 'second', not '%1'.")
+                .arg(every);
+    }
     return ApplyLimits(parser, options);
 }
 
@@ -127,7 +142,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         "TCP port 4660 and announces itself with a beacon to UDP port 17476 once a second."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({kHeadless, kFramePeer, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout});
+    parser.addOptions(
+        {kHeadless, kFramePeer, kTarget, kLink, kMaxBlock, kMaxMemory, kIdleTimeout, kStatusEvery});
     parser.addPositionalArgument(QStringLiteral("IFACE"),
                                  QStringLiteral("With --frame-peer: the interface to answer on."),
                                  QStringLiteral("[IFACE]"));
@@ -135,7 +151,11 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Error;
-        result.text = parser.errorText();
+        const QStringList unknown = parser.unknownOptionNames();
+        result.text =
+            unknown.isEmpty()
+                ? parser.errorText()
+                : QString::fromStdString(UnknownOptionText(unknown.first().toStdString()));
     } else if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
         result.text = parser.helpText();
@@ -152,13 +172,25 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     return result;
 }
 
-bool WantsWindow(int argc, char** argv)
+std::optional<int> AnswerCommandLine(const CommandLine& commandLine)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--headless" || arg == "--frame-peer" || arg == "--help" || arg == "-h" ||
-            arg == "--help-all" || arg == "--version" || arg == "-v")
-            return false;
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(VersionText("echomat").c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fputs(UsageErrorText("echomat", commandLine.text.toStdString()).c_str(), stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool WantsWindow(const EchomatOptions& options)
+{
+    return !options.headless && !options.framePeer;
 }
