@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
 #include "survey/measure/core/SampleStats.h"
+
+namespace {
+
+// Not 0, which stands for no number.
+std::uint32_t NewDiscoveryNumber()
+{
+    std::random_device source;
+    return std::uniform_int_distribution<std::uint32_t>(1, UINT32_MAX)(source);
+}
+
+} // namespace
 
 FrameProxyMeter::FrameProxyMeter(const IClock& clock, SampleStats& stats, IFrameProxy& proxy,
                                  bool localWireless)
@@ -22,6 +34,8 @@ bool FrameProxyMeter::Activate()
     m_bHeardSinceTick = true;
     m_protocolError.clear();
     m_nUnsolicitedTotal = 0;
+    m_nDiscoveryNumber = NewDiscoveryNumber();
+    m_bPeerEchoesNumbers = false;
     ClearBurst();
     m_nBurstFrames = kBurstFrames;
     m_nInFlightBound = kFirstFramesInFlight;
@@ -46,6 +60,7 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
         if (!IsDiscoveryAnswer(frame))
             return;
         m_abPeerMac = SourceMac(frame);
+        m_bPeerEchoesNumbers = ProxySequence(frame) != 0;
         m_bHeardSinceTick = true;
         m_nFloodLeft = 0;
         m_phase = Phase::Bursting;
@@ -62,21 +77,23 @@ void FrameProxyMeter::OnFrame(std::span<const std::uint8_t> frame)
 }
 
 // Only an answer to discovery, sent to this adapter: a broadcast or a frame of another kind
-// could name any station as the peer.
+// could name any station as the peer. A number in it must be the one this discovery sent.
 bool FrameProxyMeter::IsDiscoveryAnswer(std::span<const std::uint8_t> frame) const
 {
+    const std::uint32_t number = ProxySequence(frame);
     return frame.size() >= kProxyAnswerMinSize && frame[kProxyTypeOffset] == kProxyFrameType &&
            ProxyMarker(frame) == kMarkerDiscovery && DestinationMac(frame) == m_abMac &&
-           !IsGroupAddress(SourceMac(frame));
+           !IsGroupAddress(SourceMac(frame)) && (number == 0 || number == m_nDiscoveryNumber);
 }
 
 // An answer that echoes a number answers a frame of this burst after the last one answered;
-// one without (an older peer) is taken while fewer have come than frames were sent.
+// one without is taken from an older peer, which echoed none to discovery either, while fewer
+// have come than frames were sent.
 bool FrameProxyMeter::Solicited(std::span<const std::uint8_t> frame)
 {
     const std::uint32_t sequence = ProxySequence(frame);
     if (sequence == 0)
-        return m_nFrameCount < m_nBurstSent;
+        return !m_bPeerEchoesNumbers && m_nFrameCount < m_nBurstSent;
     const std::uint32_t index = sequence - m_nFirstSequence;
     if (index >= m_nBurstSent || (m_nLastAnsweredIndex && index <= *m_nLastAnsweredIndex))
         return false;
@@ -197,7 +214,7 @@ std::uint32_t FrameProxyMeter::FramesInFlight() const
 void FrameProxyMeter::Pump()
 {
     while (m_nFloodLeft > 0) {
-        if (!SendWithMarker(m_floodDestination, kMarkerDiscovery))
+        if (!SendWithMarker(m_floodDestination, kMarkerDiscovery, m_nDiscoveryNumber))
             return;
         --m_nFloodLeft;
     }

@@ -101,6 +101,10 @@ private:
     // this burst later than the last one answered.
     std::uint32_t m_nFirstSequence = 1;
     std::optional<std::uint32_t> m_nLastAnsweredIndex;
+    // Discovery frames carry a number a current peer echoes and a stranger flooding answers
+    // blindly cannot; such a peer is then held to numbers, so answers without one are not its own.
+    std::uint32_t m_nDiscoveryNumber = 0;
+    bool m_bPeerEchoesNumbers = false;
     std::uint32_t m_nUnsolicited = 0;
     std::uint64_t m_nUnsolicitedTotal = 0;
     std::string m_protocolError;

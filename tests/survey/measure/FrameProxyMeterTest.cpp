@@ -192,6 +192,32 @@ TEST_F(FrameProxyMeterTest, AnOlderPeerWithoutNumbersIsCountedUpToTheFramesSent)
     EXPECT_EQ(m.Unsolicited(), 5u);
 }
 
+// A forger that floods answers without seeing the discovery frames once became the peer.
+TEST_F(FrameProxyMeterTest, APeerThatEchoesTheDiscoveryNumberIsHeldToNumbers)
+{
+    FrameProxyMeter& m = Meter();
+    ASSERT_TRUE(m.Activate());
+    const std::uint32_t number = ProxySequence(proxy.sent.at(0));
+    ASSERT_NE(number, 0u);
+    for (const auto& frame : proxy.sent)
+        EXPECT_EQ(ProxySequence(frame), number);
+    proxy.Deliver(Answer(kMarkerDiscovery, false, kStranger, 12, number + 1));
+    EXPECT_TRUE(m.Discovering()) << "a number this discovery never sent";
+    proxy.sent.clear();
+    proxy.Deliver(Answer(kMarkerDiscovery, false, kPeer, 12, number));
+    ASSERT_FALSE(m.Discovering());
+    std::vector<std::uint32_t> numbers;
+    for (const auto& frame : proxy.sent)
+        numbers.push_back(ProxySequence(frame));
+    Answers(50, 4);
+    EXPECT_EQ(m.Unsolicited(), 50u) << "answers without a number are not this peer's";
+    for (std::size_t i = 0; i < FrameProxyMeter::kBurstFrames; ++i) {
+        clock.Advance(4);
+        proxy.Deliver(Answer(kMarkerBurstData, false, kPeer, 12, numbers[i]));
+    }
+    EXPECT_EQ(Throughputs().size(), 1u);
+}
+
 TEST_F(FrameProxyMeterTest, TooManyUnsolicitedFramesStopTheMeterAndSayWhy)
 {
     FrameProxyMeter& m = Discovered();
