@@ -13,6 +13,8 @@ set(allowed_reflector/window reflector/net reflector/core reflector/resources fr
 set(allowed_reflector/app reflector/window reflector/net reflector/core reflector/resources
     frameproxy protocol platform)
 set(allowed_survey/measure/core protocol)
+set(allowed_survey/linkfacts protocol)
+set(allowed_survey/measure/link survey/linkfacts)
 set(allowed_survey/measure survey/measure/core frameproxy protocol platform)
 set(allowed_survey/document platform)
 set(allowed_survey/settings "")

@@ -1,0 +1,164 @@
+#include "survey/linkfacts/LinkFacts.h"
+
+#include <cstdio>
+
+#include "protocol/PrintableText.h"
+
+namespace {
+
+constexpr const char* kMinusSign = "\xe2\x88\x92";
+
+std::optional<std::uint8_t> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ValidSignalDbm(int dbm)
+{
+    return dbm >= kMinSignalDbm && dbm <= kMaxSignalDbm;
+}
+
+bool ValidFrequencyMhz(std::uint32_t mhz)
+{
+    return mhz >= kMinFrequencyMhz && mhz <= kMaxFrequencyMhz;
+}
+
+std::optional<int> ChannelOfFrequency(std::uint32_t mhz)
+{
+    const auto f = static_cast<int>(mhz);
+    if (f == 2484) {
+        return 14;
+    }
+    if (f >= 2412 && f <= 2472) {
+        return (f - 2407) / 5;
+    }
+    if (f == 5935) {
+        return 2;
+    }
+    if (f >= 5955 && f <= 7115) {
+        return (f - 5950) / 5;
+    }
+    if (f >= 5000 && f <= 5925) {
+        return (f - 5000) / 5;
+    }
+    if (f >= 58320 && f <= 70200) {
+        return (f - 56160) / 2160;
+    }
+    return std::nullopt;
+}
+
+std::string MacText(const MacAddress& mac)
+{
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
+std::optional<MacAddress> ParseMacText(const std::string& text)
+{
+    if (text.size() != 17) {
+        return std::nullopt;
+    }
+    MacAddress mac{};
+    for (std::size_t i = 0; i < mac.size(); ++i) {
+        const std::size_t at = i * 3;
+        const auto high = HexDigit(text[at]);
+        const auto low = HexDigit(text[at + 1]);
+        if (!high || !low || (i + 1 < mac.size() && text[at + 2] != ':')) {
+            return std::nullopt;
+        }
+        mac[i] = static_cast<std::uint8_t>(*high << 4 | *low);
+    }
+    return mac;
+}
+
+std::string SignalText(int dbm)
+{
+    return (dbm < 0 ? kMinusSign + std::to_string(-dbm) : std::to_string(dbm)) + " dBm";
+}
+
+std::string BitrateText(std::uint32_t bitrate100Kbps)
+{
+    return std::to_string(bitrate100Kbps / 10) + "." + std::to_string(bitrate100Kbps % 10) +
+           " Mbit/s";
+}
+
+std::string RateText(const LinkRate& rate)
+{
+    std::string details;
+    const auto add = [&details](const std::string& part) {
+        details += (details.empty() ? "" : ", ") + part;
+    };
+    if (rate.m_nMcs) {
+        add("MCS " + std::to_string(*rate.m_nMcs));
+    }
+    if (rate.m_nNss) {
+        add(std::to_string(*rate.m_nNss) + (*rate.m_nNss == 1 ? " stream" : " streams"));
+    }
+    if (rate.m_nWidthMhz) {
+        add(std::to_string(*rate.m_nWidthMhz) + " MHz");
+    }
+    if (rate.m_bShortGuard) {
+        add("short guard");
+    }
+    const std::string text = BitrateText(rate.m_nBitrate100Kbps);
+    return details.empty() ? text : text + " (" + details + ")";
+}
+
+std::string SsidText(const LinkFacts& facts)
+{
+    return PrintableText(facts.m_strSsid);
+}
+
+std::string ChannelText(const LinkFacts& facts)
+{
+    if (!facts.m_nFrequencyMhz) {
+        return "unknown";
+    }
+    const auto channel = ChannelOfFrequency(*facts.m_nFrequencyMhz);
+    std::string text = channel ? "channel " + std::to_string(*channel) + " (" : "(";
+    text += std::to_string(*facts.m_nFrequencyMhz) + " MHz";
+    if (facts.m_nWidthMhz) {
+        text += ", " + std::to_string(*facts.m_nWidthMhz) + " MHz wide";
+    }
+    return text + ")";
+}
+
+std::string LinkShortText(const LinkReading& reading)
+{
+    if (reading.m_state != LinkState::Wireless) {
+        return reading.m_strReason;
+    }
+    const LinkFacts& facts = reading.m_facts;
+    if (!facts.Joined()) {
+        return "not joined";
+    }
+    std::string text = SsidText(facts) + "  " + MacText(*facts.m_bssid);
+    if (facts.m_nFrequencyMhz) {
+        if (const auto channel = ChannelOfFrequency(*facts.m_nFrequencyMhz)) {
+            text += "  ch " + std::to_string(*channel);
+        }
+    }
+    if (facts.m_nSignalDbm) {
+        text += "  " + SignalText(*facts.m_nSignalDbm);
+    }
+    if (facts.m_tx) {
+        text += "  tx " + BitrateText(facts.m_tx->m_nBitrate100Kbps);
+    }
+    if (facts.m_rx) {
+        text += "  rx " + BitrateText(facts.m_rx->m_nBitrate100Kbps);
+    }
+    return text;
+}
