@@ -75,6 +75,8 @@ void DecodeKnown(ExtensionType type, ByteReader& in, SurveyExtras& extras)
         extras.m_site.m_strSurveyor = ReadFact(in, kMaxSiteFactBytes);
         extras.m_site.m_strNotes = ReadFact(in, kMaxSiteNotesBytes);
         break;
+    case ExtensionType::PointLinks:
+        break; // read with the surveys, never among the extras
     }
     if (in.Remaining() != 0) {
         in.Refuse(std::to_string(in.Remaining()) + " bytes after its last field");
@@ -149,6 +151,8 @@ std::string ExtensionTypeName(std::uint16_t type)
         return "colour scale";
     case ExtensionType::SiteFacts:
         return "site facts";
+    case ExtensionType::PointLinks:
+        return "point link facts";
     }
     return "unknown";
 }

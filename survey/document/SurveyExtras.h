@@ -16,6 +16,8 @@ enum class ExtensionType : std::uint16_t {
     Scale = 1,
     ColourScale = 2,
     SiteFacts = 3,
+    // Read and written beside the surveys whose points they belong to (PointLinks.h).
+    PointLinks = 4,
 };
 
 // The payload version this version writes for each type; newer versions are kept unread.
@@ -66,7 +68,8 @@ std::array<std::pair<const char*, std::string*>, 5> EditableSiteFactList(SiteFac
 
 bool ValidPixelsPerMetre(double pixelsPerMetre);
 
-// What a type is called in reports: "scale", "colour scale", "site facts" or "unknown".
+// What a type is called in reports: "scale", "colour scale", "site facts", "point link facts" or
+// "unknown".
 std::string ExtensionTypeName(std::uint16_t type);
 
 // The payloads to write, in writing order: an empty document gives none.

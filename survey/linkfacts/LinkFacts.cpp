@@ -1,6 +1,8 @@
 #include "survey/linkfacts/LinkFacts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "protocol/PrintableText.h"
 
@@ -32,6 +34,31 @@ bool ValidSignalDbm(int dbm)
 bool ValidFrequencyMhz(std::uint32_t mhz)
 {
     return mhz >= kMinFrequencyMhz && mhz <= kMaxFrequencyMhz;
+}
+
+bool ValidWidthMhz(std::uint16_t mhz)
+{
+    constexpr std::uint16_t kWidths[] = {5, 10, 20, 40, 80, 160, 320};
+    return std::find(std::begin(kWidths), std::end(kWidths), mhz) != std::end(kWidths);
+}
+
+bool WithinBounds(const LinkFacts& facts)
+{
+    const auto within = [](const auto& value, auto valid) { return !value || valid(*value); };
+    const auto validRate = [](const LinkRate& rate) {
+        return rate.m_nBitrate100Kbps > 0 && rate.m_nBitrate100Kbps <= kMaxBitrate100Kbps &&
+               (!rate.m_nMcs || *rate.m_nMcs <= kMaxMcs) &&
+               (!rate.m_nNss || (*rate.m_nNss > 0 && *rate.m_nNss <= kMaxNss)) &&
+               (!rate.m_nWidthMhz || ValidWidthMhz(*rate.m_nWidthMhz));
+    };
+    const auto validDbm = [](std::int8_t dbm) { return ValidSignalDbm(dbm); };
+    return facts.m_strSsid.size() <= kMaxSsidBytes &&
+           within(facts.m_nFrequencyMhz, ValidFrequencyMhz) &&
+           within(facts.m_nWidthMhz, ValidWidthMhz) && within(facts.m_nSignalDbm, validDbm) &&
+           within(facts.m_nSignalAvgDbm, validDbm) && within(facts.m_nNoiseDbm, validDbm) &&
+           within(facts.m_tx, validRate) && within(facts.m_rx, validRate) &&
+           within(facts.m_nConnectedSeconds,
+                  [](std::uint32_t seconds) { return seconds <= kMaxConnectedSeconds; });
 }
 
 std::optional<int> ChannelOfFrequency(std::uint32_t mhz)

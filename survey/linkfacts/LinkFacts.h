@@ -63,6 +63,10 @@ struct LinkReading {
 
 bool ValidSignalDbm(int dbm);
 bool ValidFrequencyMhz(std::uint32_t mhz);
+// 5, 10, 20, 40, 80, 160 or 320 MHz.
+bool ValidWidthMhz(std::uint16_t mhz);
+// Whether every fact lies within the bounds above, as facts read from a file must.
+bool WithinBounds(const LinkFacts& facts);
 
 // The channel number of a centre frequency in the 2.4, 5, 6 and 60 GHz bands.
 std::optional<int> ChannelOfFrequency(std::uint32_t mhz);
