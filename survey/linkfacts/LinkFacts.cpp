@@ -24,6 +24,82 @@ std::optional<std::uint8_t> HexDigit(char c)
     return std::nullopt;
 }
 
+// Printable ASCII already: only the quote and the backslash need escaping.
+std::string JsonString(const std::string& printable)
+{
+    std::string text = "\"";
+    for (const char c : printable) {
+        if (c == '"' || c == '\\') {
+            text += '\\';
+        }
+        text += c;
+    }
+    return text + "\"";
+}
+
+class JsonFields final {
+public:
+    void Add(const char* key, const std::string& json)
+    {
+        m_text += (m_text.empty() ? "" : ",") + JsonString(key) + ":" + json;
+    }
+    template <typename T> void AddNumber(const char* key, const std::optional<T>& value)
+    {
+        if (value) {
+            Add(key, std::to_string(*value));
+        }
+    }
+    std::string Object() const { return "{" + m_text + "}"; }
+
+private:
+    std::string m_text;
+};
+
+std::string RateJson(const LinkRate& rate)
+{
+    JsonFields fields;
+    fields.Add("bitrate", std::to_string(rate.m_nBitrate100Kbps / 10) + "." +
+                              std::to_string(rate.m_nBitrate100Kbps % 10));
+    fields.AddNumber("mcs", rate.m_nMcs ? std::optional<int>(*rate.m_nMcs) : std::nullopt);
+    fields.AddNumber("nss", rate.m_nNss ? std::optional<int>(*rate.m_nNss) : std::nullopt);
+    fields.AddNumber("width", rate.m_nWidthMhz);
+    fields.Add("shortGuard", rate.m_bShortGuard ? "true" : "false");
+    return fields.Object();
+}
+
+void AddFacts(JsonFields& fields, const LinkFacts& facts)
+{
+    const auto dbm = [](const std::optional<std::int8_t>& value) {
+        return value ? std::optional<int>(*value) : std::nullopt;
+    };
+    if (!facts.m_strSsid.empty()) {
+        fields.Add("ssid", JsonString(SsidText(facts)));
+    }
+    if (facts.m_bssid) {
+        fields.Add("bssid", JsonString(MacText(*facts.m_bssid)));
+    }
+    if (facts.m_mac) {
+        fields.Add("mac", JsonString(MacText(*facts.m_mac)));
+    }
+    fields.AddNumber("frequency", facts.m_nFrequencyMhz);
+    if (facts.m_nFrequencyMhz) {
+        fields.AddNumber("channel", ChannelOfFrequency(*facts.m_nFrequencyMhz));
+    }
+    fields.AddNumber("width", facts.m_nWidthMhz);
+    fields.AddNumber("signal", dbm(facts.m_nSignalDbm));
+    fields.AddNumber("signalAvg", dbm(facts.m_nSignalAvgDbm));
+    fields.AddNumber("noise", dbm(facts.m_nNoiseDbm));
+    if (facts.m_tx) {
+        fields.Add("tx", RateJson(*facts.m_tx));
+    }
+    if (facts.m_rx) {
+        fields.Add("rx", RateJson(*facts.m_rx));
+    }
+    fields.AddNumber("connected", facts.m_nConnectedSeconds);
+    fields.AddNumber("txRetries", facts.m_nTxRetries);
+    fields.AddNumber("txFailed", facts.m_nTxFailed);
+}
+
 } // namespace
 
 bool ValidSignalDbm(int dbm)
@@ -165,7 +241,7 @@ std::string ChannelText(const LinkFacts& facts)
 
 std::string LinkShortText(const LinkReading& reading)
 {
-    if (reading.m_state != LinkState::Wireless) {
+    if (reading.m_state != LinkStatus::Wireless) {
         return reading.m_strReason;
     }
     const LinkFacts& facts = reading.m_facts;
@@ -188,4 +264,70 @@ std::string LinkShortText(const LinkReading& reading)
         text += "  rx " + BitrateText(facts.m_rx->m_nBitrate100Kbps);
     }
     return text;
+}
+
+std::vector<std::pair<std::string, std::string>> LinkFactLines(const LinkFacts& facts)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (!facts.m_strSsid.empty()) {
+        lines.emplace_back("SSID", SsidText(facts));
+    }
+    if (facts.m_bssid) {
+        lines.emplace_back("BSSID", MacText(*facts.m_bssid));
+    }
+    if (facts.m_nFrequencyMhz) {
+        lines.emplace_back("Channel", ChannelText(facts));
+    }
+    if (facts.m_nSignalDbm) {
+        std::string signal = SignalText(*facts.m_nSignalDbm);
+        if (facts.m_nSignalAvgDbm) {
+            signal += ", average " + SignalText(*facts.m_nSignalAvgDbm);
+        }
+        if (facts.m_nNoiseDbm) {
+            signal += ", noise " + SignalText(*facts.m_nNoiseDbm);
+        }
+        lines.emplace_back("Signal", signal);
+    }
+    if (facts.m_tx) {
+        lines.emplace_back("Transmit rate", RateText(*facts.m_tx));
+    }
+    if (facts.m_rx) {
+        lines.emplace_back("Receive rate", RateText(*facts.m_rx));
+    }
+    if (facts.m_nConnectedSeconds) {
+        std::string connected = std::to_string(*facts.m_nConnectedSeconds) + " s";
+        if (facts.m_nTxRetries) {
+            connected += ", " + std::to_string(*facts.m_nTxRetries) + " retries";
+        }
+        if (facts.m_nTxFailed) {
+            connected += ", " + std::to_string(*facts.m_nTxFailed) + " failed";
+        }
+        lines.emplace_back("Connected", connected);
+    }
+    return lines;
+}
+
+std::string LinkFactsJson(const LinkFacts& facts)
+{
+    JsonFields fields;
+    AddFacts(fields, facts);
+    return fields.Object();
+}
+
+std::string LinkReadingJson(const LinkReading& reading)
+{
+    JsonFields fields;
+    switch (reading.m_state) {
+    case LinkStatus::Wireless:
+        fields.Add("state", JsonString("wireless"));
+        AddFacts(fields, reading.m_facts);
+        break;
+    case LinkStatus::NotWireless:
+    case LinkStatus::Unreadable:
+        fields.Add("state", JsonString(reading.m_state == LinkStatus::NotWireless ? "not wireless"
+                                                                                 : "unreadable"));
+        fields.Add("reason", JsonString(PrintableText(reading.m_strReason)));
+        break;
+    }
+    return fields.Object();
 }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/ProxyFrame.h"
 
 // What the radio saw of its link at one moment, as plain values: each fact is absent unless the
 // kernel gave it and it lies within the bounds below.
-using MacAddress = std::array<std::uint8_t, 6>;
-
 inline constexpr std::size_t kMaxSsidBytes = 32;
 inline constexpr int kMinSignalDbm = -120;
 inline constexpr int kMaxSignalDbm = -1;
@@ -51,10 +53,10 @@ struct LinkFacts {
 };
 
 // What one reading of the link gave: facts, or why there are none.
-enum class LinkState : std::uint8_t { Wireless, NotWireless, Unreadable };
+enum class LinkStatus : std::uint8_t { Wireless, NotWireless, Unreadable };
 
 struct LinkReading {
-    LinkState m_state = LinkState::Unreadable;
+    LinkStatus m_state = LinkStatus::Unreadable;
     std::string m_strReason; // for NotWireless and Unreadable
     LinkFacts m_facts;
 
@@ -86,6 +88,18 @@ std::string RateText(const LinkRate& rate);
 std::string SsidText(const LinkFacts& facts);
 // "channel 36 (5180 MHz, 80 MHz wide)".
 std::string ChannelText(const LinkFacts& facts);
+
+// What is known of a link as labelled lines, in the order dialogs and reports list them:
+// "SSID", "BSSID", "Channel", "Signal", "Transmit rate", "Receive rate", "Connected".
+std::vector<std::pair<std::string, std::string>> LinkFactLines(const LinkFacts& facts);
+
+// The facts as one compact JSON object: "ssid", "bssid", "mac", "frequency" and "channel", "width"
+// (MHz), "signal", "signalAvg", "noise" (dBm), "tx" and "rx" ({"bitrate" in Mbit/s, "mcs", "nss",
+// "width", "shortGuard"}), "connected" (s), "txRetries", "txFailed"; what is unknown is left out.
+std::string LinkFactsJson(const LinkFacts& facts);
+// A reading as JSON: {"state": "wireless", ...the facts} or {"state": "not wireless" or
+// "unreadable", "reason": why}.
+std::string LinkReadingJson(const LinkReading& reading);
 
 // One line for a status bar or a probe's text output:
 // "Office  aa:bb:cc:dd:ee:ff  ch 36  −61 dBm  tx 866.7 rx 780.0 Mbit/s".

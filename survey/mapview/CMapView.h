@@ -105,9 +105,13 @@ public:
     // The colour range the map uses for a measure: the survey's own when it has one, else the
     // user's.
     GaugeRange SurveyRange(MeasureKind kind) const;
+    // The survey's own signal scale, or the settings' for a survey that has none.
+    GaugeRange SurveySignalRange() const;
     // The open survey takes this colour scale, as one undo step; nothing when it already has it.
     // Dragged steps follow each other as one.
     void SetSurveyColourScale(const SurveyColourScale& scale, bool dragged = false);
+    // An edited signal scale, one undoable step.
+    void SetSurveySignalScale(const GaugeRange& range);
     // The plan's scale, as one undo step.
     void SetPlanScale(double pixelsPerMetre);
     // Set Scale waits for the line to be drawn.

@@ -26,6 +26,22 @@ GaugeRange CMapView::SurveyRange(MeasureKind kind) const
     return RangeOf(m_settings.Measure(kind));
 }
 
+GaugeRange CMapView::SurveySignalRange() const
+{
+    return m_document.m_extras.m_signalScale.value_or(RangeOf(m_settings.m_signal));
+}
+
+void CMapView::SetSurveySignalScale(const GaugeRange& range)
+{
+    if (m_document.m_extras.m_signalScale == range) {
+        return;
+    }
+    DocumentSnapshot before = Snapshot();
+    m_document.m_extras.m_signalScale = range;
+    PushStep(tr("Signal Scale"), std::move(before));
+    RenderMap();
+}
+
 void CMapView::SetSurveyColourScale(const SurveyColourScale& scale, bool dragged)
 {
     if (m_document.m_extras.m_colourScale == scale) {
@@ -43,6 +59,7 @@ void CMapView::StartExtras()
 {
     m_document.m_extras = {};
     m_document.m_extras.m_colourScale = UserColourScale(m_settings);
+    m_document.m_extras.m_signalScale = RangeOf(m_settings.m_signal);
     Q_EMIT ColourScaleChanged();
 }
 

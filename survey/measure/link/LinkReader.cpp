@@ -163,7 +163,7 @@ LinkReading LinkReader::Read(const std::string& interfaceName)
     }
     if (std::string problem = Open(); !problem.empty()) {
         reading.m_state =
-            problem.starts_with(kNotWireless) ? LinkState::NotWireless : LinkState::Unreadable;
+            problem.starts_with(kNotWireless) ? LinkStatus::NotWireless : LinkStatus::Unreadable;
         reading.m_strReason = std::move(problem);
         return reading;
     }
@@ -172,9 +172,9 @@ LinkReading LinkReader::Read(const std::string& interfaceName)
         // A socket that missed an answer may hold it still; the next reading starts afresh.
         Close();
         reading.m_state =
-            NotWirelessError(interface.m_nError) ? LinkState::NotWireless : LinkState::Unreadable;
+            NotWirelessError(interface.m_nError) ? LinkStatus::NotWireless : LinkStatus::Unreadable;
         reading.m_strReason =
-            reading.m_state == LinkState::NotWireless
+            reading.m_state == LinkStatus::NotWireless
                 ? kNotWireless
                 : (interface.m_strProblem.empty() ? KernelError(interface.m_nError)
                                                   : interface.m_strProblem);
@@ -188,6 +188,6 @@ LinkReading LinkReader::Read(const std::string& interfaceName)
             break;
         }
     }
-    reading.m_state = LinkState::Wireless;
+    reading.m_state = LinkStatus::Wireless;
     return reading;
 }

@@ -30,7 +30,7 @@ TEST(LinkFacts, TextsUseTrueMinusAndCleanTheSsid)
     EXPECT_EQ(BitrateText(8667), "866.7 Mbit/s");
     EXPECT_EQ(RateText(LinkRate{8667, 9, 2, 80, true}),
               "866.7 Mbit/s (MCS 9, 2 streams, 80 MHz, short guard)");
-    LinkReading reading{LinkState::Wireless, {}, {}};
+    LinkReading reading{LinkStatus::Wireless, {}, {}};
     reading.m_facts.m_strSsid = std::string("Caf\xe9\x1b[2J", 8);
     reading.m_facts.m_bssid = MacAddress{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     reading.m_facts.m_nFrequencyMhz = 2437;
@@ -38,7 +38,7 @@ TEST(LinkFacts, TextsUseTrueMinusAndCleanTheSsid)
     reading.m_facts.m_tx = LinkRate{1440, {}, {}, {}, false};
     EXPECT_EQ(LinkShortText(reading), "Caf\\xE9\\x1B[2J  02:11:22:33:44:55  ch 6  \xe2\x88\x92"
                                       "67 dBm  tx 144.0 Mbit/s");
-    EXPECT_EQ(LinkShortText({LinkState::NotWireless, "not wireless", {}}), "not wireless");
+    EXPECT_EQ(LinkShortText({LinkStatus::NotWireless, "not wireless", {}}), "not wireless");
 }
 
 TEST(LinkFacts, MacTextReadsBackAndRefusesAnythingElse)

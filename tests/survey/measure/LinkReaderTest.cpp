@@ -16,7 +16,7 @@ TEST(LinkReader, LoopbackIsNotWirelessAndSaysNothingElse)
     testing::internal::CaptureStdout();
     for (int i = 0; i < 5; ++i) {
         const LinkReading reading = reader.Read("lo");
-        EXPECT_EQ(reading.m_state, LinkState::NotWireless) << reading.m_strReason;
+        EXPECT_EQ(reading.m_state, LinkStatus::NotWireless) << reading.m_strReason;
         EXPECT_TRUE(reading.m_strReason.starts_with("not wireless")) << reading.m_strReason;
         EXPECT_EQ(reading.m_facts, LinkFacts{});
     }
@@ -32,7 +32,7 @@ TEST(LinkReader, VethIsNotWireless)
     LinkReader reader;
     const LinkReading reading = reader.Read("wmveth0");
     EXPECT_EQ(std::system("ip link del wmveth0"), 0);
-    EXPECT_EQ(reading.m_state, LinkState::NotWireless) << reading.m_strReason;
+    EXPECT_EQ(reading.m_state, LinkStatus::NotWireless) << reading.m_strReason;
 }
 
 TEST(LinkReader, AnInterfaceThatIsNotThereIsNamed)
@@ -40,7 +40,7 @@ TEST(LinkReader, AnInterfaceThatIsNotThereIsNamed)
     LinkReader reader;
     for (const std::string& name : {std::string("wm-absent0"), std::string(64, 'x'), std::string()}) {
         const LinkReading reading = reader.Read(name);
-        EXPECT_EQ(reading.m_state, LinkState::Unreadable);
+        EXPECT_EQ(reading.m_state, LinkStatus::Unreadable);
         EXPECT_EQ(reading.m_strReason, "no interface named " + name);
     }
 }
@@ -58,7 +58,7 @@ TEST(LinkReader, SimulatedRadioGivesItsLink)
     }
     LinkReader reader;
     const LinkReading reading = reader.Read(station);
-    ASSERT_EQ(reading.m_state, LinkState::Wireless) << reading.m_strReason;
+    ASSERT_EQ(reading.m_state, LinkStatus::Wireless) << reading.m_strReason;
     const LinkFacts& facts = reading.m_facts;
     EXPECT_EQ(facts.m_strSsid, ssid);
     EXPECT_EQ(facts.m_bssid, ParseMacText(bssid));
