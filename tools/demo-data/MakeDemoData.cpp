@@ -172,7 +172,7 @@ LinkFacts DemoLink(QPoint at, const std::array<DemoAccessPoint, 2>& accessPoints
         const double metres = std::max(1.0, std::hypot(double(at.x() - ap.at.x()),
                                                        double(at.y() - ap.at.y())) /
                                                 40.0);
-        return -38.0 - 25.0 * std::log10(metres) - 5.0 * WallsBetween(at, ap.at);
+        return -44.0 - 30.0 * std::log10(metres) - 6.0 * WallsBetween(at, ap.at);
     };
     const bool first = signalFrom(accessPoints[0]) >= signalFrom(accessPoints[1]);
     const DemoAccessPoint& joined = accessPoints[first ? 0 : 1];
