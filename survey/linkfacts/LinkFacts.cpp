@@ -325,7 +325,7 @@ std::string LinkReadingJson(const LinkReading& reading)
     case LinkStatus::NotWireless:
     case LinkStatus::Unreadable:
         fields.Add("state", JsonString(reading.m_state == LinkStatus::NotWireless ? "not wireless"
-                                                                                 : "unreadable"));
+                                                                                  : "unreadable"));
         fields.Add("reason", JsonString(PrintableText(reading.m_strReason)));
         break;
     }

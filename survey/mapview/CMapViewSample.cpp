@@ -84,10 +84,10 @@ void CMapView::CaptureSample(QPoint client)
     QPoint map = client;
     ClientToMap(map);
     const bool live = m_pDisplay->Live();
-    MapPoint captured = MakeSamplePoint(
-        {}, {}, static_cast<std::int32_t>(std::time(nullptr)),
-        live ? m_pDisplay->ThroughputValue() : 0,
-        live ? m_pDisplay->StabilityValue() : kNoCoverageStability, map.x(), map.y());
+    MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
+                                        live ? m_pDisplay->ThroughputValue() : 0,
+                                        live ? m_pDisplay->StabilityValue() : kNoCoverageStability,
+                                        map.x(), map.y());
     if (live) {
         captured.m_link = m_pDisplay->CurrentLinkFacts();
     }

@@ -27,8 +27,7 @@ CSampleDlg::CSampleDlg(QWidget* parent)
       m_pLogged(NamedControl<QLabel>("1085", this)),
       m_pPosition(NamedControl<QLabel>("1086", this)),
       m_pThroughput(NamedControl<QLabel>("1027", this)),
-      m_pStability(NamedControl<QLabel>("1028", this)),
-      m_pLink(NamedControl<QLabel>("Link", this)),
+      m_pStability(NamedControl<QLabel>("1028", this)), m_pLink(NamedControl<QLabel>("Link", this)),
       m_pNotLive(NamedControl<QLabel>("NotLive", this))
 {
     setWindowTitle(tr("Sample Details"));

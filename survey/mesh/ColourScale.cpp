@@ -104,13 +104,13 @@ void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bs
 {
     // Hues far enough apart to tell a handful of access points on one floor apart.
     constexpr std::array<std::array<std::uint8_t, 3>, 8> kColours{{{0x1f, 0x77, 0xb4},
-                                                                  {0xff, 0x7f, 0x0e},
-                                                                  {0x2c, 0xa0, 0x2c},
-                                                                  {0xd6, 0x27, 0x28},
-                                                                  {0x94, 0x67, 0xbd},
-                                                                  {0x8c, 0x56, 0x4b},
-                                                                  {0xe3, 0x77, 0xc2},
-                                                                  {0x17, 0xbe, 0xcf}}};
+                                                                   {0xff, 0x7f, 0x0e},
+                                                                   {0x2c, 0xa0, 0x2c},
+                                                                   {0xd6, 0x27, 0x28},
+                                                                   {0x94, 0x67, 0xbd},
+                                                                   {0x8c, 0x56, 0x4b},
+                                                                   {0xe3, 0x77, 0xc2},
+                                                                   {0x17, 0xbe, 0xcf}}};
     std::array<std::uint8_t, 3> colour{0x9a, 0x9a, 0x9a};
     if (bssid) {
         std::uint32_t hash = 2166136261u;

@@ -88,8 +88,8 @@ void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, Q
         const int top = box.top() + kPadding + static_cast<int>(i) * line;
         painter.fillRect(QRect(box.left() + kPadding, top + (line - kSwatch) / 2, kSwatch, kSwatch),
                          entries[i].colour);
-        painter.drawText(QPoint(box.left() + 2 * kPadding + kSwatch,
-                                top + painter.fontMetrics().ascent()),
-                         texts[static_cast<int>(i)]);
+        painter.drawText(
+            QPoint(box.left() + 2 * kPadding + kSwatch, top + painter.fontMetrics().ascent()),
+            texts[static_cast<int>(i)]);
     }
 }

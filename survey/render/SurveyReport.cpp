@@ -11,11 +11,11 @@
 
 #include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/MapMarks.h"
 #include "survey/render/MapRenderer.h"
 #include "survey/render/SurveyText.h"
-#include "survey/linkfacts/LinkFacts.h"
 
 namespace {
 
@@ -95,10 +95,10 @@ std::vector<Row> TableRows(const ReportContents& contents)
                              LoggedText(point.m_tLogged), KbPerSecond(point.m_nThroughput),
                              QString::fromStdString(StabilityText(point.m_nStability))}});
             if (point.m_link) {
-                rows.push_back({Row::Fact,
-                                {QStringLiteral("Link"),
-                                 QString::fromStdString(LinkShortText(
-                                     {LinkStatus::Wireless, {}, *point.m_link}))}});
+                rows.push_back(
+                    {Row::Fact,
+                     {QStringLiteral("Link"), QString::fromStdString(LinkShortText(
+                                                  {LinkStatus::Wireless, {}, *point.m_link}))}});
             }
         }
     }

@@ -62,9 +62,7 @@ TEST(RouteInterface, LongestPrefixThenLowestMetric)
         {"192.0.2.7", "eth0"},   // the /25 on eth2 is down
         {"192.7.7.7", "wlan0"},  // only the /8 and the defaults match
         {"203.0.113.9", "eth1"}, // the default of lower metric
-        {"127.0.0.1", "lo"},
-        {"not an address", std::nullopt},
-        {"::1", std::nullopt}};
+        {"127.0.0.1", "lo"},     {"not an address", std::nullopt}, {"::1", std::nullopt}};
     for (const auto& [address, iface] : cases) {
         EXPECT_EQ(RouteInterface(table, address), iface) << address;
     }

@@ -169,9 +169,8 @@ struct DemoAccessPoint {
 LinkFacts DemoLink(QPoint at, const std::array<DemoAccessPoint, 2>& accessPoints, Jitter& jitter)
 {
     const auto signalFrom = [at](const DemoAccessPoint& ap) {
-        const double metres = std::max(1.0, std::hypot(double(at.x() - ap.at.x()),
-                                                       double(at.y() - ap.at.y())) /
-                                                40.0);
+        const double metres = std::max(
+            1.0, std::hypot(double(at.x() - ap.at.x()), double(at.y() - ap.at.y())) / 40.0);
         return -44.0 - 30.0 * std::log10(metres) - 6.0 * WallsBetween(at, ap.at);
     };
     const bool first = signalFrom(accessPoints[0]) >= signalFrom(accessPoints[1]);
@@ -179,8 +178,8 @@ LinkFacts DemoLink(QPoint at, const std::array<DemoAccessPoint, 2>& accessPoints
     const int signal = std::clamp(static_cast<int>(signalFrom(joined)) + jitter.Next(2), -92, -30);
     // VHT MCS falls roughly one step per 3 dB below -50 dBm.
     const int mcs = std::clamp(9 - (-50 - signal) / 3, 0, 9);
-    constexpr std::array<std::uint32_t, 10> kRates80Mhz2Streams{
-        650, 1300, 1950, 2600, 3900, 5200, 5850, 6500, 7800, 8667};
+    constexpr std::array<std::uint32_t, 10> kRates80Mhz2Streams{650,  1300, 1950, 2600, 3900,
+                                                                5200, 5850, 6500, 7800, 8667};
     LinkFacts facts;
     facts.m_strSsid = "DemoOffice";
     facts.m_bssid = joined.bssid;

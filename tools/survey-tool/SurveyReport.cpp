@@ -89,8 +89,8 @@ std::string LinkCells(const std::optional<LinkFacts>& link)
     };
     return "," + CsvField(SsidText(*link)) + "," + (link->m_bssid ? MacText(*link->m_bssid) : "") +
            "," + (channel ? std::to_string(*channel) : "") + "," +
-           (link->m_nSignalDbm ? std::to_string(*link->m_nSignalDbm) : "") + "," + mbps(link->m_tx) +
-           "," + mbps(link->m_rx);
+           (link->m_nSignalDbm ? std::to_string(*link->m_nSignalDbm) : "") + "," +
+           mbps(link->m_tx) + "," + mbps(link->m_rx);
 }
 
 bool AnyLinkFacts(const SurveyFileContents& contents)

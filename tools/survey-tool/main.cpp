@@ -73,7 +73,8 @@ constexpr int kMaxPictureWidth = 16384;
 
 std::optional<int> ParseMode(const std::string& text)
 {
-    const char* const names[] = {"none", "throughput", "stability", "both", "signal", "access-point"};
+    const char* const names[] = {"none", "throughput", "stability",
+                                 "both", "signal",     "access-point"};
     for (int mode = 0; mode < 6; ++mode) {
         if (text == names[mode]) {
             return mode;

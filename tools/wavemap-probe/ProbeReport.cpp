@@ -29,11 +29,12 @@ QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int3
                                 const std::optional<LinkReading>& link)
 {
     if (format == Format::Json) {
-        QJsonObject line{{"remaining", remaining},
-                         {"throughput", throughput},
-                         {"stability", stability},
-                         {"reflector", QString::fromLatin1(reflector.data(),
-                                                           static_cast<qsizetype>(reflector.size()))}};
+        QJsonObject line{
+            {"remaining", remaining},
+            {"throughput", throughput},
+            {"stability", stability},
+            {"reflector",
+             QString::fromLatin1(reflector.data(), static_cast<qsizetype>(reflector.size()))}};
         if (link) {
             line.insert(QStringLiteral("link"),
                         QJsonDocument::fromJson(QByteArray::fromStdString(LinkReadingJson(*link)))

@@ -38,7 +38,8 @@ TEST(LinkReader, VethIsNotWireless)
 TEST(LinkReader, AnInterfaceThatIsNotThereIsNamed)
 {
     LinkReader reader;
-    for (const std::string& name : {std::string("wm-absent0"), std::string(64, 'x'), std::string()}) {
+    for (const std::string& name :
+         {std::string("wm-absent0"), std::string(64, 'x'), std::string()}) {
         const LinkReading reading = reader.Read(name);
         EXPECT_EQ(reading.m_state, LinkStatus::Unreadable);
         EXPECT_EQ(reading.m_strReason, "no interface named " + name);

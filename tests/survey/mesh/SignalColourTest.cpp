@@ -46,9 +46,9 @@ TEST(SignalColourTest, DefaultThresholdsColourTheSignal)
         int level;
         Rgb rgb;
     } cases[] = {
-        {-90, 0, {255, 0, 0}},   {-75, 0, {255, 0, 0}},       {-71, 127, {255, 254, 0}},
-        {-69, 191, {128, 255, 0}}, {-67, 255, {0, 255, 0}},   {-30, 255, {0, 255, 0}},
-        {-1, 255, {0, 255, 0}},  {std::nullopt, 0, {255, 0, 0}},
+        {-90, 0, {255, 0, 0}},     {-75, 0, {255, 0, 0}},          {-71, 127, {255, 254, 0}},
+        {-69, 191, {128, 255, 0}}, {-67, 255, {0, 255, 0}},        {-30, 255, {0, 255, 0}},
+        {-1, 255, {0, 255, 0}},    {std::nullopt, 0, {255, 0, 0}},
     };
     for (const auto& c : cases) {
         const MapPoint point = WithSignal(c.dbm);
@@ -62,7 +62,8 @@ TEST(SignalColourTest, TheSurveysOwnRangeAndThresholdsApply)
     const ColourScale scale = MakeColourScale(ColourMode::Signal, {}, {}, {-100, -20, -80, -60});
     EXPECT_EQ(MeasureValue(scale, WithSignal(std::nullopt)), -100);
     EXPECT_EQ(Colour(scale, WithSignal(-70)), (Rgb{255, 254, 0}));
-    EXPECT_EQ(Colour(scale, WithSignal(-61)), (Rgb{0, 255, 0}));
+    EXPECT_EQ(Colour(scale, WithSignal(-61)), (Rgb{26, 255, 0}));
+    EXPECT_EQ(Colour(scale, WithSignal(-60)), (Rgb{0, 255, 0}));
 }
 
 TEST(SignalColourTest, EachAccessPointKeepsItsColour)

@@ -41,7 +41,8 @@ TEST(AccessPointLegendTest, ListsEachBssidOnceWithThePlacedAccessPointsName)
 
 TEST(AccessPointLegendTest, SignalAndAccessPointLabels)
 {
-    EXPECT_EQ(ValueText(Served(0, kA, -61), 4), QString::fromUtf8("\u2212" "61 dBm"));
+    EXPECT_EQ(ValueText(Served(0, kA, -61), 4), QString::fromUtf8("\u2212"
+                                                                  "61 dBm"));
     EXPECT_EQ(ValueText(Served(0, kA, std::nullopt), 4), "no signal");
     EXPECT_EQ(ValueText(MakeSamplePoint("p", "", 0, 1, -1, 0, 0), 4), "no signal");
     EXPECT_EQ(ValueText(Served(0, kA, -61), 5), "02:57:4d:00:0a:15");
