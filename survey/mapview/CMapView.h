@@ -217,6 +217,8 @@ private:
     void CreateUndoActions();
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
+    // One change of the survey's extras as one undoable step, then the map drawn again.
+    void ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change);
     void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true,
                   int mergeId = -1);
     void SyncModifiedWithStack();

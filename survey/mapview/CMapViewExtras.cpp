@@ -33,12 +33,17 @@ GaugeRange CMapView::SurveySignalRange() const
 
 void CMapView::SetSurveySignalScale(const GaugeRange& range)
 {
-    if (m_document.m_extras.m_signalScale == range) {
-        return;
+    if (m_document.m_extras.m_signalScale != range) {
+        ChangeExtras(tr("Signal Scale"),
+                     [&range](SurveyExtras& extras) { extras.m_signalScale = range; });
     }
+}
+
+void CMapView::ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change)
+{
     DocumentSnapshot before = Snapshot();
-    m_document.m_extras.m_signalScale = range;
-    PushStep(tr("Signal Scale"), std::move(before));
+    change(m_document.m_extras);
+    PushStep(step, std::move(before));
     RenderMap();
 }
 

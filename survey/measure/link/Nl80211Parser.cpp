@@ -22,32 +22,29 @@ template <int Max> AttributeTable<Max> ParseNested(nlattr* nested)
 }
 
 // Every attribute is taken only at its exact size: a shorter or longer one is damage.
-std::optional<std::uint32_t> U32(const nlattr* attribute)
+template <typename T> std::optional<T> Fixed(const nlattr* attribute)
 {
-    if (attribute == nullptr || nla_len(attribute) != 4) {
+    if (attribute == nullptr || nla_len(attribute) != static_cast<int>(sizeof(T))) {
         return std::nullopt;
     }
-    std::uint32_t value = 0;
+    T value{};
     std::memcpy(&value, nla_data(attribute), sizeof value);
     return value;
+}
+
+std::optional<std::uint32_t> U32(const nlattr* attribute)
+{
+    return Fixed<std::uint32_t>(attribute);
 }
 
 std::optional<std::uint16_t> U16(const nlattr* attribute)
 {
-    if (attribute == nullptr || nla_len(attribute) != 2) {
-        return std::nullopt;
-    }
-    std::uint16_t value = 0;
-    std::memcpy(&value, nla_data(attribute), sizeof value);
-    return value;
+    return Fixed<std::uint16_t>(attribute);
 }
 
 std::optional<std::uint8_t> U8(const nlattr* attribute)
 {
-    if (attribute == nullptr || nla_len(attribute) != 1) {
-        return std::nullopt;
-    }
-    return *static_cast<const std::uint8_t*>(nla_data(attribute));
+    return Fixed<std::uint8_t>(attribute);
 }
 
 std::optional<MacAddress> Mac(const nlattr* attribute)
