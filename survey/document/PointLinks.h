@@ -14,7 +14,7 @@
 // figures identify the point: facts whose point moved within its survey, or went to another one,
 // still find it, and facts whose point no longer exists are dropped, however earlier versions
 // edited the file while keeping the payload unread.
-inline constexpr std::size_t kMaxPointLinkPayloadBytes = 256 * 1024;
+inline constexpr std::size_t kMaxPointLinkPayloadBytes = std::size_t{256} * 1024;
 
 // The payloads for every sample point that holds facts; none when no point does.
 std::vector<ExtensionPayload> EncodePointLinks(const std::list<Survey>& surveys);

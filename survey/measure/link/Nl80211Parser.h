@@ -18,7 +18,7 @@ struct Nl80211Result {
 };
 
 // Far above any nl80211 answer a reader asks for; larger is refused unread.
-inline constexpr std::size_t kMaxNl80211MessageBytes = 64 * 1024;
+inline constexpr std::size_t kMaxNl80211MessageBytes = std::size_t{64} * 1024;
 
 // Reads one netlink message (its header included) that nl80211 sent in answer to
 // GET_INTERFACE, GET_STATION, GET_SCAN or GET_SURVEY, and adds what it tells to `facts`.
