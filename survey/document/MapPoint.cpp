@@ -25,6 +25,7 @@ MapPoint& MapPoint::operator=(const MapPoint& other)
         m_tLogged = other.m_tLogged;
         m_nThroughput = other.m_nThroughput;
         m_nStability = other.m_nStability;
+        m_link = other.m_link;
     }
     m_x = other.m_x;
     m_y = other.m_y;
@@ -45,7 +46,7 @@ bool MapPoint::SameRecord(const MapPoint& other) const
     }
     if (m_nKind == PK_SAMPLE_POINT) {
         return m_tLogged == other.m_tLogged && m_nThroughput == other.m_nThroughput &&
-               m_nStability == other.m_nStability;
+               m_nStability == other.m_nStability && m_link == other.m_link;
     }
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "survey/linkfacts/LinkFacts.h"
 
 // The numbers are stored in survey files.
 enum PointKind : std::int32_t {
@@ -40,6 +43,9 @@ public:
     };
     std::int32_t m_x = 0;
     std::int32_t m_y = 0;
+    // What the radio saw when a sample point was taken; the layout has no field for it, so files
+    // carry it in an extension.
+    std::optional<LinkFacts> m_link;
 
     // Field-wise comparison of what a copy carries: the group the kind names, and nothing else.
     bool SameRecord(const MapPoint& other) const;

@@ -11,8 +11,9 @@ namespace {
 
 bool Known(std::uint16_t type)
 {
-    return type >= static_cast<std::uint16_t>(ExtensionType::Scale) &&
-           type <= static_cast<std::uint16_t>(ExtensionType::SiteFacts);
+    return (type >= static_cast<std::uint16_t>(ExtensionType::Scale) &&
+            type <= static_cast<std::uint16_t>(ExtensionType::SiteFacts)) ||
+           type == static_cast<std::uint16_t>(ExtensionType::SignalScale);
 }
 
 ExtensionPayload Payload(ExtensionType type, std::vector<std::uint8_t> bytes)
@@ -74,6 +75,11 @@ void DecodeKnown(ExtensionType type, ByteReader& in, SurveyExtras& extras)
         extras.m_site.m_strCustomer = ReadFact(in, kMaxSiteFactBytes);
         extras.m_site.m_strSurveyor = ReadFact(in, kMaxSiteFactBytes);
         extras.m_site.m_strNotes = ReadFact(in, kMaxSiteNotesBytes);
+        break;
+    case ExtensionType::PointLinks:
+        break; // read with the surveys, never among the extras
+    case ExtensionType::SignalScale:
+        extras.m_signalScale = ReadRange(in);
         break;
     }
     if (in.Remaining() != 0) {
@@ -149,6 +155,10 @@ std::string ExtensionTypeName(std::uint16_t type)
         return "colour scale";
     case ExtensionType::SiteFacts:
         return "site facts";
+    case ExtensionType::PointLinks:
+        return "point link facts";
+    case ExtensionType::SignalScale:
+        return "signal scale";
     }
     return "unknown";
 }
@@ -166,6 +176,11 @@ std::vector<ExtensionPayload> EncodeExtras(const SurveyExtras& extras)
         PutRange(bytes, extras.m_colourScale->m_throughput);
         PutRange(bytes, extras.m_colourScale->m_stability);
         payloads.push_back(Payload(ExtensionType::ColourScale, std::move(bytes)));
+    }
+    if (extras.m_signalScale) {
+        std::vector<std::uint8_t> bytes;
+        PutRange(bytes, *extras.m_signalScale);
+        payloads.push_back(Payload(ExtensionType::SignalScale, std::move(bytes)));
     }
     if (!extras.m_site.Empty()) {
         std::vector<std::uint8_t> bytes;

@@ -16,6 +16,9 @@ enum class ExtensionType : std::uint16_t {
     Scale = 1,
     ColourScale = 2,
     SiteFacts = 3,
+    // Read and written beside the surveys whose points they belong to (PointLinks.h).
+    PointLinks = 4,
+    SignalScale = 5,
 };
 
 // The payload version this version writes for each type; newer versions are kept unread.
@@ -52,6 +55,9 @@ struct SiteFacts {
 struct SurveyExtras {
     std::optional<double> m_fPixelsPerMetre;
     std::optional<SurveyColourScale> m_colourScale;
+    // The signal's range and thresholds in dBm, apart from the colour scale so that versions
+    // that read only the two gauges' ranges keep reading theirs.
+    std::optional<GaugeRange> m_signalScale;
     SiteFacts m_site;
     // Extensions of types or versions this version does not know, written back as they were read
     // unless the document holds a value of the same type.
@@ -66,7 +72,8 @@ std::array<std::pair<const char*, std::string*>, 5> EditableSiteFactList(SiteFac
 
 bool ValidPixelsPerMetre(double pixelsPerMetre);
 
-// What a type is called in reports: "scale", "colour scale", "site facts" or "unknown".
+// What a type is called in reports: "scale", "colour scale", "site facts", "point link facts",
+// "signal scale" or "unknown".
 std::string ExtensionTypeName(std::uint16_t type);
 
 // The payloads to write, in writing order: an empty document gives none.

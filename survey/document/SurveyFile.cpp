@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "survey/document/ByteCodec.h"
+#include "survey/document/PointLinks.h"
 #include "survey/document/SurveyDocument.h"
 
 namespace {
@@ -113,6 +114,26 @@ void PutPoint(std::vector<std::uint8_t>& out, const MapPoint& point)
     PutInt32(out, point.m_y);
 }
 
+bool IsPointLinks(const ExtensionPayload& payload)
+{
+    return payload.m_nType == static_cast<std::uint16_t>(ExtensionType::PointLinks) &&
+           payload.m_nVersion == kKnownExtensionVersion;
+}
+
+// The document's own point link facts replace any kept unread from a newer version.
+std::vector<ExtensionPayload> Extensions(const SurveyDocument& document)
+{
+    std::vector<ExtensionPayload> payloads = EncodeExtras(document.m_extras);
+    std::vector<ExtensionPayload> links = EncodePointLinks(document.m_surveys);
+    if (!links.empty()) {
+        std::erase_if(payloads, [](const ExtensionPayload& kept) {
+            return kept.m_nType == static_cast<std::uint16_t>(ExtensionType::PointLinks);
+        });
+        payloads.insert(payloads.end(), links.begin(), links.end());
+    }
+    return payloads;
+}
+
 } // namespace
 
 SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName,
@@ -133,8 +154,15 @@ SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string
     } catch (const FileDamaged& damage) {
         return SurveyFileError{damage.what(), damage.m_nOffset};
     }
-    contents.m_extras =
-        DecodeExtras(extensions.Finish(contents.m_extensionProblems), contents.m_extensionProblems);
+    std::vector<ReadExtension> others;
+    for (ReadExtension& read : extensions.Finish(contents.m_extensionProblems)) {
+        if (IsPointLinks(read.m_payload)) {
+            AttachPointLinks(read, contents.m_surveys, contents.m_extensionProblems);
+        } else {
+            others.push_back(std::move(read));
+        }
+    }
+    contents.m_extras = DecodeExtras(others, contents.m_extensionProblems);
     return contents;
 }
 
@@ -158,7 +186,7 @@ std::vector<std::uint8_t> WriteSurveyFile(const SurveyDocument& document)
     for (const MapPoint& point : document.m_accessPoints) {
         PutPoint(out, point);
     }
-    for (const ExtensionPayload& payload : EncodeExtras(document.m_extras)) {
+    for (const ExtensionPayload& payload : Extensions(document)) {
         for (const std::string& name : ExtensionBlockNames(payload)) {
             PutInt32(out, BLOCK_NAMED);
             PutInt32(out, 0);

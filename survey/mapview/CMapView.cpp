@@ -167,7 +167,7 @@ ColourScale CMapView::BuildColourScale() const
 {
     return MakeColourScale(static_cast<ColourMode>(m_nDisplayMode),
                            SurveyRange(MeasureKind::Throughput),
-                           SurveyRange(MeasureKind::Stability));
+                           SurveyRange(MeasureKind::Stability), SurveySignalRange());
 }
 
 MapScene CMapView::Scene() const
@@ -226,7 +226,8 @@ void CMapView::SetModified()
 void CMapView::SetDisplayMode(int mode)
 {
     m_settings.ShowOverlay = mode;
-    if (mode < static_cast<int>(DisplayMode::None) || mode > static_cast<int>(DisplayMode::Both)) {
+    if (mode < static_cast<int>(DisplayMode::None) ||
+        mode > static_cast<int>(DisplayMode::AccessPoint)) {
         return;
     }
     m_nDisplayMode = mode;

@@ -105,9 +105,13 @@ public:
     // The colour range the map uses for a measure: the survey's own when it has one, else the
     // user's.
     GaugeRange SurveyRange(MeasureKind kind) const;
+    // The survey's own signal scale, or the settings' for a survey that has none.
+    GaugeRange SurveySignalRange() const;
     // The open survey takes this colour scale, as one undo step; nothing when it already has it.
     // Dragged steps follow each other as one.
     void SetSurveyColourScale(const SurveyColourScale& scale, bool dragged = false);
+    // An edited signal scale, one undoable step.
+    void SetSurveySignalScale(const GaugeRange& range);
     // The plan's scale, as one undo step.
     void SetPlanScale(double pixelsPerMetre);
     // Set Scale waits for the line to be drawn.
@@ -213,6 +217,8 @@ private:
     void CreateUndoActions();
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
+    // One change of the survey's extras as one undoable step, then the map drawn again.
+    void ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change);
     void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true,
                   int mergeId = -1);
     void SyncModifiedWithStack();

@@ -26,6 +26,27 @@ GaugeRange CMapView::SurveyRange(MeasureKind kind) const
     return RangeOf(m_settings.Measure(kind));
 }
 
+GaugeRange CMapView::SurveySignalRange() const
+{
+    return m_document.m_extras.m_signalScale.value_or(RangeOf(m_settings.m_signal));
+}
+
+void CMapView::SetSurveySignalScale(const GaugeRange& range)
+{
+    if (m_document.m_extras.m_signalScale != range) {
+        ChangeExtras(tr("Signal Scale"),
+                     [&range](SurveyExtras& extras) { extras.m_signalScale = range; });
+    }
+}
+
+void CMapView::ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change)
+{
+    DocumentSnapshot before = Snapshot();
+    change(m_document.m_extras);
+    PushStep(step, std::move(before));
+    RenderMap();
+}
+
 void CMapView::SetSurveyColourScale(const SurveyColourScale& scale, bool dragged)
 {
     if (m_document.m_extras.m_colourScale == scale) {
@@ -43,6 +64,7 @@ void CMapView::StartExtras()
 {
     m_document.m_extras = {};
     m_document.m_extras.m_colourScale = UserColourScale(m_settings);
+    m_document.m_extras.m_signalScale = RangeOf(m_settings.m_signal);
     Q_EMIT ColourScaleChanged();
 }
 

@@ -25,6 +25,7 @@ void FillDialog(CSampleDlg& dialog, const MapPoint& point, std::optional<double>
     }
     dialog.m_strThroughput = QString::fromStdString(texts.throughput);
     dialog.m_strStability = QString::fromStdString(texts.stability);
+    dialog.m_strLink = QString::fromStdString(texts.link);
     dialog.UpdateData(false);
 }
 
@@ -77,15 +78,19 @@ void CMapView::EditSample(MapPoint& point)
 // The figures are frozen before the dialog opens; the gauges may move while it is shown. The
 // gauge's full value is kept: the file holds 32 bits, and links above 32767 KB/s must not
 // turn negative. Figures that are not live are never taken: the point records no coverage.
+// The link facts of that moment are frozen with the figures, when the radio gave any.
 void CMapView::CaptureSample(QPoint client)
 {
     QPoint map = client;
     ClientToMap(map);
     const bool live = m_pDisplay->Live();
-    const MapPoint captured = MakeSamplePoint(
-        {}, {}, static_cast<std::int32_t>(std::time(nullptr)),
-        live ? m_pDisplay->ThroughputValue() : 0,
-        live ? m_pDisplay->StabilityValue() : kNoCoverageStability, map.x(), map.y());
+    MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
+                                        live ? m_pDisplay->ThroughputValue() : 0,
+                                        live ? m_pDisplay->StabilityValue() : kNoCoverageStability,
+                                        map.x(), map.y());
+    if (live) {
+        captured.m_link = m_pDisplay->CurrentLinkFacts();
+    }
     Survey* current = m_document.m_pCurrentSurvey;
     if (current == nullptr) {
         return;

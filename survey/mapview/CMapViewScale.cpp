@@ -111,13 +111,11 @@ void CMapView::PaintScaleLine(QPainter& painter) const
 
 void CMapView::SetPlanScale(double pixelsPerMetre)
 {
-    if (m_document.m_extras.m_fPixelsPerMetre == pixelsPerMetre) {
-        return;
+    if (m_document.m_extras.m_fPixelsPerMetre != pixelsPerMetre) {
+        ChangeExtras(tr("Set Scale"), [pixelsPerMetre](SurveyExtras& extras) {
+            extras.m_fPixelsPerMetre = pixelsPerMetre;
+        });
     }
-    DocumentSnapshot before = Snapshot();
-    m_document.m_extras.m_fPixelsPerMetre = pixelsPerMetre;
-    PushStep(tr("Set Scale"), std::move(before));
-    RenderMap();
 }
 
 void CMapView::NoteCursorPosition(QPoint map)

@@ -27,7 +27,7 @@ CSampleDlg::CSampleDlg(QWidget* parent)
       m_pLogged(NamedControl<QLabel>("1085", this)),
       m_pPosition(NamedControl<QLabel>("1086", this)),
       m_pThroughput(NamedControl<QLabel>("1027", this)),
-      m_pStability(NamedControl<QLabel>("1028", this)),
+      m_pStability(NamedControl<QLabel>("1028", this)), m_pLink(NamedControl<QLabel>("Link", this)),
       m_pNotLive(NamedControl<QLabel>("NotLive", this))
 {
     setWindowTitle(tr("Sample Details"));
@@ -44,6 +44,8 @@ CSampleDlg::CSampleDlg(QWidget* parent)
     captured->addRow(tr("Map Position:"), m_pPosition);
     captured->addRow(tr("Throughput:"), m_pThroughput);
     captured->addRow(tr("Stability:"), m_pStability);
+    m_pLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    captured->addRow(tr("Link:"), m_pLink);
 
     m_pNotLive->setWordWrap(true);
     m_pNotLive->hide();
@@ -75,6 +77,7 @@ void CSampleDlg::UpdateData(bool saveAndValidate)
     m_pPosition->setText(m_strPosition);
     m_pThroughput->setText(m_strThroughput);
     m_pStability->setText(m_strStability);
+    m_pLink->setText(m_strLink.isEmpty() ? tr("not recorded") : m_strLink);
     m_pNotLive->setText(m_strNotLive);
     m_pNotLive->setVisible(!m_strNotLive.isEmpty());
     m_pOk->setText(m_strNotLive.isEmpty() ? m_strOkText : tr("Record as &No Coverage"));

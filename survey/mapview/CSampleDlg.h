@@ -25,6 +25,8 @@ public:
     QString m_strPosition;
     QString m_strThroughput;
     QString m_strStability;
+    // What the radio saw when the point was taken, one fact a line; empty when nothing is known.
+    QString m_strLink;
     // Why the figures are not live; when set it is shown and OK records no coverage.
     QString m_strNotLive;
 
@@ -35,6 +37,7 @@ private:
     QLabel* m_pPosition;
     QLabel* m_pThroughput;
     QLabel* m_pStability;
+    QLabel* m_pLink;
     QLabel* m_pNotLive;
     QPushButton* m_pOk;
     QString m_strOkText; // the style's own, with its mnemonic

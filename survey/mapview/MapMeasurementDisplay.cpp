@@ -1,5 +1,6 @@
 #include "survey/mapview/MapMeasurementDisplay.h"
 
+#include <QStringList>
 #include <QThread>
 
 MapMeasurementDisplay::MapMeasurementDisplay(QObject* parent) : QObject(parent) {}
@@ -80,4 +81,32 @@ std::optional<qint64> MapMeasurementDisplay::FiguresAgeSeconds() const
         return std::nullopt;
     }
     return m_sinceFigures.elapsed() / 1000;
+}
+
+void MapMeasurementDisplay::OnLinkReading(const LinkReading& reading)
+{
+    m_sinceLink.start();
+    if (reading == m_link) {
+        return;
+    }
+    m_link = reading;
+    QStringList details;
+    if (reading.m_state == LinkStatus::Wireless) {
+        for (const auto& [label, value] : LinkFactLines(reading.m_facts)) {
+            details << QString::fromStdString(label + ": " + value);
+        }
+    }
+    Q_EMIT LinkFactsChanged(QString::fromStdString(LinkShortText(reading)),
+                            details.join(QLatin1Char('\n')));
+}
+
+std::optional<LinkFacts> MapMeasurementDisplay::CurrentLinkFacts() const
+{
+    // Three periods of the link watch: one late reading is not yet a stale link.
+    constexpr qint64 kStaleMs = 3000;
+    if (m_link.m_state != LinkStatus::Wireless || !m_sinceLink.isValid() ||
+        m_sinceLink.elapsed() > kStaleMs) {
+        return std::nullopt;
+    }
+    return m_link.m_facts;
 }

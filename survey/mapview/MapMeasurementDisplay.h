@@ -25,6 +25,7 @@ public:
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override;
     void SetLive(bool live, const std::string& reason) override;
+    void OnLinkReading(const LinkReading& reading) override;
 
     std::int32_t ThroughputValue() const { return m_nThroughput; }
     std::int32_t StabilityValue() const { return m_nStability; }
@@ -33,6 +34,8 @@ public:
     const QString& NotLiveReason() const { return m_strNotLive; }
     // Whole seconds since the last live figures arrived; nothing when none ever did.
     std::optional<qint64> FiguresAgeSeconds() const;
+    // The facts of the latest reading of a wireless link, unless it is older than a few periods.
+    std::optional<LinkFacts> CurrentLinkFacts() const;
 
 Q_SIGNALS:
     void ThroughputChanged(std::int32_t value);
@@ -47,6 +50,8 @@ Q_SIGNALS:
     void LinkProblemChanged(const QString& reason);
     // Live figures stopped: what happened, said once rather than at every later change of reason.
     void FiguresLost(const QString& reason);
+    // The link as one short line, and as one fact a line; both empty while nothing is known.
+    void LinkFactsChanged(const QString& shortText, const QString& details);
 
 private:
     void ShowStats(std::int32_t remaining, std::int32_t throughput, std::int32_t stability);
@@ -58,4 +63,6 @@ private:
     bool m_bLive = false;
     QString m_strNotLive = QStringLiteral("no measurement");
     QElapsedTimer m_sinceFigures;
+    LinkReading m_link;
+    QElapsedTimer m_sinceLink;
 };

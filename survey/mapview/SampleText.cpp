@@ -5,6 +5,7 @@
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/StabilityText.h"
+#include "survey/linkfacts/LinkFacts.h"
 
 namespace {
 
@@ -38,5 +39,13 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
     if (IsNoCoverage(point))
         texts.throughput += " (no coverage)";
     texts.stability = StabilityText(point.m_nStability);
+    if (point.m_link) {
+        for (const auto& [label, value] : LinkFactLines(*point.m_link)) {
+            texts.link += (texts.link.empty() ? "" : "\n") + label + ": " + value;
+        }
+        if (texts.link.empty()) {
+            texts.link = "not joined";
+        }
+    }
     return texts;
 }

@@ -9,7 +9,7 @@ class MapPoint;
 // whatever the locale, as the program's other texts are.
 std::string FormatLogged(std::time_t time);
 
-// The sample dialog's six texts. Name and location stay code page 1252 bytes as the document
+// The sample dialog's seven texts. Name and location stay code page 1252 bytes as the document
 // holds them.
 struct SampleTexts {
     std::string name;
@@ -18,6 +18,8 @@ struct SampleTexts {
     std::string position;
     std::string throughput;
     std::string stability;
+    // UTF-8, one "Label: value" line a fact; empty when the point holds no link facts.
+    std::string link;
 };
 
 SampleTexts SampleDialogTexts(const MapPoint& point);

@@ -11,6 +11,22 @@ LiveMeasurement::LiveMeasurement(IMeasurementDisplay& display, std::optional<boo
 {
     m_beaconWatch.setInterval(MeasurementControl::kBeaconWatchPeriodMs);
     connect(&m_beaconWatch, &QTimer::timeout, this, [this] { m_control.OnTimer(); });
+    connect(&m_linkWatch, &LinkWatch::LinkRead, this,
+            [&display](const LinkReading& reading) { display.OnLinkReading(reading); });
+}
+
+void LiveMeasurement::StartBeaconWatch()
+{
+    m_beaconWatch.start();
+    const std::string& reflector = m_control.Reflector();
+    m_linkWatch.Start(LinkInterfaceFor(reflector),
+                      QStringLiteral("no route to %1").arg(QString::fromStdString(reflector)));
+}
+
+void LiveMeasurement::StopBeaconWatch()
+{
+    m_beaconWatch.stop();
+    m_linkWatch.Stop();
 }
 
 std::unique_ptr<IBeaconListener> LiveMeasurement::CreateBeaconListener(IBeaconSink& sink)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "survey/measure/LinkWatch.h"
 #include "survey/measure/core/Clock.h"
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/measure/core/MeasurementControl.h"
@@ -29,8 +30,9 @@ public:
     std::unique_ptr<IBeaconListener> CreateBeaconListener(IBeaconSink& sink) override;
     std::unique_ptr<IProbe> CreateProbe(SampleStats& stats, IProbeEvents& events) override;
     bool DetectWirelessLink() override;
-    void StartBeaconWatch() override { m_beaconWatch.start(); }
-    void StopBeaconWatch() override { m_beaconWatch.stop(); }
+    // The link's facts are read while a reflector is measured, on the interface towards it.
+    void StartBeaconWatch() override;
+    void StopBeaconWatch() override;
 
 private:
     SteadyClock m_steadyClock;
@@ -38,6 +40,7 @@ private:
     std::optional<bool> m_localWireless;
     QTimer m_beaconWatch;
     MeasurementControl m_control;
+    LinkWatch m_linkWatch;
     std::optional<std::string> m_beaconPortFailure;
 };
 

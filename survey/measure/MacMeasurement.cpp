@@ -5,8 +5,9 @@
 
 MacMeasurement::MacMeasurement(IMeasurementDisplay& display, FrameProxySettings settings,
                                std::optional<bool> localWireless, bool activateWhenOpened)
-    : m_client(std::move(settings)),
-      m_control(m_clock, m_client, display, localWireless.value_or(DetectWirelessLink()))
+    : m_client(settings),
+      m_control(m_clock, m_client, display, localWireless.value_or(DetectWirelessLink())),
+      m_strInterface(settings.interfaceName)
 {
     m_macWatch.setInterval(MacModeControl::kMacWatchPeriodMs);
     m_tick.setInterval(FrameProxyMeter::kTickPeriodMs);
@@ -21,12 +22,15 @@ MacMeasurement::MacMeasurement(IMeasurementDisplay& display, FrameProxySettings 
     });
     if (activateWhenOpened)
         connect(&m_client, &FrameProxyClient::Opened, this, &MacMeasurement::OnMacWatch);
+    connect(&m_linkWatch, &LinkWatch::LinkRead, this,
+            [&display](const LinkReading& reading) { display.OnLinkReading(reading); });
 }
 
 void MacMeasurement::Start()
 {
     m_client.ProxyOpen();
     m_macWatch.start();
+    m_linkWatch.Start(m_strInterface, QStringLiteral("no Mac-mode interface is set"));
 }
 
 void MacMeasurement::OnMacWatch()

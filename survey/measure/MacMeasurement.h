@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "frameproxy/FrameProxyClient.h"
+#include "survey/measure/LinkWatch.h"
 #include "survey/measure/core/Clock.h"
 #include "survey/measure/core/IMeasurement.h"
 #include "survey/measure/core/MacModeControl.h"
@@ -39,6 +40,8 @@ private:
     MacModeControl m_control;
     QTimer m_macWatch;
     QTimer m_tick;
+    QString m_strInterface;
+    LinkWatch m_linkWatch;
 };
 
 // Makes Mac-mode measurements for the map view on the helper that start-up found.

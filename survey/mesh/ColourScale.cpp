@@ -1,6 +1,7 @@
 #include "survey/mesh/ColourScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,7 @@ std::int64_t Percent(std::int32_t value, std::int32_t min, std::int32_t max)
 } // namespace
 
 ColourScale MakeColourScale(ColourMode mode, const GaugeRange& throughput,
-                            const GaugeRange& stability)
+                            const GaugeRange& stability, const GaugeRange& signal)
 {
     ColourScale scale;
     scale.nMode = mode;
@@ -43,9 +44,15 @@ ColourScale MakeColourScale(ColourMode mode, const GaugeRange& throughput,
         scale.nLow = ClampToInt32(double(throughput.ThresholdMin) + stability.ThresholdMin);
         scale.nHigh = ClampToInt32(double(throughput.ThresholdMax) + stability.ThresholdMax);
         break;
+    case ColourMode::Signal:
+        scale.nLow = signal.ThresholdMin;
+        scale.nHigh = signal.ThresholdMax;
+        break;
     case ColourMode::None:
+    case ColourMode::AccessPoint:
         break;
     }
+    scale.nSignalMin = signal.RangeMin;
     scale.nThroughputMin = throughput.RangeMin;
     scale.nThroughputMax = throughput.RangeMax;
     scale.nStabilityMin = stability.RangeMin;
@@ -64,7 +71,11 @@ std::int32_t MeasureValue(const ColourScale& scale, const MapPoint& point)
         return ClampToInt32(
             double(Percent(point.m_nThroughput, scale.nThroughputMin, scale.nThroughputMax) +
                    Percent(point.m_nStability, scale.nStabilityMin, scale.nStabilityMax)));
+    case ColourMode::Signal:
+        return point.m_link && point.m_link->m_nSignalDbm ? *point.m_link->m_nSignalDbm
+                                                          : scale.nSignalMin;
     case ColourMode::None:
+    case ColourMode::AccessPoint:
         break;
     }
     return 0;
@@ -89,11 +100,39 @@ void SetVertexColour(TriVertex& vertex, std::int32_t level)
     vertex.Blue = 0;
 }
 
+void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bssid)
+{
+    // Hues far enough apart to tell a handful of access points on one floor apart.
+    constexpr std::array<std::array<std::uint8_t, 3>, 8> kColours{{{0x1f, 0x77, 0xb4},
+                                                                   {0xff, 0x7f, 0x0e},
+                                                                   {0x2c, 0xa0, 0x2c},
+                                                                   {0xd6, 0x27, 0x28},
+                                                                   {0x94, 0x67, 0xbd},
+                                                                   {0x8c, 0x56, 0x4b},
+                                                                   {0xe3, 0x77, 0xc2},
+                                                                   {0x17, 0xbe, 0xcf}}};
+    std::array<std::uint8_t, 3> colour{0x9a, 0x9a, 0x9a};
+    if (bssid) {
+        std::uint32_t hash = 2166136261u;
+        for (const std::uint8_t byte : *bssid) {
+            hash = (hash ^ byte) * 16777619u;
+        }
+        colour = kColours[hash % kColours.size()];
+    }
+    vertex.Red = static_cast<std::uint16_t>(colour[0] << 8);
+    vertex.Green = static_cast<std::uint16_t>(colour[1] << 8);
+    vertex.Blue = static_cast<std::uint16_t>(colour[2] << 8);
+}
+
 void ColourVertices(Survey& survey, const ColourScale& scale)
 {
     auto vertex = survey.m_pVertices.begin();
     for (auto point = survey.m_points.begin();
          point != survey.m_points.end() && vertex != survey.m_pVertices.end(); ++point, ++vertex) {
-        SetVertexColour(*vertex, ColourLevel(scale, MeasureValue(scale, *point)));
+        if (scale.nMode == ColourMode::AccessPoint) {
+            SetAccessPointColour(*vertex, point->m_link ? point->m_link->m_bssid : std::nullopt);
+        } else {
+            SetVertexColour(*vertex, ColourLevel(scale, MeasureValue(scale, *point)));
+        }
     }
 }

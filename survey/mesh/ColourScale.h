@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "survey/document/GaugeRange.h"
 #include "survey/document/MapPoint.h"
@@ -12,7 +13,13 @@ enum class ColourMode : std::int32_t {
     Throughput = 1,
     Stability = 2,
     Both = 3,
+    Signal = 4,
+    AccessPoint = 5,
 };
+
+// The signal scale in dBm when neither the survey nor the settings hold one: the map runs from
+// -90 to -30 dBm, red at or below -75 (data) and green at or above -67 (voice).
+inline constexpr GaugeRange kDefaultSignalRange{-90, -30, -75, -67};
 
 struct ColourScale {
     ColourMode nMode = ColourMode::None;
@@ -22,13 +29,16 @@ struct ColourScale {
     std::int32_t nThroughputMax = 0;
     std::int32_t nStabilityMin = 0;
     std::int32_t nStabilityMax = 0;
+    std::int32_t nSignalMin = kDefaultSignalRange.RangeMin;
 };
 
 ColourScale MakeColourScale(ColourMode mode, const GaugeRange& throughput,
-                            const GaugeRange& stability);
+                            const GaugeRange& stability,
+                            const GaugeRange& signal = kDefaultSignalRange);
 
 // The point's value on the scale's measure; in Both mode the sum of the two percentages of
-// their gauge ranges. An empty range counts as 0 percent, and mode None has the value 0.
+// their gauge ranges. An empty range counts as 0 percent, and mode None has the value 0. In
+// Signal mode a point without a signal counts as the bottom of the signal range.
 std::int32_t MeasureValue(const ColourScale& scale, const MapPoint& point);
 
 // Position 0 (red) to 255 (green) of a value between the thresholds.
@@ -36,6 +46,10 @@ std::int32_t ColourLevel(const ColourScale& scale, std::int32_t value);
 
 // Red through yellow to green; channels are 8-bit intensities in the high byte.
 void SetVertexColour(TriVertex& vertex, std::int32_t level);
+
+// A colour of its own for each access point, the same for one BSSID wherever it is drawn; points
+// that hold no BSSID are grey.
+void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bssid);
 
 // Colours vertex i by the i-th sample point.
 void ColourVertices(Survey& survey, const ColourScale& scale);

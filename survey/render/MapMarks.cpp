@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "survey/document/StabilityText.h"
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/SurveyText.h"
 
@@ -60,6 +61,14 @@ QString ValueText(const MapPoint& sample, int displayMode)
     case 3:
         return QString::asprintf("%lldc/s", static_cast<long long>(sample.m_nThroughput) -
                                                 sample.m_nStability);
+    case 4:
+        return sample.m_link && sample.m_link->m_nSignalDbm
+                   ? QString::fromStdString(SignalText(*sample.m_link->m_nSignalDbm))
+                   : QStringLiteral("no signal");
+    case 5:
+        return sample.m_link && sample.m_link->m_bssid
+                   ? QString::fromStdString(MacText(*sample.m_link->m_bssid))
+                   : QStringLiteral("no access point");
     default:
         return {};
     }

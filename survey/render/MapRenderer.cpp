@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include "survey/render/AccessPointLegend.h"
 #include "survey/render/CDib.h"
 #include "survey/render/ColourLayer.h"
 #include "survey/render/LayerStack.h"
@@ -111,6 +112,11 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
         DrawColourMap(scene, planFits ? scene.floorPlan->Bits() : backBuffer, backBuffer);
     }
     DrawMapPoints(scene, backBuffer);
+    if (scene.displayMode == static_cast<int>(ColourMode::AccessPoint) &&
+        scene.currentSurvey != nullptr) {
+        DrawAccessPointLegend(AccessPointLegend(*scene.currentSurvey, scene.accessPoints),
+                              backBuffer);
+    }
     if (scene.pixelsPerMetre) {
         DrawScaleBar(backBuffer, *scene.pixelsPerMetre);
     }

@@ -11,6 +11,7 @@
 
 #include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/MapMarks.h"
 #include "survey/render/MapRenderer.h"
@@ -93,6 +94,12 @@ std::vector<Row> TableRows(const ReportContents& contents)
                             {FromCp1252(point.m_strName), FromCp1252(point.m_strLocation),
                              LoggedText(point.m_tLogged), KbPerSecond(point.m_nThroughput),
                              QString::fromStdString(StabilityText(point.m_nStability))}});
+            if (point.m_link) {
+                rows.push_back(
+                    {Row::Fact,
+                     {QStringLiteral("Link"), QString::fromStdString(LinkShortText(
+                                                  {LinkStatus::Wireless, {}, *point.m_link}))}});
+            }
         }
     }
     rows.push_back(

@@ -47,6 +47,7 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
         store.ReadString(kSettingsSection, "DefaultApPassword").value_or(DefaultApPassword);
     m_throughput.LoadMeasure(store, kThroughputSection);
     m_stability.LoadMeasure(store, kStabilitySection);
+    m_signal.LoadMeasure(store, kSignalSection);
 }
 
 void AppSettings::SaveSettings(ISettingsStore& store) const
@@ -75,6 +76,7 @@ void AppSettings::SaveSettings(ISettingsStore& store) const
     }
     m_throughput.SaveMeasure(store, kThroughputSection);
     m_stability.SaveMeasure(store, kStabilitySection);
+    m_signal.SaveMeasure(store, kSignalSection);
 }
 
 MeasureSettings& AppSettings::Measure(MeasureKind kind)

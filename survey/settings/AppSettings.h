@@ -38,6 +38,8 @@ public:
     std::string MacInterface;
     MeasureSettings m_throughput = MeasureSettings::BuiltInThroughput();
     MeasureSettings m_stability = MeasureSettings::BuiltInStability();
+    // Only the map colours by it: no gauge shows it.
+    MeasureSettings m_signal = MeasureSettings::BuiltInSignal();
 
     void LoadSettings(const ISettingsStore& store);
     // "AsM412" is only ever read: a value set by hand is never overwritten.

@@ -38,6 +38,11 @@ MeasureSettings MeasureSettings::BuiltInStability()
     return MakeBuiltIn("Stability", -40, 0, -30, -10);
 }
 
+MeasureSettings MeasureSettings::BuiltInSignal()
+{
+    return MakeBuiltIn("Signal", -90, -30, -75, -67);
+}
+
 void MeasureSettings::LoadMeasure(const ISettingsStore& store, std::string_view section)
 {
     LeftDefaults = store.ReadInt(section, "LeftDefaults").value_or(0) != 0;

@@ -26,6 +26,8 @@ public:
 
     static MeasureSettings BuiltInThroughput();
     static MeasureSettings BuiltInStability();
+    // Signal in dBm: -90 to -30, red at or below -75, green at or above -67.
+    static MeasureSettings BuiltInSignal();
 
     // The stored values replace the current ones only when the user has left the defaults.
     void LoadMeasure(const ISettingsStore& store, std::string_view section);

@@ -6,5 +6,6 @@
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kThroughputSection = "Settings/Throughput";
 inline constexpr std::string_view kStabilitySection = "Settings/Stability";
+inline constexpr std::string_view kSignalSection = "Settings/Signal";
 inline constexpr std::string_view kRecentFilesSection = "Settings/MRU";
 inline constexpr std::string_view kTipSection = "Tip";

@@ -6,6 +6,9 @@ enum class DisplayMode {
     Throughput = 1,
     Stability = 2,
     Both = 3,
+    // The signal each sample point's radio saw, and which access point (BSSID) served it.
+    Signal = 4,
+    AccessPoint = 5,
 };
 
 // What a double-click on empty map adds, or nothing in Save Mode; the value is the "EditMode"

@@ -83,7 +83,8 @@ void CFilterBar::CreateControls(bool macModeAvailable)
 {
     m_pDisplayMode = new QComboBox(this);
     m_pDisplayMode->addItems({QStringLiteral("None"), QStringLiteral("Throughput"),
-                              QStringLiteral("Stability"), QStringLiteral("Both")});
+                              QStringLiteral("Stability"), QStringLiteral("Both"),
+                              QStringLiteral("Signal"), QStringLiteral("Access point")});
     m_pDisplayMode->setAccessibleName(tr("Map overlay"));
     m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
     m_pSamplesRemaining->setIndent(6);
@@ -195,6 +196,12 @@ void CFilterBar::SetLinkProblem(const QString& reason)
     ShowLinkIcon();
 }
 
+void CFilterBar::SetLinkFacts(const QString& details)
+{
+    m_strLinkFacts = details;
+    ShowLinkIcon();
+}
+
 void CFilterBar::SetMacToolTip(const QString& text)
 {
     m_pMac->setToolTip(text);
@@ -208,8 +215,11 @@ bool CFilterBar::IsFitToWindow() const
 void CFilterBar::ShowLinkIcon()
 {
     const int icon = LinkIcon();
-    const QString text = m_strLinkProblem.isEmpty() ? LinkIconToolTip(icon)
-                                                    : tr("Not measuring: %1").arg(m_strLinkProblem);
+    QString text = m_strLinkProblem.isEmpty() ? LinkIconToolTip(icon)
+                                              : tr("Not measuring: %1").arg(m_strLinkProblem);
+    if (!m_strLinkFacts.isEmpty()) {
+        text += QLatin1Char('\n') + m_strLinkFacts;
+    }
     m_pLinkIndicator->setPixmap(QIcon(LinkIconPath(icon)).pixmap(kLinkIconSize, kLinkIconSize));
     m_pLinkIndicator->setToolTip(text);
     // Read out whenever it changes: the picture alone says nothing to a screen reader.

@@ -50,6 +50,8 @@ public Q_SLOTS:
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless);
     // Why the figures are not live; the picture shows no link and says why until it is empty.
     void SetLinkProblem(const QString& reason);
+    // What the radio says of the link, one fact a line, added to the link picture's tool tip.
+    void SetLinkFacts(const QString& details);
 
 Q_SIGNALS:
     void DisplayModeChosen(int index);
@@ -73,4 +75,5 @@ private:
     bool m_bLocalWireless = false;
     bool m_bReflectorWireless = false;
     QString m_strLinkProblem;
+    QString m_strLinkFacts;
 };

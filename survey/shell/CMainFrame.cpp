@@ -242,6 +242,7 @@ void CMainFrame::OnSettings()
     CSettingsDlg dialog(m_settings, m_store, m_prompts, this);
     dialog.AddMeasure(shownThroughput);
     dialog.AddMeasure(shownStability);
+    dialog.AddMeasure(m_settings.m_signal);
     dialog.OnInitDialog();
     if (m_prompts.RunDialog(dialog)) {
         MeasureSettings throughput = shownThroughput;
@@ -249,8 +250,20 @@ void CMainFrame::OnSettings()
         dialog.FindMeasure("Throughput", throughput);
         dialog.FindMeasure("Stability", stability);
         TakeEditedScales(shownThroughput, throughput, shownStability, stability);
+        TakeEditedSignalScale(dialog);
     }
     m_pMapView->RenderMap();
+}
+
+// The signal has no gauge: an edited scale is the user's and the open survey's at once.
+void CMainFrame::TakeEditedSignalScale(const CSettingsDlg& dialog)
+{
+    MeasureSettings signal = m_settings.m_signal;
+    if (!dialog.FindMeasure("Signal", signal) || signal == m_settings.m_signal) {
+        return;
+    }
+    m_settings.m_signal = signal;
+    m_pMapView->SetSurveySignalScale(RangeOf(signal));
 }
 
 // Shown whatever the start-up setting says.
@@ -368,6 +381,11 @@ void CMainFrame::ConnectBars()
     connect(display, &MapMeasurementDisplay::LinkStateChanged, filter, &CFilterBar::SetLinkState);
     connect(display, &MapMeasurementDisplay::LinkProblemChanged, filter,
             &CFilterBar::SetLinkProblem);
+    connect(display, &MapMeasurementDisplay::LinkFactsChanged, this,
+            [this, filter](const QString& shortText, const QString& details) {
+                filter->SetLinkFacts(details);
+                m_pLinkPane->setText(shortText);
+            });
     // Said once when it happens, and taken back when the figures return; the link picture keeps
     // saying it while it lasts.
     connect(display, &MapMeasurementDisplay::FiguresLost, this, [this](const QString& why) {
@@ -410,6 +428,9 @@ void CMainFrame::CreateStatusBar()
     QStatusBar* bar = statusBar();
     m_pMessagePane = new QLabel(tr("Ready"), bar);
     bar->addWidget(m_pMessagePane, 1);
+    m_pLinkPane = new QLabel(bar);
+    m_pLinkPane->setObjectName(QStringLiteral("LinkPane"));
+    bar->addWidget(m_pLinkPane);
     CreateRangeNotice();
     CreateScaleNotice();
     CreatePositionPane();

@@ -13,6 +13,7 @@
 
 class CFilterBar;
 class CGaugeBar;
+class CSettingsDlg;
 class CMapView;
 class CSurveyBar;
 class ISettingsStore;
@@ -102,6 +103,7 @@ private:
                           const MeasureSettings& editedThroughput,
                           const MeasureSettings& shownStability,
                           const MeasureSettings& editedStability);
+    void TakeEditedSignalScale(const CSettingsDlg& dialog);
     void UpdateLockPanes();
     void ApplyBarVisibility();
     void RestoreWindowPlacement();
@@ -123,6 +125,7 @@ private:
     QList<QAction*> m_recentFileActions;
     QList<QLabel*> m_lockPanes;
     QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pLinkPane = nullptr; // SSID, BSSID, channel, signal and rates while measuring
     QWidget* m_pRangeNotice = nullptr;
     QLabel* m_pRangeNoticeText = nullptr;
     // The offer to take an opened survey's colour scale as the user's own.

@@ -14,26 +14,30 @@ set(allowed_reflector/service reflector/net reflector/core frameproxy protocol p
 set(allowed_reflector/app reflector/service reflector/net reflector/core protocol platform)
 set(allowed_reflector/windowapp reflector/service reflector/window reflector/net reflector/core
     reflector/resources frameproxy protocol platform)
-set(allowed_survey/measure/core protocol)
-set(allowed_survey/measure survey/measure/core frameproxy protocol platform)
-set(allowed_survey/document platform)
+set(allowed_survey/measure/core protocol survey/linkfacts)
+set(allowed_survey/linkfacts protocol)
+set(allowed_survey/measure/link survey/linkfacts)
+set(allowed_survey/measure survey/measure/core survey/measure/link survey/linkfacts frameproxy protocol
+    platform)
+set(allowed_survey/document platform survey/linkfacts)
 set(allowed_survey/settings "")
 set(allowed_survey/resources "")
 set(allowed_survey/mesh survey/document)
-set(allowed_survey/render survey/mesh survey/document)
+set(allowed_survey/render survey/mesh survey/document survey/linkfacts)
 set(below_mapview survey/render survey/mesh survey/document survey/settings survey/measure
-    survey/measure/core survey/resources frameproxy protocol)
+    survey/measure/core survey/linkfacts survey/resources frameproxy protocol)
 set(allowed_survey/accesspoint/core "")
 set(allowed_survey/accesspoint survey/accesspoint/core ${below_mapview})
 set(allowed_survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview})
 set(allowed_survey/shell survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview}
     platform)
 set(allowed_survey/app survey/shell ${allowed_survey/shell})
-set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings protocol
-    platform)
-set(allowed_tools/wavemap-probe survey/measure survey/measure/core frameproxy protocol platform)
+set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings
+    survey/linkfacts protocol platform)
+set(allowed_tools/wavemap-probe survey/measure survey/measure/core survey/linkfacts frameproxy
+    protocol platform)
 set(allowed_tools/wavemap-frameproxy protocol platform)
-set(allowed_tools/demo-data survey/document)
+set(allowed_tools/demo-data survey/document survey/linkfacts)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Pass -DSOURCE_DIR=<repository root>")

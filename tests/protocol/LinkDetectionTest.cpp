@@ -50,6 +50,25 @@ TEST(DefaultRouteInterface, PicksTheUpDefaultRouteWithTheLowestMetric)
     EXPECT_EQ(DefaultRouteInterface(""), std::nullopt);
 }
 
+TEST(RouteInterface, LongestPrefixThenLowestMetric)
+{
+    const std::string table = std::string(kHeader) +
+                              "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+                              "wlan0\t000000C0\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n"
+                              "eth2\t000200C0\t00000000\t0000\t0\t0\t0\t80FFFFFF\t0\t0\t0\n"
+                              "usb0\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                              "eth1\t00000000\t010200C0\t0003\t0\t0\t50\t00000000\t0\t0\t0\n";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"192.0.2.7", "eth0"},   // the /25 on eth2 is down
+        {"192.7.7.7", "wlan0"},  // only the /8 and the defaults match
+        {"203.0.113.9", "eth1"}, // the default of lower metric
+        {"127.0.0.1", "lo"},     {"not an address", std::nullopt}, {"::1", std::nullopt}};
+    for (const auto& [address, iface] : cases) {
+        EXPECT_EQ(RouteInterface(table, address), iface) << address;
+    }
+    EXPECT_EQ(RouteInterface(std::string(kHeader), "203.0.113.9"), std::nullopt);
+}
+
 TEST_F(LinkFixture, WirelessWhenTheDefaultRouteInterfaceIsWireless)
 {
     WriteRoutes("wlan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n");

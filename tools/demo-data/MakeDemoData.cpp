@@ -3,6 +3,7 @@
 // The survey is written by the program's own writer, so it is always in the current layout, and
 // carries the plan's scale, a colour scale fitting its figures and its site facts.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -112,6 +113,9 @@ QImage DrawFloorPlan()
 // A repeatable scatter, so the file comes out the same every time.
 class Jitter {
 public:
+    Jitter() = default;
+    explicit Jitter(std::uint32_t seed) : m_state(seed) {}
+
     int Next(int span)
     {
         m_state = m_state * 1103515245u + 12345u;
@@ -152,6 +156,46 @@ MapPoint Sample(const Spot& spot, QPoint ap, int index, std::int32_t startTime, 
         std::clamp(3 + static_cast<int>(distance * 0.035) + walls * 4 + jitter.Next(2), 1, 38);
     return MakeSamplePoint("Sample " + std::to_string(index + 1), spot.location,
                            startTime + index * 75, throughput, -spread, spot.x, spot.y);
+}
+
+struct DemoAccessPoint {
+    QPoint at;
+    MacAddress bssid;
+    std::uint32_t frequencyMhz;
+};
+
+// What the laptop's radio would have seen at a spot: joined to the access point it hears best,
+// its signal falling with the log of the distance (2.5 cm per pixel) and with each wall.
+LinkFacts DemoLink(QPoint at, const std::array<DemoAccessPoint, 2>& accessPoints, Jitter& jitter)
+{
+    const auto signalFrom = [at](const DemoAccessPoint& ap) {
+        const double metres = std::max(
+            1.0, std::hypot(double(at.x() - ap.at.x()), double(at.y() - ap.at.y())) / 40.0);
+        return -44.0 - 30.0 * std::log10(metres) - 6.0 * WallsBetween(at, ap.at);
+    };
+    const bool first = signalFrom(accessPoints[0]) >= signalFrom(accessPoints[1]);
+    const DemoAccessPoint& joined = accessPoints[first ? 0 : 1];
+    const int signal = std::clamp(static_cast<int>(signalFrom(joined)) + jitter.Next(2), -92, -30);
+    // VHT MCS falls roughly one step per 3 dB below -50 dBm.
+    const int mcs = std::clamp(9 - (-50 - signal) / 3, 0, 9);
+    constexpr std::array<std::uint32_t, 10> kRates80Mhz2Streams{650,  1300, 1950, 2600, 3900,
+                                                                5200, 5850, 6500, 7800, 8667};
+    LinkFacts facts;
+    facts.m_strSsid = "DemoOffice";
+    facts.m_bssid = joined.bssid;
+    facts.m_nFrequencyMhz = joined.frequencyMhz;
+    facts.m_nWidthMhz = 80;
+    facts.m_nSignalDbm = static_cast<std::int8_t>(signal);
+    facts.m_nSignalAvgDbm = static_cast<std::int8_t>(signal + jitter.Next(1));
+    facts.m_nNoiseDbm = -95;
+    facts.m_tx = LinkRate{kRates80Mhz2Streams[static_cast<std::size_t>(mcs)],
+                          static_cast<std::uint8_t>(mcs), 2, 80, true};
+    facts.m_rx = LinkRate{kRates80Mhz2Streams[static_cast<std::size_t>(std::max(0, mcs - 1))],
+                          static_cast<std::uint8_t>(std::max(0, mcs - 1)), 2, 80, false};
+    facts.m_nConnectedSeconds = 600;
+    facts.m_nTxRetries = static_cast<std::uint32_t>(std::max(0, (-60 - signal) * 3));
+    facts.m_nTxFailed = static_cast<std::uint32_t>(std::max(0, (-75 - signal)));
+    return facts;
 }
 
 constexpr std::array kFirstWalk = {
@@ -198,10 +242,15 @@ void FillSurvey(SurveyDocument& document)
 
     const QPoint reception(110, 380);
     const QPoint corridor(420, 250);
-    document.AppendAccessPoint(
-        MakeAccessPoint("AP Reception", {192, 168, 10, 21}, reception.x(), reception.y()));
-    document.AppendAccessPoint(
-        MakeAccessPoint("AP Corridor", {192, 168, 10, 22}, corridor.x(), corridor.y()));
+    // Each access point's location names its radio, so the Access point map tells them by name.
+    MapPoint receptionAp =
+        MakeAccessPoint("AP Reception", {192, 168, 10, 21}, reception.x(), reception.y());
+    receptionAp.m_strLocation = "BSSID 02:57:4d:00:0a:15";
+    MapPoint corridorAp =
+        MakeAccessPoint("AP Corridor", {192, 168, 10, 22}, corridor.x(), corridor.y());
+    corridorAp.m_strLocation = "BSSID 02:57:4d:00:0a:16";
+    document.AppendAccessPoint(receptionAp);
+    document.AppendAccessPoint(corridorAp);
 
     Jitter jitter;
     Survey first("Access point in Reception");
@@ -214,6 +263,16 @@ void FillSurvey(SurveyDocument& document)
         second.AppendSample(
             Sample(kSecondWalk[i], corridor, static_cast<int>(i), 1773223200, jitter));
     }
+    // The facts come from a scatter of their own, so the figures stay what they always were.
+    const std::array<DemoAccessPoint, 2> radios{
+        DemoAccessPoint{reception, {0x02, 0x57, 0x4d, 0x00, 0x0a, 0x15}, 5180},
+        DemoAccessPoint{corridor, {0x02, 0x57, 0x4d, 0x00, 0x0a, 0x16}, 5745}};
+    Jitter linkJitter(20261218u);
+    for (Survey* survey : {&first, &second}) {
+        for (MapPoint& point : survey->m_points) {
+            point.m_link = DemoLink({point.m_x, point.m_y}, radios, linkJitter);
+        }
+    }
     document.AppendSurvey(first);
     document.AppendSurvey(second);
 
@@ -221,6 +280,7 @@ void FillSurvey(SurveyDocument& document)
     // the map shows the weak rooms in red whoever's defaults open it.
     document.m_extras.m_fPixelsPerMetre = 40.0;
     document.m_extras.m_colourScale = SurveyColourScale{{0, 200, 70, 160}, {-40, 0, -25, -8}};
+    document.m_extras.m_signalScale = GaugeRange{-90, -30, -75, -67};
     document.m_extras.m_site = {"Demonstration Office", "Ground floor", "Wavemap tutorial",
                                 "Wavemap demo-data tool",
                                 "Two walks, one per access point, on the same floor."};

@@ -94,3 +94,11 @@ void JsonWriter::AppendQuoted(std::string_view utf8)
     }
     m_text += '"';
 }
+
+JsonWriter& JsonWriter::Raw(std::string_view json)
+{
+    BeforeValue();
+    m_text += json;
+    m_bNeedComma = true;
+    return *this;
+}

@@ -17,6 +17,8 @@ public:
     JsonWriter& Number(std::int64_t value);
     // The shortest text that reads back as `value`, which must be finite.
     JsonWriter& Real(double value);
+    // A value already written as JSON by someone else.
+    JsonWriter& Raw(std::string_view json);
 
     const std::string& Text() const { return m_text; }
 

@@ -71,7 +71,8 @@ QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode,
                                   : QSize(plan.Width(), plan.Height());
     scene.displayMode = displayMode;
     scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode), colours.m_throughput,
-                                  colours.m_stability);
+                                  colours.m_stability,
+                                  contents.m_extras.m_signalScale.value_or(kDefaultSignalRange));
     scene.pixelsPerMetre = contents.m_extras.m_fPixelsPerMetre;
     for (Survey& survey : contents.m_surveys) {
         BuildColourMesh(survey);

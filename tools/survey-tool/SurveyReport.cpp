@@ -9,6 +9,7 @@
 #include "protocol/PrintableText.h"
 #include "survey/document/Cp1252.h"
 #include "survey/document/SurveyFile.h"
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/mesh/ColourMesh.h"
 
 namespace {
@@ -29,8 +30,11 @@ void DumpSample(JsonWriter& json, const MapPoint& point)
         .Key("x")
         .Number(point.m_x)
         .Key("y")
-        .Number(point.m_y)
-        .EndObject();
+        .Number(point.m_y);
+    if (point.m_link) {
+        json.Key("link").Raw(LinkFactsJson(*point.m_link));
+    }
+    json.EndObject();
 }
 
 void DumpAccessPoint(JsonWriter& json, const MapPoint& point)
@@ -68,6 +72,37 @@ std::string CsvField(const std::string& text)
         }
     }
     return quoted + '"';
+}
+
+// The link columns of the CSV: empty cells for what a point does not hold.
+std::string LinkCells(const std::optional<LinkFacts>& link)
+{
+    if (!link) {
+        return ",,,,,";
+    }
+    const auto channel =
+        link->m_nFrequencyMhz ? ChannelOfFrequency(*link->m_nFrequencyMhz) : std::nullopt;
+    const auto mbps = [](const std::optional<LinkRate>& rate) {
+        return rate ? std::to_string(rate->m_nBitrate100Kbps / 10) + "." +
+                          std::to_string(rate->m_nBitrate100Kbps % 10)
+                    : std::string();
+    };
+    return "," + CsvField(SsidText(*link)) + "," + (link->m_bssid ? MacText(*link->m_bssid) : "") +
+           "," + (channel ? std::to_string(*channel) : "") + "," +
+           (link->m_nSignalDbm ? std::to_string(*link->m_nSignalDbm) : "") + "," +
+           mbps(link->m_tx) + "," + mbps(link->m_rx);
+}
+
+bool AnyLinkFacts(const SurveyFileContents& contents)
+{
+    for (const Survey& survey : contents.m_surveys) {
+        for (const MapPoint& point : survey.m_points) {
+            if (point.m_link) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // A file's names and titles are the file's to choose: control bytes, and those code page 1252
@@ -304,8 +339,10 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
     std::ostringstream out;
     // With a scale, positions in metres follow, in centimetres' precision.
     const std::optional<double> scale = contents.m_extras.m_fPixelsPerMetre;
+    // Link columns only for files that hold link facts, so earlier files export as before.
+    const bool links = AnyLinkFacts(contents);
     out << "survey,name,location,time,throughput,stability,x,y" << (scale ? ",x_m,y_m" : "")
-        << "\r\n";
+        << (links ? ",ssid,bssid,channel,signal_dbm,tx_mbps,rx_mbps" : "") << "\r\n";
     for (const Survey& survey : contents.m_surveys) {
         const std::string surveyName = CsvField(text(survey.m_strName));
         for (const MapPoint& p : survey.m_points) {
@@ -314,6 +351,9 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
                 << ',' << p.m_nStability << ',' << p.m_x << ',' << p.m_y;
             if (scale) {
                 out << ',' << Metres(p.m_x, *scale) << ',' << Metres(p.m_y, *scale);
+            }
+            if (links) {
+                out << LinkCells(p.m_link);
             }
             out << "\r\n";
         }

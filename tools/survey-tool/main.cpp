@@ -37,7 +37,8 @@ const char* const kUsage =
     "                                     by stacked points is listed once, and a survey of more\n"
     "                                     than 4000 points has none\n"
     "  csv FILE                           one row per sample point with its survey\n"
-    "  render FILE --out PNG [--mode throughput|stability|both|none] [--width W]\n"
+    "  render FILE --out PNG [--mode throughput|stability|both|signal|access-point|none]\n"
+    "                         [--width W]\n"
     "                                     the map as the survey window shows it after\n"
     "                                     opening the file, as a PNG picture W pixels wide\n"
     "                                     (default: the map's own size); the floor plan is\n"
@@ -77,8 +78,9 @@ constexpr int kMaxPictureWidth = 16384;
 
 std::optional<int> ParseMode(const std::string& text)
 {
-    const char* const names[] = {"none", "throughput", "stability", "both"};
-    for (int mode = 0; mode < 4; ++mode) {
+    const char* const names[] = {"none", "throughput", "stability",
+                                 "both", "signal",     "access-point"};
+    for (int mode = 0; mode < 6; ++mode) {
         if (text == names[mode]) {
             return mode;
         }
@@ -155,7 +157,7 @@ std::string ReadValues(const QCommandLineParser& parser, CommandLine& line)
         return "--out needs the path of the file to write, or - for standard output.";
     }
     if (parser.isSet(kMode) && !(line.mode = ParseMode(ValueOf(parser, kMode)))) {
-        return "--mode needs one of throughput, stability, both, none.";
+        return "--mode needs one of throughput, stability, both, signal, access-point, none.";
     }
     if (parser.isSet(kWidth)) {
         line.width = ParseIndex(ValueOf(parser, kWidth));

@@ -4,7 +4,7 @@ _survey_tool()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     COMPREPLY=()
     case $prev in
-        --mode) mapfile -t COMPREPLY < <(compgen -W "throughput stability both none" -- "$cur"); return ;;
+        --mode) mapfile -t COMPREPLY < <(compgen -W "throughput stability both signal access-point none" -- "$cur"); return ;;
         --out)
             local pattern='!*.png'
             [ "${COMP_WORDS[1]}" = report ] && pattern='!*.pdf'

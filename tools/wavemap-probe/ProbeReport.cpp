@@ -25,18 +25,32 @@ ProbeReport::ProbeReport(QTextStream& out, Format format, std::function<std::str
 }
 
 QString ProbeReport::SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
-                                std::int32_t stability, const std::string& reflector)
+                                std::int32_t stability, const std::string& reflector,
+                                const std::optional<LinkReading>& link)
 {
-    if (format == Format::Json)
-        return Json({{"remaining", remaining},
-                     {"throughput", throughput},
-                     {"stability", stability},
-                     {"reflector", QString::fromLatin1(reflector.data(),
-                                                       static_cast<qsizetype>(reflector.size()))}});
-    return QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  "
-                          "Reflector: %4")
-        .arg(QString::number(remaining), QString::number(throughput), QString::number(stability),
-             QString::fromStdString(PrintableText(reflector)));
+    if (format == Format::Json) {
+        QJsonObject line{
+            {"remaining", remaining},
+            {"throughput", throughput},
+            {"stability", stability},
+            {"reflector",
+             QString::fromLatin1(reflector.data(), static_cast<qsizetype>(reflector.size()))}};
+        if (link) {
+            line.insert(QStringLiteral("link"),
+                        QJsonDocument::fromJson(QByteArray::fromStdString(LinkReadingJson(*link)))
+                            .object());
+        }
+        return Json(line);
+    }
+    QString text =
+        QStringLiteral("Samples Remaining: %1  Throughput: %2 KB/s  Stability: \u00B1%3 KB/s  "
+                       "Reflector: %4")
+            .arg(QString::number(remaining), QString::number(throughput),
+                 QString::number(stability), QString::fromStdString(PrintableText(reflector)));
+    if (link) {
+        text += QStringLiteral("  Link: ") + QString::fromStdString(LinkShortText(*link));
+    }
+    return text;
 }
 
 QString ProbeReport::LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless)
@@ -70,7 +84,8 @@ void ProbeReport::OnStats(std::int32_t remaining, std::int32_t throughput, std::
 {
     if (m_bEnded)
         return;
-    m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector()) << Qt::endl;
+    m_out << SampleLine(m_format, remaining, throughput, stability, m_reflector(), m_link)
+          << Qt::endl;
     if (m_onSample)
         m_onSample();
 }

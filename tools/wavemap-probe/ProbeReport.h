@@ -26,13 +26,17 @@ public:
     void SetLinkState(bool ready, bool localWireless, bool remoteWireless) override;
     void OnMeasurementReset() override {}
     void SetLive(bool live, const std::string& reason) override;
+    // The latest link reading goes with every sample line from now on.
+    void OnLinkReading(const LinkReading& reading) override { m_link = reading; }
     // The failure that ends the run; in text mode stderr alone tells it. Nothing is printed after.
     void ReportFailure(const QString& reason);
 
     bool HeardReflector() const { return m_bHeardReflector; }
 
+    // With a link reading, JSON gains a "link" object and text a short "Link:" part.
     static QString SampleLine(Format format, std::int32_t remaining, std::int32_t throughput,
-                              std::int32_t stability, const std::string& reflector);
+                              std::int32_t stability, const std::string& reflector,
+                              const std::optional<LinkReading>& link = std::nullopt);
     static QString LinkLine(Format format, bool ready, bool localWireless, bool remoteWireless);
     static QString LiveLine(Format format, bool live, const std::string& reason);
     static QString ErrorLine(const QString& reason);
@@ -48,6 +52,8 @@ private:
     std::function<std::string()> m_reflector;
     std::function<void()> m_onSample;
     std::optional<LinkState> m_lastLink;
+    // Every sample line tells the link, even before the first reading arrives.
+    LinkReading m_link{LinkStatus::Unreadable, "not read yet", {}};
     bool m_bHeardReflector = false;
     bool m_bEnded = false;
 };

@@ -5,19 +5,12 @@
 #include "frameproxy/FrameProxyLocator.h"
 #include "protocol/Ports.h"
 #include "protocol/PrintableText.h"
+#include "survey/linkfacts/LinkFacts.h"
 
 namespace {
 
 constexpr int kExitSilence = 1;
 constexpr int kExitProxyFailure = 1;
-
-std::string MacText(const MacAddress& mac)
-{
-    QStringList bytes;
-    for (std::uint8_t byte : mac)
-        bytes << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
-    return bytes.join(QLatin1Char(':')).toStdString();
-}
 
 } // namespace
 

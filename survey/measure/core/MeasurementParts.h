@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/measure/core/IStatsSink.h"
 
 class IBeaconSink;
@@ -61,4 +62,7 @@ public:
     // Whether the figures shown are a measurement of now. While they are not, reason says why,
     // for the user ("no reflector heard"), and no sample point may take them.
     virtual void SetLive(bool live, const std::string& reason) = 0;
+    // What the radio says of the link, once a second while measuring; displays that do not show
+    // it ignore it.
+    virtual void OnLinkReading(const LinkReading& /*reading*/) {}
 };

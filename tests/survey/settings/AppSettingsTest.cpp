@@ -100,7 +100,7 @@ TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
     EXPECT_EQ(s.EditMode, -1);
 }
 
-TEST(AppSettings, SavesTheFifteenValuesAndBothMeasureSections)
+TEST(AppSettings, SavesTheFifteenValuesAndTheMeasureSections)
 {
     InMemorySettingsStore store;
     AppSettings().SaveSettings(store);
@@ -115,5 +115,6 @@ TEST(AppSettings, SavesTheFifteenValuesAndBothMeasureSections)
         << "the factory password is not stored";
     EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
-    EXPECT_EQ(store.Values().size(), 17u);
+    EXPECT_EQ(store.ReadInt(kSignalSection, "LeftDefaults"), 0);
+    EXPECT_EQ(store.Values().size(), 18u);
 }

@@ -32,11 +32,13 @@ protected:
 TEST_F(FilterBarTest, StartsWithItsControlsInTheirInitialState)
 {
     auto* combo = Get<QComboBox>(CFilterBar::IDC_DISPLAY_MODE);
-    ASSERT_EQ(combo->count(), 4);
+    ASSERT_EQ(combo->count(), 6);
     EXPECT_EQ(combo->itemText(0), "None");
     EXPECT_EQ(combo->itemText(1), "Throughput");
     EXPECT_EQ(combo->itemText(2), "Stability");
     EXPECT_EQ(combo->itemText(3), "Both");
+    EXPECT_EQ(combo->itemText(4), "Signal");
+    EXPECT_EQ(combo->itemText(5), "Access point");
     EXPECT_EQ(Get<QLabel>(CFilterBar::IDC_SAMPLES_REMAINING)->text(), "--");
     EXPECT_FALSE(Get<QAbstractButton>(CFilterBar::IDC_RESET)->isEnabled());
     EXPECT_FALSE(Get<QCheckBox>(CFilterBar::IDC_FIT_TO_WINDOW)->isChecked());

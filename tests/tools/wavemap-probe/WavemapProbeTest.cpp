@@ -20,7 +20,7 @@
 
 namespace {
 
-const QSet<QString> kSampleKeys{"remaining", "throughput", "stability", "reflector"};
+const QSet<QString> kSampleKeys{"remaining", "throughput", "stability", "reflector", "link"};
 const QSet<QString> kLinkKeys{"event", "ready", "localWireless", "remoteWireless"};
 
 struct ProbeResult {
@@ -212,8 +212,10 @@ TEST(WavemapProbe, DiscoveryPrintsLinkChangesAndTheGiveUpSample)
                                      {"ready", true},
                                      {"localWireless", true},
                                      {"remoteWireless", true}}));
+    QJsonObject sample = lines[1];
+    EXPECT_TRUE(sample.take("link").toObject().contains("state")) << run.out.toStdString();
     EXPECT_EQ(
-        lines[1],
+        sample,
         (QJsonObject{
             {"remaining", 10}, {"throughput", 0}, {"stability", 0}, {"reflector", "127.0.0.1"}}));
     EXPECT_EQ(lines[2], (QJsonObject{{"event", "link"},
@@ -355,6 +357,11 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
         EXPECT_GT(lines[i].value("throughput").toInt(), 0);
         EXPECT_EQ(lines[i].value("reflector"), "127.0.0.1");
     }
+    // Loopback in a namespace of the test's own is never a radio; the reader says so, no more.
+    const QJsonObject link = lines.back().value("link").toObject();
+    EXPECT_EQ(link.value("state"), "not wireless") << json.out.toStdString();
+    EXPECT_TRUE(link.value("reason").toString().startsWith("not wireless"));
+    EXPECT_EQ(json.err, "");
 
     const ProbeResult text = RunProbe({"--reflector", "127.0.0.1", "--count", "2"});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
@@ -366,6 +373,7 @@ TEST(WavemapProbe, MeasuresALoopbackEchomatInJsonAndText)
     EXPECT_TRUE(textLines[1].startsWith("Samples Remaining: 10  Throughput: "))
         << textLines[1].toStdString();
     EXPECT_TRUE(textLines[2].contains(" KB/s  Stability: \u00B1")) << textLines[2].toStdString();
+    EXPECT_TRUE(textLines[2].contains("  Link: not wireless")) << textLines[2].toStdString();
 }
 
 } // namespace

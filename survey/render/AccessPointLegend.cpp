@@ -1,0 +1,95 @@
+#include "survey/render/AccessPointLegend.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QPainter>
+
+#include "survey/linkfacts/LinkFacts.h"
+#include "survey/mesh/ColourScale.h"
+#include "survey/render/SurveyText.h"
+
+namespace {
+
+constexpr int kLegendPixelSize = 12;
+constexpr int kPadding = 6;
+constexpr int kSwatch = 12;
+// A survey that roamed over more access points than this is listed in part.
+constexpr std::size_t kMaxEntries = 12;
+
+QString PlacedName(const MacAddress& bssid, const std::list<MapPoint>* accessPoints)
+{
+    if (accessPoints == nullptr) {
+        return {};
+    }
+    const QString text = QString::fromStdString(MacText(bssid));
+    for (const MapPoint& point : *accessPoints) {
+        const QString name = FromCp1252(point.m_strName);
+        if (name.contains(text, Qt::CaseInsensitive) ||
+            FromCp1252(point.m_strLocation).contains(text, Qt::CaseInsensitive)) {
+            return name;
+        }
+    }
+    return {};
+}
+
+QColor ColourOf(const MacAddress& bssid)
+{
+    TriVertex vertex;
+    SetAccessPointColour(vertex, bssid);
+    return {vertex.Red >> 8, vertex.Green >> 8, vertex.Blue >> 8};
+}
+
+} // namespace
+
+std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
+                                                      const std::list<MapPoint>* accessPoints)
+{
+    std::vector<MacAddress> seen;
+    std::vector<AccessPointLegendEntry> entries;
+    for (const MapPoint& point : survey.m_points) {
+        if (!point.m_link || !point.m_link->m_bssid || entries.size() >= kMaxEntries) {
+            continue;
+        }
+        const MacAddress& bssid = *point.m_link->m_bssid;
+        if (std::find(seen.begin(), seen.end(), bssid) != seen.end()) {
+            continue;
+        }
+        seen.push_back(bssid);
+        entries.push_back({QString::fromStdString(MacText(bssid)), PlacedName(bssid, accessPoints),
+                           ColourOf(bssid)});
+    }
+    return entries;
+}
+
+void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QImage& backBuffer)
+{
+    if (entries.empty()) {
+        return;
+    }
+    QPainter painter(&backBuffer);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(kLegendPixelSize);
+    painter.setFont(font);
+    const int line = painter.fontMetrics().height() + 2;
+    QStringList texts;
+    int width = 0;
+    for (const AccessPointLegendEntry& entry : entries) {
+        texts << (entry.name.isEmpty() ? entry.bssid
+                                       : QStringLiteral("%1  %2").arg(entry.bssid, entry.name));
+        width = std::max(width, painter.fontMetrics().horizontalAdvance(texts.back()));
+    }
+    const QRect box(kPadding, kPadding, width + kSwatch + 3 * kPadding,
+                    static_cast<int>(entries.size()) * line + 2 * kPadding);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawRect(box);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int top = box.top() + kPadding + static_cast<int>(i) * line;
+        painter.fillRect(QRect(box.left() + kPadding, top + (line - kSwatch) / 2, kSwatch, kSwatch),
+                         entries[i].colour);
+        painter.drawText(
+            QPoint(box.left() + 2 * kPadding + kSwatch, top + painter.fontMetrics().ascent()),
+            texts[static_cast<int>(i)]);
+    }
+}
