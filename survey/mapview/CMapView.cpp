@@ -78,8 +78,7 @@ GaugeRange RangeOf(const MeasureSettings& measure)
 CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
                    QWidget* parent)
     : QAbstractScrollArea(parent), m_settings(settings), m_prompts(prompts),
-      m_makeMeasurement(std::move(measurement)),
-      m_pSurveyList(new SurveyListModel(m_document, this)),
+      m_makeMeasurement(std::move(measurement)), m_pSurveyList(new SurveyListModel(this)),
       m_pSurveySelection(new QItemSelectionModel(m_pSurveyList, this)),
       m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode)),
       m_pUndoStack(new QUndoStack(this))
@@ -126,6 +125,7 @@ void CMapView::CreateActions()
     }
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
     CreateUndoActions();
+    CreateMovePointActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -217,12 +217,6 @@ void CMapView::NoteModified()
     Q_EMIT ModifiedChanged(m_bAnnouncedModified);
 }
 
-void CMapView::SetModified()
-{
-    m_document.m_bModified = true;
-    NoteModified();
-}
-
 void CMapView::SetDisplayMode(int mode)
 {
     m_settings.ShowOverlay = mode;
@@ -288,15 +282,15 @@ void CMapView::ResetMeasurement()
     }
 }
 
-// A new empty survey becomes current; adding one alone leaves the document unmodified.
+// A new empty survey, under a name no other has, becomes current.
 void CMapView::OnAddSurvey()
 {
     DocumentSnapshot before = Snapshot();
-    Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
+    Survey& survey = m_document.AddSurvey(m_document.UnusedSurveyName(kDefaultSurveyName));
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
     SelectSurveyEntry(survey);
     // The survey that was current is now drawn as one of the others.
     RenderMap();
-    PushStep(QStringLiteral("Add Survey"), std::move(before), false);
+    PushStep(QStringLiteral("Add Survey"), std::move(before));
 }

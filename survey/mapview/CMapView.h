@@ -202,6 +202,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Refused while the user keeps an unsaved survey.
     void closeEvent(QCloseEvent* event) override;
@@ -213,8 +215,8 @@ private:
     void CreateUndoActions();
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
-    void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true,
-                  int mergeId = -1);
+    void PushStep(const QString& text, DocumentSnapshot before, int mergeId = kNoMerge,
+                  PointRef subject = {});
     void SyncModifiedWithStack();
     void ForgetUndoHistory();
     void MarkSavedInUndoHistory();
@@ -225,8 +227,8 @@ private:
     void CancelPointDrag();
     std::vector<Survey> ListedSurveyCopies(int& currentRow) const;
     bool WriteExport(const QString& path, const QByteArray& bytes);
+    bool ConfirmSurveysNotKept();
     void FinishPointDrag();
-    void SetModified();
     void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
     void ApplyScrollBars();
@@ -247,10 +249,13 @@ private:
     void OnMeshBuildingChanged(bool building);
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
-    void TrackContextMenu(QPoint global);
-    void PostCommand(int id);
+    void TrackContextMenu(QPoint client, QPoint global);
+    void PostCommand(int id, QPoint client);
+    void AddSamplePointAt(QPoint client);
+    void AddAccessPointAt(QPoint client);
     bool HandleMapKey(QKeyEvent& event);
-    bool OnArrowKey(QPoint step);
+    void CreateMovePointActions();
+    bool MoveSelection(QPoint step);
     void MoveSelectedPoint(QPoint step);
     QRect KeyboardCursorArea() const;
     void MoveKeyboardCursor(QPoint step);
@@ -259,6 +264,8 @@ private:
     void ShowKeyboardContextMenu();
     QPoint MapToClient(QPoint map) const;
     void PaintKeyboardCursor(QPainter& painter) const;
+    void PaintDesk(QPainter& painter) const;
+    void PaintFocusFrame(QPainter& painter) const;
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void EditAccessPoint(MapPoint& point);
@@ -314,6 +321,7 @@ private:
     std::optional<DocumentSnapshot> m_dragBefore;
     bool m_bDragMoved = false;
     QUndoStack* m_pUndoStack;
+    bool m_bNextStepStartsAnew = false;
     std::function<QPoint()> m_cursorPosition;
     // The keyboard cursor in client coordinates, and where the mouse was when it appeared.
     std::optional<QPoint> m_keyboardCursor;
