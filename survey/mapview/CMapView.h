@@ -33,6 +33,7 @@ class QAction;
 class QActionGroup;
 class QItemSelection;
 class QItemSelectionModel;
+class PointListModel;
 class QUndoStack;
 class QKeyEvent;
 class QPainter;
@@ -78,6 +79,9 @@ public:
     QAction* Action(int id) const;
     SurveyListModel& SurveyList() { return *m_pSurveyList; }
     QItemSelectionModel& SurveySelection() { return *m_pSurveySelection; }
+    // The current survey's points as a table, and the selected one as the table's selection.
+    PointListModel& PointList() { return *m_pPointList; }
+    QItemSelectionModel& PointSelection() { return *m_pPointSelection; }
     MapMeasurementDisplay& MeasurementDisplay() { return *m_pDisplay; }
 
     // The point under a map position: the current survey's sample points first, then the
@@ -213,6 +217,8 @@ private:
     void UpdateSurveyActions();
     void NoteModified();
     void CreateUndoActions();
+    void SyncPointList();
+    void OnPointListCurrentChanged(const QModelIndex& current);
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
     void PushStep(const QString& text, DocumentSnapshot before, int mergeId = kNoMerge,
@@ -296,6 +302,9 @@ private:
     // The survey bar's entries, in the order listed; the current survey is the selected entry.
     SurveyListModel* m_pSurveyList;
     QItemSelectionModel* m_pSurveySelection;
+    PointListModel* m_pPointList;
+    QItemSelectionModel* m_pPointSelection;
+    bool m_bSyncingPointList = false;
     std::map<int, QAction*> m_actions;
     QActionGroup* m_pEditModes = nullptr;
     bool m_bAnnouncedModified = false;

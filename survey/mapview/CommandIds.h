@@ -35,6 +35,7 @@ inline constexpr int ID_VIEW_FILTER_BAR = 2010;
 inline constexpr int ID_VIEW_THROUGHPUT_GAUGE = 2009;
 inline constexpr int ID_VIEW_STABILITY_GAUGE = 2008;
 inline constexpr int ID_VIEW_SURVEY_BAR = 2022;
+inline constexpr int ID_VIEW_POINTS_BAR = 2038;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_VIEW_SETTINGS = 2021;
 inline constexpr int ID_VIEW_FIT_RANGES = 2032;
