@@ -1,27 +1,14 @@
-#include <random>
-
 #include <gtest/gtest.h>
 
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include "RandomSurvey.h"
 #include "survey/mapview/ExportMeshes.h"
 #include "survey/mesh/ColourMesh.h"
 
 namespace {
-
-Survey RandomSurvey(int count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> coordinate(0, 900);
-    Survey survey("S");
-    for (int i = 0; i < count; ++i) {
-        survey.AppendSample(
-            MakeSamplePoint("P", "", 0, 100, -10, coordinate(random), coordinate(random)));
-    }
-    return survey;
-}
 
 bool SameVertexPositions(const std::vector<TriVertex>& a, const std::vector<TriVertex>& b)
 {
