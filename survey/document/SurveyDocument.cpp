@@ -41,6 +41,34 @@ void SurveyDocument::RemoveSurvey(const Survey* survey)
     m_surveys.remove_if([survey](const Survey& s) { return &s == survey; });
 }
 
+std::string SurveyDocument::UnusedSurveyName(const std::string& first) const
+{
+    if (m_surveys.empty()) {
+        return first;
+    }
+    const auto taken = [this](const std::string& name) {
+        return std::any_of(m_surveys.begin(), m_surveys.end(),
+                           [&name](const Survey& s) { return s.m_strName == name; });
+    };
+    for (std::size_t number = m_surveys.size() + 1;; ++number) {
+        std::string name = "Survey " + std::to_string(number);
+        if (!taken(name)) {
+            return name;
+        }
+    }
+}
+
+std::vector<std::string> SurveyDocument::SurveysNotKept() const
+{
+    std::vector<std::string> names;
+    for (const Survey& survey : m_surveys) {
+        if (survey.m_points.empty()) {
+            names.push_back(survey.m_strName);
+        }
+    }
+    return names;
+}
+
 bool SurveyDocument::SelectionIsSample() const
 {
     return m_pSelection != nullptr && !Contains(m_accessPoints, m_pSelection);

@@ -5,6 +5,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "survey/document/MapPoint.h"
 #include "survey/document/Survey.h"
@@ -22,8 +23,13 @@ struct SurveyLoadError {
     std::optional<std::size_t> m_nOffset;
 };
 
+struct SurveyFileError;
+
 // Detail text for a message: "it is damaged (REASON, at byte N)", or the system's reason.
 std::string DescribeLoadError(const SurveyLoadError& error);
+
+// What the reader found, as the load error a message describes.
+SurveyLoadError LoadErrorOf(const SurveyFileError& error);
 
 // The open survey file. Lists hold their records by value in std::list so the current survey and
 // the selection stay valid while other records come and go.
@@ -56,6 +62,11 @@ public:
 
     // Removes every point stacked on the selected one: matched by position, not identity.
     void DeleteSelectedPoints();
+
+    // A name no survey has: `first` while there is none, then "Survey 2", "Survey 3", and so on.
+    std::string UnusedSurveyName(const std::string& first) const;
+    // The names of the surveys a saved file cannot bring back: those without points.
+    std::vector<std::string> SurveysNotKept() const;
 
     // False when the user cancelled the unsaved-changes question or the file could not be read;
     // a file that cannot be read leaves the document as it was and reaches the window's

@@ -23,6 +23,14 @@ std::string DescribeLoadError(const SurveyLoadError& error)
            ")";
 }
 
+SurveyLoadError LoadErrorOf(const SurveyFileError& error)
+{
+    if (error.m_bNotSurveyFile) {
+        return {error.m_strReason, std::nullopt};
+    }
+    return {error.m_strReason, error.m_nOffset};
+}
+
 bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurveyWindow& window)
 {
     if (m_bModified && (!window.SaveModified() || m_bModified)) {
@@ -42,7 +50,7 @@ bool SurveyDocument::LoadSurveyFile(const std::string& path, bool import, ISurve
     SurveyFileResult result =
         ReadSurveyFile(std::get<std::vector<std::uint8_t>>(bytes), SurveyBaseName(path));
     if (const auto* damage = std::get_if<SurveyFileError>(&result)) {
-        window.ShowLoadError(LoadFailedMessage(path), {damage->m_strReason, damage->m_nOffset});
+        window.ShowLoadError(LoadFailedMessage(path), LoadErrorOf(*damage));
         return false;
     }
     auto& contents = std::get<SurveyFileContents>(result);

@@ -1,6 +1,9 @@
 #include "survey/document/SurveyFile.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "survey/document/ByteCodec.h"
 #include "survey/document/PointLinks.h"
@@ -134,6 +137,74 @@ std::vector<ExtensionPayload> Extensions(const SurveyDocument& document)
     return payloads;
 }
 
+// The leading bytes of the files most often opened by mistake.
+struct Signature {
+    std::string_view bytes;
+    std::size_t offset;
+    const char* kind;
+};
+
+using namespace std::string_view_literals;
+
+constexpr std::array kSignatures = {
+    Signature{"\x89PNG\r\n\x1a\n"sv, 0, "a PNG image"},
+    Signature{"\xff\xd8\xff"sv, 0, "a JPEG image"},
+    Signature{"GIF8"sv, 0, "a GIF image"},
+    Signature{"BM"sv, 0, "a BMP image"},
+    Signature{"II*\0"sv, 0, "a TIFF image"},
+    Signature{"MM\0*"sv, 0, "a TIFF image"},
+    Signature{"WEBP"sv, 8, "a WebP image"},
+    Signature{"%PDF"sv, 0, "a PDF document"},
+    Signature{"PK\x03\x04"sv, 0, "a ZIP archive or an office document"},
+    Signature{"\x1f\x8b"sv, 0, "a gzip archive"},
+};
+
+constexpr std::size_t kTextProbeBytes = 512;
+
+bool LooksLikeText(std::span<const std::uint8_t> bytes)
+{
+    const auto probe = bytes.first(std::min(bytes.size(), kTextProbeBytes));
+    return std::all_of(probe.begin(), probe.end(), [](std::uint8_t byte) {
+        return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r';
+    });
+}
+
+std::optional<std::string> ForeignKind(std::span<const std::uint8_t> bytes)
+{
+    for (const Signature& signature : kSignatures) {
+        const std::size_t end = signature.offset + signature.bytes.size();
+        if (bytes.size() >= end &&
+            std::equal(signature.bytes.begin(), signature.bytes.end(),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(signature.offset),
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+            return signature.kind;
+        }
+    }
+    if (LooksLikeText(bytes)) {
+        return "text";
+    }
+    return std::nullopt;
+}
+
+// Only a file that failed to read is judged, so a survey file of the earlier layout whose marker
+// happens to look like another format still opens.
+std::optional<SurveyFileError> NotSurveyFile(std::span<const std::uint8_t> bytes,
+                                             const SurveyFileContents& contents, bool headerRead)
+{
+    if (contents.m_bCurrentLayout) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> kind = ForeignKind(bytes);
+    if (!kind && headerRead) {
+        return std::nullopt;
+    }
+    std::string reason = "it is not a survey file";
+    if (kind) {
+        reason += " (it looks like " + *kind + ")";
+    }
+    return SurveyFileError{reason, 0, true};
+}
+
 } // namespace
 
 SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string_view baseName,
@@ -142,8 +213,10 @@ SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string
     ByteReader in(bytes);
     SurveyFileContents contents;
     ExtensionAssembler extensions;
+    bool headerRead = false;
     try {
         ReadHeader(in, contents);
+        headerRead = true;
         // The earlier layout predates extensions: its blocks are read by the layout's rules alone.
         const bool withExtensions = support == ExtensionSupport::On && contents.m_bCurrentLayout;
         BlockReading reading{baseName, 0, withExtensions ? &extensions : nullptr};
@@ -152,6 +225,9 @@ SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string
             ReadBlock(in, contents, reading);
         }
     } catch (const FileDamaged& damage) {
+        if (auto foreign = NotSurveyFile(bytes, contents, headerRead)) {
+            return *std::move(foreign);
+        }
         return SurveyFileError{damage.what(), damage.m_nOffset};
     }
     std::vector<ReadExtension> others;

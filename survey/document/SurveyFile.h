@@ -32,10 +32,12 @@ struct SurveyFileContents {
     std::vector<ExtensionProblem> m_extensionProblems;
 };
 
-// Why a file was refused, and where the damage was found.
+// Why a file was refused, and where the damage was found; or that it is no survey file at all,
+// with the reason in words and no offset.
 struct SurveyFileError {
     std::string m_strReason;
     std::size_t m_nOffset = 0;
+    bool m_bNotSurveyFile = false;
 };
 
 using SurveyFileResult = std::variant<SurveyFileContents, SurveyFileError>;
@@ -43,6 +45,8 @@ using SurveyFileResult = std::variant<SurveyFileContents, SurveyFileError>;
 // Off reads extension blocks as the layout's rules alone do: as surveys without points.
 enum class ExtensionSupport { On, Off };
 
+// A file that does not start as a survey file does (no current-layout marker, and a header that
+// cannot be read or the leading bytes of an image, a document or text) is called no survey file.
 // A damaged file (one that ends inside a block or record, or holds a negative or oversized count,
 // an address count above 11 or an unknown kind) is refused whole; 1 to 3 bytes after the last block
 // are not a block and are ignored. `baseName` names unnamed surveys. A damaged extension block is

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include "protocol/PrintableText.h"
 #include "survey/mapview/EditCursors.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/MapViewAccessible.h"
+#include "survey/mapview/PointListModel.h"
 #include "survey/mapview/SurveyFileDialog.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/settings/AppSettings.h"
@@ -78,9 +80,10 @@ GaugeRange RangeOf(const MeasureSettings& measure)
 CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFactory measurement,
                    QWidget* parent)
     : QAbstractScrollArea(parent), m_settings(settings), m_prompts(prompts),
-      m_makeMeasurement(std::move(measurement)),
-      m_pSurveyList(new SurveyListModel(m_document, this)),
+      m_makeMeasurement(std::move(measurement)), m_pSurveyList(new SurveyListModel(this)),
       m_pSurveySelection(new QItemSelectionModel(m_pSurveyList, this)),
+      m_pPointList(new PointListModel(this)),
+      m_pPointSelection(new QItemSelectionModel(m_pPointList, this)),
       m_pDisplay(new MapMeasurementDisplay(this)), m_hEditCursor(MakeEditCursor(m_nEditMode)),
       m_pUndoStack(new QUndoStack(this))
 {
@@ -98,6 +101,8 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
     connect(m_pSurveyList, &SurveyListModel::SurveyShownChanged, this,
             &CMapView::OnSurveyShownChanged);
     connect(m_pSurveyList, &SurveyListModel::SurveyRenamed, this, &CMapView::OnSurveyRenamed);
+    connect(m_pPointSelection, &QItemSelectionModel::currentRowChanged, this,
+            &CMapView::OnPointListCurrentChanged);
     for (auto signal : {&SurveyListModel::rowsInserted, &SurveyListModel::rowsRemoved}) {
         connect(m_pSurveyList, signal, this, &CMapView::UpdateSurveyActions);
     }
@@ -126,6 +131,7 @@ void CMapView::CreateActions()
     }
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
     CreateUndoActions();
+    CreateMovePointActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -198,6 +204,30 @@ void CMapView::RenderMap()
     RenderBackBuffer();
     viewport()->update();
     AnnounceMapChanges(*this);
+    SyncPointList();
+}
+
+// The Points list shows the current survey and marks the selected point, as the map does.
+void CMapView::SyncPointList()
+{
+    const QScopedValueRollback syncing(m_bSyncingPointList, true);
+    m_pPointList->Refresh(m_document.m_pCurrentSurvey);
+    const int row = m_pPointList->RowOf(m_document.m_pSelection);
+    if (row < 0) {
+        m_pPointSelection->clear();
+    } else if (m_pPointSelection->currentIndex().row() != row) {
+        m_pPointSelection->setCurrentIndex(m_pPointList->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+    }
+}
+
+// A point chosen in the Points list is selected on the map.
+void CMapView::OnPointListCurrentChanged(const QModelIndex& current)
+{
+    if (!m_bSyncingPointList) {
+        Select(m_pPointList->PointAt(current.row()));
+    }
 }
 
 void CMapView::RenderBackBuffer()
@@ -215,12 +245,6 @@ void CMapView::NoteModified()
     m_bAnnouncedModified = m_document.m_bModified;
     m_actions.at(ID_FILE_SAVE)->setEnabled(m_bAnnouncedModified);
     Q_EMIT ModifiedChanged(m_bAnnouncedModified);
-}
-
-void CMapView::SetModified()
-{
-    m_document.m_bModified = true;
-    NoteModified();
 }
 
 void CMapView::SetDisplayMode(int mode)
@@ -289,15 +313,15 @@ void CMapView::ResetMeasurement()
     }
 }
 
-// A new empty survey becomes current; adding one alone leaves the document unmodified.
+// A new empty survey, under a name no other has, becomes current.
 void CMapView::OnAddSurvey()
 {
     DocumentSnapshot before = Snapshot();
-    Survey& survey = m_document.AddSurvey(kDefaultSurveyName);
+    Survey& survey = m_document.AddSurvey(m_document.UnusedSurveyName(kDefaultSurveyName));
     m_document.m_pCurrentSurvey = &survey;
     AddSurveyEntry(survey);
     SelectSurveyEntry(survey);
     // The survey that was current is now drawn as one of the others.
     RenderMap();
-    PushStep(QStringLiteral("Add Survey"), std::move(before), false);
+    PushStep(QStringLiteral("Add Survey"), std::move(before));
 }

@@ -33,6 +33,7 @@ class QAction;
 class QActionGroup;
 class QItemSelection;
 class QItemSelectionModel;
+class PointListModel;
 class QUndoStack;
 class QKeyEvent;
 class QPainter;
@@ -78,6 +79,9 @@ public:
     QAction* Action(int id) const;
     SurveyListModel& SurveyList() { return *m_pSurveyList; }
     QItemSelectionModel& SurveySelection() { return *m_pSurveySelection; }
+    // The current survey's points as a table, and the selected one as the table's selection.
+    PointListModel& PointList() { return *m_pPointList; }
+    QItemSelectionModel& PointSelection() { return *m_pPointSelection; }
     MapMeasurementDisplay& MeasurementDisplay() { return *m_pDisplay; }
 
     // The point under a map position: the current survey's sample points first, then the
@@ -206,6 +210,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Refused while the user keeps an unsaved survey.
     void closeEvent(QCloseEvent* event) override;
@@ -215,12 +221,14 @@ private:
     void UpdateSurveyActions();
     void NoteModified();
     void CreateUndoActions();
+    void SyncPointList();
+    void OnPointListCurrentChanged(const QModelIndex& current);
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
     // One change of the survey's extras as one undoable step, then the map drawn again.
     void ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change);
-    void PushStep(const QString& text, DocumentSnapshot before, bool changesFile = true,
-                  int mergeId = -1);
+    void PushStep(const QString& text, DocumentSnapshot before, int mergeId = kNoMerge,
+                  PointRef subject = {});
     void SyncModifiedWithStack();
     void ForgetUndoHistory();
     void MarkSavedInUndoHistory();
@@ -231,8 +239,8 @@ private:
     void CancelPointDrag();
     std::vector<Survey> ListedSurveyCopies(int& currentRow) const;
     bool WriteExport(const QString& path, const QByteArray& bytes);
+    bool ConfirmSurveysNotKept();
     void FinishPointDrag();
-    void SetModified();
     void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
     void ApplyScrollBars();
@@ -253,10 +261,13 @@ private:
     void OnMeshBuildingChanged(bool building);
     void OnDeleteKey();
     void ShowContextMenu(QPoint client, QPoint global);
-    void TrackContextMenu(QPoint global);
-    void PostCommand(int id);
+    void TrackContextMenu(QPoint client, QPoint global);
+    void PostCommand(int id, QPoint client);
+    void AddSamplePointAt(QPoint client);
+    void AddAccessPointAt(QPoint client);
     bool HandleMapKey(QKeyEvent& event);
-    bool OnArrowKey(QPoint step);
+    void CreateMovePointActions();
+    bool MoveSelection(QPoint step);
     void MoveSelectedPoint(QPoint step);
     QRect KeyboardCursorArea() const;
     void MoveKeyboardCursor(QPoint step);
@@ -265,6 +276,8 @@ private:
     void ShowKeyboardContextMenu();
     QPoint MapToClient(QPoint map) const;
     void PaintKeyboardCursor(QPainter& painter) const;
+    void PaintDesk(QPainter& painter) const;
+    void PaintFocusFrame(QPainter& painter) const;
     QPoint CursorClientPos() const;
     void EditSample(MapPoint& point);
     void EditAccessPoint(MapPoint& point);
@@ -295,6 +308,9 @@ private:
     // The survey bar's entries, in the order listed; the current survey is the selected entry.
     SurveyListModel* m_pSurveyList;
     QItemSelectionModel* m_pSurveySelection;
+    PointListModel* m_pPointList;
+    QItemSelectionModel* m_pPointSelection;
+    bool m_bSyncingPointList = false;
     std::map<int, QAction*> m_actions;
     QActionGroup* m_pEditModes = nullptr;
     bool m_bAnnouncedModified = false;
@@ -320,6 +336,7 @@ private:
     std::optional<DocumentSnapshot> m_dragBefore;
     bool m_bDragMoved = false;
     QUndoStack* m_pUndoStack;
+    bool m_bNextStepStartsAnew = false;
     std::function<QPoint()> m_cursorPosition;
     // The keyboard cursor in client coordinates, and where the mouse was when it appeared.
     std::optional<QPoint> m_keyboardCursor;

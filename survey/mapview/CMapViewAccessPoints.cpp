@@ -40,9 +40,14 @@ const MapPoint* SelectedAccessPoint(const SurveyDocument& document)
 // Only an access point is edited here: a selected sample point has its own dialog.
 void CMapView::OnAddAccessPoint()
 {
+    AddAccessPointAt(CursorClientPos());
+}
+
+void CMapView::AddAccessPointAt(QPoint client)
+{
     MapPoint* selection = m_document.m_pSelection;
     if (selection == nullptr) {
-        PlaceAccessPoint(CursorClientPos());
+        PlaceAccessPoint(client);
     } else if (selection->m_nKind == PK_ACCESS_POINT) {
         EditAccessPoint(*selection);
     }
@@ -81,6 +86,8 @@ void CMapView::EditAccessPoint(MapPoint& point)
     if (ipv4) {
         std::copy(dialog.m_abAddress.begin(), dialog.m_abAddress.end(), point.m_abAddress.begin());
     }
+    // Confirmed, the point is let go: the arrows move the keyboard cursor again.
+    m_document.m_pSelection = nullptr;
     PushStep(QStringLiteral("Edit Access Point"), std::move(before));
     RenderMap();
 }
@@ -96,9 +103,9 @@ void CMapView::PlaceAccessPoint(QPoint client)
         return;
     }
     DocumentSnapshot before = Snapshot();
-    MapPoint& added = m_document.AddAccessPoint(
+    m_document.AddAccessPoint(
         MakeAccessPoint(ToCp1252(dialog.m_strName), dialog.m_abAddress, map.x(), map.y()));
-    m_document.m_pSelection = &added;
+    m_document.m_pSelection = nullptr;
     PushStep(QStringLiteral("Add Access Point"), std::move(before));
     RenderMap();
 }

@@ -177,7 +177,6 @@ void CMapView::ApplyPendingDrag(MeshBuilder::Supersede how)
     point->m_x = target->x();
     point->m_y = target->y();
     m_bDragMoved = true;
-    m_document.m_bModified = true;
     if (m_document.m_pCurrentSurvey != nullptr) {
         RequestColourMesh(*m_document.m_pCurrentSurvey, how);
     }
@@ -208,7 +207,8 @@ void CMapView::FinishPointDrag()
     }
     std::optional<DocumentSnapshot> before = std::exchange(m_dragBefore, std::nullopt);
     if (m_bDragMoved && before) {
-        PushStep(QStringLiteral("Move Point"), std::move(*before));
+        PushStep(QStringLiteral("Move Point"), std::move(*before), kMergeMovePoint,
+                 FindPoint(m_document, m_document.m_pSelection));
     }
     m_bDragMoved = false;
 }
@@ -294,10 +294,10 @@ void CMapView::ShowContextMenu(QPoint client, QPoint global)
     QPoint map = client;
     ClientToMap(map);
     Select(HitTest(map));
-    TrackContextMenu(global);
+    TrackContextMenu(client, global);
 }
 
-void CMapView::TrackContextMenu(QPoint global)
+void CMapView::TrackContextMenu(QPoint client, QPoint global)
 {
     const std::optional<MapPopupChoice> choice =
         ChooseMapPopup(m_document.m_pSelection, m_nEditMode);
@@ -306,20 +306,29 @@ void CMapView::TrackContextMenu(QPoint global)
     }
     const std::unique_ptr<QMenu> menu = MakeMapPopup(
         *choice, [this](int id) { return m_actions.at(id)->isEnabled(); }, this);
-    const QPoint remembered = QCursor::pos();
     const QAction* chosen = m_prompts.TrackPopup(*menu, global);
-    if (chosen == nullptr) {
-        return;
+    if (chosen != nullptr) {
+        PostCommand(chosen->data().toInt(), client);
     }
-    // The cursor goes back to where the menu opened before the command runs, so an add
-    // places its point there rather than on the menu item.
-    QCursor::setPos(remembered);
-    PostCommand(chosen->data().toInt());
 }
 
-// Runs a command once the current event is done, if its action is enabled by then.
-void CMapView::PostCommand(int id)
+// Runs a command once the current event is done, if its action is enabled by then. An add
+// places its point where the menu was opened, not where the pointer went to choose it.
+void CMapView::PostCommand(int id, QPoint client)
 {
     QMetaObject::invokeMethod(
-        this, [this, id] { m_actions.at(id)->trigger(); }, Qt::QueuedConnection);
+        this,
+        [this, id, client] {
+            if (!m_actions.at(id)->isEnabled()) {
+                return;
+            }
+            if (id == ID_EDIT_SAMPLE_POINT) {
+                AddSamplePointAt(client);
+            } else if (id == ID_EDIT_ACCESS_POINT) {
+                AddAccessPointAt(client);
+            } else {
+                m_actions.at(id)->trigger();
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 // Exports: the map as a picture, and a report to hand over. Both are drawn from copies of the
-// surveys with their colour meshes built here, whatever state the view's own meshes are in, and
-// are written whole or not at all.
+// surveys whose colour meshes are built off the window thread where the view's are not current,
+// and are written whole or not at all.
 #include <iterator>
 #include <list>
 #include <span>
@@ -13,10 +13,10 @@
 
 #include "survey/document/FileIo.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/ExportMeshes.h"
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
-#include "survey/mesh/ColourMesh.h"
 #include "survey/render/SurveyReport.h"
 #include "survey/render/SurveyText.h"
 #include "survey/settings/AppSettings.h"
@@ -40,6 +40,14 @@ public:
         m_dialog.setMaximum(total);
         m_dialog.setValue(done);
         return !m_dialog.wasCanceled();
+    }
+
+    bool BuildMeshes(std::vector<Survey>& surveys, const QString& next)
+    {
+        m_dialog.setLabelText(QStringLiteral("Building the colour maps..."));
+        const bool built = BuildExportMeshes(surveys, m_dialog);
+        m_dialog.setLabelText(next);
+        return built;
     }
 
 private:
@@ -111,13 +119,10 @@ void CMapView::OnExportMapImage()
     for (std::size_t i = 0; i < surveys.size(); ++i) {
         scene.surveyList[i].survey = &surveys[i];
     }
-    ExportProgress progress(QStringLiteral("Exporting the map..."), this);
-    const int steps = static_cast<int>(surveys.size()) + 1;
-    for (std::size_t i = 0; i < surveys.size(); ++i) {
-        ::BuildColourMesh(surveys[i]);
-        if (!progress.Step(static_cast<int>(i) + 1, steps)) {
-            return;
-        }
+    const QString label = QStringLiteral("Exporting the map...");
+    ExportProgress progress(label, this);
+    if (!progress.BuildMeshes(surveys, label)) {
+        return;
     }
     QImage image;
     MapRenderer().RenderMap(scene, image);
@@ -132,7 +137,6 @@ void CMapView::OnExportMapImage()
                       QMessageBox::Ok);
         return;
     }
-    progress.Step(steps, steps);
     WriteExport(path, bytes);
 }
 
@@ -157,7 +161,11 @@ void CMapView::OnExportReport()
     contents.showDateTime = m_settings.ShowDateTime;
     contents.asM412 = m_settings.AsM412;
     contents.pageSize = ReportPageSize(QLocale::system());
-    ExportProgress progress(QStringLiteral("Exporting the report..."), this);
+    const QString label = QStringLiteral("Exporting the report...");
+    ExportProgress progress(label, this);
+    if (!progress.BuildMeshes(contents.surveys, label)) {
+        return;
+    }
     const auto report = WriteSurveyReport(
         contents, [&progress](int done, int total) { return progress.Step(done, total); });
     if (const auto* pdf = std::get_if<QByteArray>(&report)) {

@@ -6,13 +6,6 @@
 #include "survey/mapview/ViewLog.h"
 #include "survey/settings/AppSettings.h"
 
-namespace {
-
-// Steps of a dragged gauge range merge into one.
-constexpr int kDraggedColourScale = 1;
-
-} // namespace
-
 SurveyColourScale UserColourScale(const AppSettings& settings)
 {
     return {RangeOf(settings.m_throughput), RangeOf(settings.m_stability)};
@@ -54,7 +47,7 @@ void CMapView::SetSurveyColourScale(const SurveyColourScale& scale, bool dragged
     }
     DocumentSnapshot before = Snapshot();
     m_document.m_extras.m_colourScale = scale;
-    PushStep(tr("Colour Scale"), std::move(before), true, dragged ? kDraggedColourScale : -1);
+    PushStep(tr("Colour Scale"), std::move(before), dragged ? kMergeDraggedColourScale : kNoMerge);
     Q_EMIT ColourScaleChanged();
     RenderMap();
 }

@@ -2,6 +2,7 @@
 // question that guards replacing or closing the document.
 #include <QCloseEvent>
 #include <QFile>
+#include <QStringList>
 
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/CSurveyDetailsDlg.h"
@@ -119,10 +120,35 @@ void CMapView::OnOpen()
     }
 }
 
+// The file cannot hold a survey without points: the user hears which will be gone on reopening
+// before anything is written, and may go back and add points first.
+bool CMapView::ConfirmSurveysNotKept()
+{
+    const std::vector<std::string> names = m_document.SurveysNotKept();
+    if (names.empty()) {
+        return true;
+    }
+    QStringList quoted;
+    for (const std::string& name : names) {
+        quoted << u'"' + FromCp1252(name) + u'"';
+    }
+    const QString text =
+        names.size() == 1
+            ? QStringLiteral("The survey %1 has no points and will not be kept in the file.\n\n"
+                             "Save without it?")
+            : QStringLiteral("The surveys %1 have no points and will not be kept in the file.\n\n"
+                             "Save without them?");
+    return m_prompts.Ask(this, QMessageBox::Warning, text.arg(quoted.join(QStringLiteral(", "))),
+                         QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 void CMapView::OnSave()
 {
     if (m_document.m_strPathName.empty()) {
         OnSaveAs();
+        return;
+    }
+    if (!ConfirmSurveysNotKept()) {
         return;
     }
     m_document.SaveSurveyFile(m_document.m_strPathName, *this);
@@ -134,6 +160,9 @@ void CMapView::OnSave()
 // it did.
 void CMapView::OnSaveAs()
 {
+    if (!ConfirmSurveysNotKept()) {
+        return;
+    }
     const QString chosen = m_prompts.ChooseFile(
         this, SurveyFileRequest(true, QFile::decodeName(m_document.m_strPathName.c_str())));
     if (chosen.isEmpty()) {

@@ -1,9 +1,11 @@
-// The map by keyboard: a cursor the arrow keys move over the map with nothing selected, the
-// selected point moved by the arrows, Enter and Space acting at the cursor as a double-click and
-// a click there would, Escape to let go, and the context menu at the selection or the cursor.
+// The map by keyboard: a cursor the arrow keys move over the map, the selected point moved by
+// Alt and the arrows, Enter and Space acting at the cursor as a double-click and a click there
+// would, Escape to let go, and the context menu at the selection or the cursor.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,7 +18,30 @@
 namespace {
 
 constexpr int kShiftStep = 10;
+constexpr int kCtrlStep = 100;
 constexpr int kCursorArm = 8;
+
+// Ctrl for long ways across a large plan, Shift for shorter ones.
+int StepSize(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        return kCtrlStep;
+    }
+    return modifiers.testFlag(Qt::ShiftModifier) ? kShiftStep : 1;
+}
+
+struct MovePointCommand {
+    int id;
+    QKeyCombination keys;
+    QPoint direction;
+};
+
+constexpr std::array kMovePointCommands = {
+    MovePointCommand{ID_EDIT_MOVE_POINT_LEFT, Qt::AltModifier | Qt::Key_Left, {-1, 0}},
+    MovePointCommand{ID_EDIT_MOVE_POINT_RIGHT, Qt::AltModifier | Qt::Key_Right, {1, 0}},
+    MovePointCommand{ID_EDIT_MOVE_POINT_UP, Qt::AltModifier | Qt::Key_Up, {0, -1}},
+    MovePointCommand{ID_EDIT_MOVE_POINT_DOWN, Qt::AltModifier | Qt::Key_Down, {0, 1}},
+};
 
 std::optional<QPoint> ArrowDirection(int key)
 {
@@ -45,11 +70,31 @@ std::int32_t StepWithin(std::int32_t value, int step, int low, int high)
 
 } // namespace
 
+// The Edit menu shows Alt and the arrows; the keys work while the map has the keyboard.
+void CMapView::CreateMovePointActions()
+{
+    for (const MovePointCommand& command : kMovePointCommands) {
+        auto* action = new QAction(this);
+        action->setData(command.id);
+        action->setShortcut(command.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, direction = command.direction] { MoveSelection(direction); });
+        addAction(action);
+        m_actions[command.id] = action;
+    }
+}
+
 bool CMapView::HandleMapKey(QKeyEvent& event)
 {
     const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
     if (const std::optional<QPoint> direction = ArrowDirection(event.key())) {
-        return OnArrowKey(*direction * (shift ? kShiftStep : 1));
+        const QPoint step = *direction * StepSize(event.modifiers());
+        if (event.modifiers().testFlag(Qt::AltModifier)) {
+            return MoveSelection(step);
+        }
+        MoveKeyboardCursor(step);
+        return true;
     }
     switch (event.key()) {
     case Qt::Key_Return:
@@ -83,14 +128,10 @@ bool CMapView::HandleMapKey(QKeyEvent& event)
     }
 }
 
-bool CMapView::OnArrowKey(QPoint step)
+bool CMapView::MoveSelection(QPoint step)
 {
-    if (m_document.m_pSelection == nullptr) {
-        MoveKeyboardCursor(step);
-        return true;
-    }
     // Save Mode keeps points where they are, as it does for the mouse.
-    if (m_nEditMode == EditMode::SaveMode) {
+    if (m_document.m_pSelection == nullptr || m_nEditMode == EditMode::SaveMode) {
         return false;
     }
     MoveSelectedPoint(step);
@@ -104,7 +145,8 @@ void CMapView::MoveSelectedPoint(QPoint step)
     MapPoint& point = *m_document.m_pSelection;
     point.m_x = StepWithin(point.m_x, step.x(), 0, m_document.m_nWidth - 1);
     point.m_y = StepWithin(point.m_y, step.y(), 0, m_document.m_nHeight - 1);
-    PushStep(QStringLiteral("Move Point"), std::move(before));
+    PushStep(QStringLiteral("Move Point"), std::move(before), kMergeMovePoint,
+             FindPoint(m_document, &point));
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
     }
@@ -178,7 +220,7 @@ void CMapView::ShowKeyboardContextMenu()
     if (selection != nullptr) {
         const QPoint at =
             MapToClient({DrawnCoordinate(selection->m_x), DrawnCoordinate(selection->m_y)});
-        TrackContextMenu(viewport()->mapToGlobal(at));
+        TrackContextMenu(at, viewport()->mapToGlobal(at));
         return;
     }
     if (!m_keyboardCursor) {

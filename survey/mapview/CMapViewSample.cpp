@@ -49,7 +49,11 @@ void TakeNameAndLocation(MapPoint& point, const CSampleDlg& dialog)
 
 void CMapView::OnAddSamplePoint()
 {
-    const QPoint client = CursorClientPos();
+    AddSamplePointAt(CursorClientPos());
+}
+
+void CMapView::AddSamplePointAt(QPoint client)
+{
     MapPoint* selection = m_document.m_pSelection;
     if (selection == nullptr) {
         CaptureSample(client);
@@ -68,6 +72,8 @@ void CMapView::EditSample(MapPoint& point)
     }
     DocumentSnapshot before = Snapshot();
     TakeNameAndLocation(point, dialog);
+    // Confirmed, the point is let go: the arrows move the keyboard cursor again.
+    m_document.m_pSelection = nullptr;
     if (m_document.m_pCurrentSurvey != nullptr) {
         BuildColourMesh(*m_document.m_pCurrentSurvey);
         RenderMap();
@@ -106,7 +112,8 @@ void CMapView::CaptureSample(QPoint client)
     DocumentSnapshot before = Snapshot();
     MapPoint& added = current->AddSample(captured);
     TakeNameAndLocation(added, dialog);
-    m_document.m_pSelection = &added;
+    // Recorded, the point is let go, so "record, arrow to the next place" never moves it.
+    m_document.m_pSelection = nullptr;
     BuildColourMesh(*current);
     RenderMap();
     PushStep(QStringLiteral("Add Sample Point"), std::move(before));

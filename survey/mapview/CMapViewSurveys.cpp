@@ -35,8 +35,8 @@ void CMapView::OnRemoveSurvey()
     PushStep(QStringLiteral("Remove Survey"), std::move(before));
 }
 
-// An import adds surveys and never asks about unsaved changes; it always leaves the document
-// modified.
+// An import adds surveys and never asks about unsaved changes; one that reads nothing leaves
+// the modified mark as it was.
 void CMapView::OnImportSurvey()
 {
     const QString path = m_prompts.ChooseFile(this, SurveyFileRequest(false));
@@ -48,7 +48,7 @@ void CMapView::OnImportSurvey()
     if (m_document.LoadSurveyFile(QFile::encodeName(path).toStdString(), true, *this)) {
         PushStep(QStringLiteral("Import Survey"), std::move(before));
     } else {
-        SetModified();
+        SyncModifiedWithStack();
     }
 }
 

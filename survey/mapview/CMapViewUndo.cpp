@@ -1,5 +1,8 @@
 // Undo and redo: every change the user makes to the document becomes one step on the view's
 // undo stack, holding the document before and after it. The live measurement is not part of it.
+#include <cstddef>
+#include <utility>
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QUndoStack>
@@ -10,30 +13,30 @@
 
 namespace {
 
-// Enough for a long session; a step holds two copies of the document.
-constexpr int kUndoLimit = 100;
+// The memory the history may hold; a long session of a large survey keeps its recent steps.
+constexpr std::size_t kUndoBudget = std::size_t{64} * 1024 * 1024;
 
-QString StepMenuText(const char* verb, const QString& step, const char* keys)
+// The key is the action's shortcut, which menus show and screen readers announce apart.
+QString StepMenuText(const char* verb, const QString& step)
 {
     QString text = QString::fromLatin1(verb);
     if (!step.isEmpty()) {
         text += u' ' + step;
     }
-    return text + u'\t' + QString::fromLatin1(keys);
+    return text;
 }
 
 } // namespace
 
 void CMapView::CreateUndoActions()
 {
-    m_pUndoStack->setUndoLimit(kUndoLimit);
     auto* undo = new QAction(this);
     undo->setData(ID_EDIT_UNDO);
     undo->setEnabled(false);
     connect(undo, &QAction::triggered, this, &CMapView::OnUndo);
     connect(m_pUndoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(m_pUndoStack, &QUndoStack::undoTextChanged, undo,
-            [undo](const QString& step) { undo->setText(StepMenuText("&Undo", step, "Ctrl+Z")); });
+            [undo](const QString& step) { undo->setText(StepMenuText("&Undo", step)); });
     m_actions[ID_EDIT_UNDO] = undo;
 
     auto* redo = new QAction(this);
@@ -41,21 +44,23 @@ void CMapView::CreateUndoActions()
     redo->setEnabled(false);
     connect(redo, &QAction::triggered, this, &CMapView::OnRedo);
     connect(m_pUndoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(m_pUndoStack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
-        redo->setText(StepMenuText("&Redo", step, "Ctrl+Shift+Z"));
-    });
+    connect(m_pUndoStack, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString& step) { redo->setText(StepMenuText("&Redo", step)); });
     m_actions[ID_EDIT_REDO] = redo;
 }
 
+// An undo or redo ends a run of moves: the next move is a step of its own.
 void CMapView::OnUndo()
 {
     m_pUndoStack->undo();
+    m_bNextStepStartsAnew = true;
     SyncModifiedWithStack();
 }
 
 void CMapView::OnRedo()
 {
     m_pUndoStack->redo();
+    m_bNextStepStartsAnew = true;
     SyncModifiedWithStack();
 }
 
@@ -73,28 +78,36 @@ DocumentSnapshot CMapView::Snapshot() const
     return TakeSnapshot(m_document, ListedSurveyIndices());
 }
 
-// A step that changes what a save writes marks the document modified; an empty survey does not.
-void CMapView::PushStep(const QString& text, DocumentSnapshot before, bool changesFile, int mergeId)
+// An action that changed nothing, a move against the canvas's edge say, is no step.
+void CMapView::PushStep(const QString& text, DocumentSnapshot before, int mergeId, PointRef subject)
 {
-    auto* step = new DocumentStep(text, std::move(before), Snapshot(), changesFile, *this);
-    step->SetMergeId(mergeId);
-    m_pUndoStack->push(step);
-    if (changesFile) {
-        m_document.m_bModified = true;
+    DocumentSnapshot after = Snapshot();
+    if (SameContents(before, after)) {
+        return;
     }
-    NoteModified();
+    auto* step = new DocumentStep(text, std::move(before), std::move(after), *this);
+    step->SetMergeId(mergeId, subject);
+    if (std::exchange(m_bNextStepStartsAnew, false)) {
+        step->StartAnew();
+    }
+    m_pUndoStack->push(step);
+    BoundHistory(*m_pUndoStack, kUndoBudget);
+    SyncModifiedWithStack();
 }
 
+// The one place the view sets the modified mark: the undo stack knows whether the document
+// is where it was saved.
 void CMapView::SyncModifiedWithStack()
 {
-    m_document.m_bModified = StackDiffersFromSaved(*m_pUndoStack);
+    m_document.m_bModified = !m_pUndoStack->isClean();
     NoteModified();
 }
 
-// Another document, or a new one: nothing before it can be undone.
+// Another document, or a new one: nothing before it can be undone, and it is as it was saved.
 void CMapView::ForgetUndoHistory()
 {
     m_pUndoStack->clear();
+    SyncModifiedWithStack();
 }
 
 void CMapView::MarkSavedInUndoHistory()

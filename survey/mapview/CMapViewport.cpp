@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kFocusFrameWidth = 2;
+
 std::optional<ScrollCode> CodeOf(int action)
 {
     switch (action) {
@@ -106,9 +108,15 @@ void CMapView::paintEvent(QPaintEvent*)
     }
     PaintKeyboardCursor(painter);
     PaintScaleLine(painter);
-    if (fitted) {
-        return;
+    if (!fitted) {
+        PaintDesk(painter);
     }
+    PaintFocusFrame(painter);
+}
+
+void CMapView::PaintDesk(QPainter& painter) const
+{
+    const QRect client = viewport()->rect();
     // Beyond the canvas the window is a darker desk with a line along the sheet's edge, so a
     // blank canvas still shows where the map is.
     const QColor desk = palette().color(QPalette::Mid);
@@ -123,4 +131,27 @@ void CMapView::paintEvent(QPaintEvent*)
         painter.fillRect(0, bottom, client.width(), client.height() - bottom, desk);
         painter.fillRect(0, bottom, std::min(right + 1, client.width()), 1, edge);
     }
+}
+
+// Where the keys go is shown, as on every control that takes them.
+void CMapView::PaintFocusFrame(QPainter& painter) const
+{
+    if (!hasFocus()) {
+        return;
+    }
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+}
+
+void CMapView::focusInEvent(QFocusEvent* event)
+{
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void CMapView::focusOutEvent(QFocusEvent* event)
+{
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(event);
 }

@@ -27,6 +27,28 @@ template <typename T> T* AtIndex(std::list<T>& items, int index)
     return &*std::next(items.begin(), index);
 }
 
+std::size_t PointBytes(const std::list<MapPoint>& points)
+{
+    // A list node carries two links beside its point.
+    std::size_t bytes = points.size() * (sizeof(MapPoint) + 2 * sizeof(void*));
+    for (const MapPoint& point : points) {
+        bytes += point.m_strName.capacity() + point.m_strLocation.capacity();
+    }
+    return bytes;
+}
+
+std::size_t ExtrasBytes(const SurveyExtras& extras)
+{
+    std::size_t bytes = sizeof(SurveyExtras);
+    for (const auto& [label, fact] : SiteFactList(extras.m_site)) {
+        bytes += fact->capacity();
+    }
+    for (const ExtensionPayload& payload : extras.m_kept) {
+        bytes += sizeof(ExtensionPayload) + payload.m_bytes.capacity();
+    }
+    return bytes;
+}
+
 } // namespace
 
 DocumentSnapshot TakeSnapshot(const SurveyDocument& document, const std::vector<int>& rows)
@@ -59,6 +81,29 @@ std::vector<int> DocumentIndices(const SurveyDocument& document,
         indices.push_back(IndexOf(document.m_surveys, survey));
     }
     return indices;
+}
+
+bool SameContents(const DocumentSnapshot& a, const DocumentSnapshot& b)
+{
+    const auto sameSurvey = [](const Survey& s, const Survey& t) {
+        return s.m_strName == t.m_strName && SamePoints(s.m_points, t.m_points);
+    };
+    return a.title == b.title && a.width == b.width && a.height == b.height &&
+           a.overlayPath == b.overlayPath && a.rows == b.rows &&
+           std::equal(a.surveys.begin(), a.surveys.end(), b.surveys.begin(), b.surveys.end(),
+                      sameSurvey) &&
+           SamePoints(a.accessPoints, b.accessPoints) && a.extras == b.extras;
+}
+
+std::size_t SnapshotBytes(const DocumentSnapshot& snapshot)
+{
+    std::size_t bytes = sizeof(DocumentSnapshot) + snapshot.title.capacity() +
+                        snapshot.overlayPath.capacity() + snapshot.rows.capacity() * sizeof(int) +
+                        PointBytes(snapshot.accessPoints) + ExtrasBytes(snapshot.extras);
+    for (const Survey& survey : snapshot.surveys) {
+        bytes += sizeof(Survey) + survey.m_strName.capacity() + PointBytes(survey.m_points);
+    }
+    return bytes;
 }
 
 bool SamePoints(const std::list<MapPoint>& a, const std::list<MapPoint>& b)

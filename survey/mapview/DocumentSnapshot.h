@@ -39,6 +39,13 @@ struct DocumentSnapshot {
 
 DocumentSnapshot TakeSnapshot(const SurveyDocument& document, const std::vector<int>& rows);
 
+// Whether two snapshots hold the same document and list; the current survey and the selection
+// are where the user is, not what they changed.
+bool SameContents(const DocumentSnapshot& a, const DocumentSnapshot& b);
+
+// About how much memory a snapshot holds, so the history can be bounded by it.
+std::size_t SnapshotBytes(const DocumentSnapshot& snapshot);
+
 // The document index of each listed survey; -1 for one the document does not hold.
 std::vector<int> DocumentIndices(const SurveyDocument& document,
                                  const std::vector<const Survey*>& listed);

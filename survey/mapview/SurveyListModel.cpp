@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "survey/document/SurveyDocument.h"
+#include "survey/document/Survey.h"
 #include "survey/render/SurveyText.h"
 
-SurveyListModel::SurveyListModel(SurveyDocument& document, QObject* parent)
-    : QAbstractListModel(parent), m_document(document)
-{
-}
+SurveyListModel::SurveyListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int SurveyListModel::rowCount(const QModelIndex& parent) const
 {
@@ -41,7 +38,6 @@ bool SurveyListModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role == Qt::EditRole) {
         const std::string previousName = survey->m_strName;
         survey->m_strName = ToCp1252(value.toString());
-        m_document.m_bModified = true;
         Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
         Q_EMIT SurveyRenamed(*survey, previousName);
         return true;

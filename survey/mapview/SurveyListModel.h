@@ -6,7 +6,6 @@
 #include <QAbstractListModel>
 
 class Survey;
-class SurveyDocument;
 
 // The survey bar's entries: one row per survey of the document, in the order they were listed.
 // The check box is the survey's shown flag and the text its name; rows go before their surveys
@@ -15,7 +14,7 @@ class SurveyListModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit SurveyListModel(SurveyDocument& document, QObject* parent = nullptr);
+    explicit SurveyListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -36,6 +35,5 @@ Q_SIGNALS:
     void SurveyShownChanged(Survey& survey);
 
 private:
-    SurveyDocument& m_document;
     std::vector<Survey*> m_rows;
 };

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include <QUndoCommand>
 
 #include "survey/mapview/DocumentSnapshot.h"
 
 class QUndoStack;
+
+// The kinds of step that merge with their like pushed next.
+inline constexpr int kNoMerge = -1;
+inline constexpr int kMergeDraggedColourScale = 1;
+inline constexpr int kMergeMovePoint = 2;
 
 // What an undo step hands its document states back to.
 class ISnapshotTarget {
@@ -19,27 +27,38 @@ protected:
 // nothing, later ones restore the state after it, undo the state before it.
 class DocumentStep final : public QUndoCommand {
 public:
-    // `changesFile` is false for an action a saved file would not show (a new, empty survey).
     DocumentStep(const QString& text, DocumentSnapshot before, DocumentSnapshot after,
-                 bool changesFile, ISnapshotTarget& target);
+                 ISnapshotTarget& target);
 
     void undo() override;
     void redo() override;
-    bool ChangesFile() const { return m_bChangesFile; }
-    // Steps of one merge id pushed one after another become one step, e.g. a gauge's range dragged.
-    void SetMergeId(int id) { m_nMergeId = id; }
+    // Steps of one merge id and subject pushed one after another become one step, e.g. the
+    // moves of one point or a gauge's range dragged.
+    void SetMergeId(int id, PointRef subject = {});
     int id() const override { return m_nMergeId; }
     bool mergeWith(const QUndoCommand* other) override;
+    // Another action came between this step and the one before it: they stay apart.
+    void StartAnew() { m_bStartsAnew = true; }
+    // The memory the step's two states hold.
+    std::size_t Bytes() const;
+    // The same step, sharing its states, for a history rebuilt without its oldest steps.
+    std::unique_ptr<DocumentStep> Copy() const;
+    // Pushes the step without merging it into the one below.
+    void PushApart(QUndoStack& stack);
 
 private:
-    DocumentSnapshot m_before;
-    DocumentSnapshot m_after;
-    bool m_bChangesFile;
+    DocumentStep(const DocumentStep& other);
+
+    std::shared_ptr<const DocumentSnapshot> m_before;
+    std::shared_ptr<const DocumentSnapshot> m_after;
     bool m_bDone = true;
-    int m_nMergeId = -1;
+    bool m_bStartsAnew = false;
+    int m_nMergeId = kNoMerge;
+    PointRef m_subject;
     ISnapshotTarget& m_target;
 };
 
-// Whether the document differs from its saved state: some step between the stack's clean
-// state and its current state changes the file, or the clean state is out of reach.
-bool StackDiffersFromSaved(const QUndoStack& stack);
+// Drops the oldest steps until the history holds at most `budget` bytes, the newest step always
+// kept; only right after a push, while nothing is left to redo. The clean state moves with the
+// steps, or is out of reach once its step is dropped.
+void BoundHistory(QUndoStack& stack, std::size_t budget);

@@ -12,7 +12,6 @@
 #include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
 #include "survey/linkfacts/LinkFacts.h"
-#include "survey/mesh/ColourMesh.h"
 #include "survey/render/MapMarks.h"
 #include "survey/render/MapRenderer.h"
 #include "survey/render/SurveyText.h"
@@ -292,16 +291,9 @@ std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& cont
     const MapPage maps[] = {{1, QStringLiteral("Throughput"), &contents.throughput},
                             {2, QStringLiteral("Stability"), &contents.stability}};
     const std::vector<Row> rows = TableRows(contents);
-    const int surveys = static_cast<int>(contents.surveys.size());
-    const int total = surveys + static_cast<int>(std::size(maps)) + 1;
+    const int total = static_cast<int>(std::size(maps)) + 1;
     int done = 0;
     const auto step = [&] { return !progress || progress(++done, total); };
-    for (Survey& survey : contents.surveys) {
-        BuildColourMesh(survey);
-        if (!step()) {
-            return ReportCancelled{};
-        }
-    }
 
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

@@ -27,7 +27,7 @@ struct ReportContents {
     QDateTime created;
     const CDib* floorPlan = nullptr;
     QSize canvas;
-    // In the survey list's order; the report builds their colour meshes itself.
+    // In the survey list's order, with their colour meshes built.
     std::vector<Survey> surveys;
     int currentSurvey = -1;
     std::list<MapPoint> accessPoints;

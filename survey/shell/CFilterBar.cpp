@@ -104,6 +104,11 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     modes->addButton(m_pTcpIp);
     modes->addButton(m_pMac);
 
+    // The box's own name is its current text to a screen reader; the label says what it is.
+    auto* displayModeLabel = new QLabel(QStringLiteral("Overlay:"), this);
+    displayModeLabel->setBuddy(m_pDisplayMode);
+    displayModeLabel->setIndent(4);
+    addWidget(displayModeLabel);
     addWidget(m_pDisplayMode);
     addSeparator();
     addWidget(new QLabel(QStringLiteral("Samples Remaining:"), this));

@@ -18,6 +18,7 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/MapMeasurementDisplay.h"
 #include "survey/mapview/MenuMarks.h"
+#include "survey/mapview/PointListModel.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/resources/WavemapResources.h"
 #include "survey/settings/ISettingsStore.h"
@@ -25,6 +26,7 @@
 #include "survey/shell/CAboutDlg.h"
 #include "survey/shell/CFilterBar.h"
 #include "survey/shell/CGaugeBar.h"
+#include "survey/shell/CPointsBar.h"
 #include "survey/shell/CSettingsDlg.h"
 #include "survey/shell/CSurveyBar.h"
 #include "survey/shell/CTipDlg.h"
@@ -147,6 +149,11 @@ void CMainFrame::CreateBars(bool macModeAvailable)
                 {kBarWidth, kBarWidth, kBarWidth}, Qt::Horizontal);
     resizeDocks({m_pThroughputBar, m_pStabilityBar}, {kGaugeBarHeight, kGaugeBarHeight},
                 Qt::Vertical);
+    // Below the map, wide enough for its columns; shown from the View menu.
+    m_pPointsBar = new CPointsBar(this);
+    m_pPointsBar->SetModel(m_pMapView->PointList(), m_pMapView->PointSelection());
+    addDockWidget(Qt::BottomDockWidgetArea, m_pPointsBar);
+    m_pPointsBar->hide();
 }
 
 // The view's commands use the view's actions; the frame gives every command its texts and icon.
@@ -210,6 +217,7 @@ void CMainFrame::CreateBarActions()
                 [this, shown = bar.shown](bool visible) { m_settings.*shown = visible; });
         m_actions[bar.id] = bar.action;
     }
+    m_actions[ID_VIEW_POINTS_BAR] = m_pPointsBar->toggleViewAction();
     auto* statusBarAction = new QAction(this);
     statusBarAction->setCheckable(true);
     connect(statusBarAction, &QAction::toggled, statusBar(), &QWidget::setVisible);

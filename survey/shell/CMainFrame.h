@@ -15,6 +15,7 @@ class CFilterBar;
 class CGaugeBar;
 class CSettingsDlg;
 class CMapView;
+class CPointsBar;
 class CSurveyBar;
 class ISettingsStore;
 class IViewPrompts;
@@ -41,6 +42,7 @@ public:
     CGaugeBar& ThroughputBar() { return *m_pThroughputBar; }
     CGaugeBar& StabilityBar() { return *m_pStabilityBar; }
     CSurveyBar& SurveyBar() { return *m_pSurveyBar; }
+    CPointsBar& PointsBar() { return *m_pPointsBar; }
     QToolBar& ToolBar() { return *m_pToolBar; }
     QMenu& ViewMenu() { return *m_pViewMenu; }
     QAction* Action(int id) const;
@@ -138,6 +140,7 @@ private:
     CGaugeBar* m_pThroughputBar = nullptr;
     CGaugeBar* m_pStabilityBar = nullptr;
     CSurveyBar* m_pSurveyBar = nullptr;
+    CPointsBar* m_pPointsBar = nullptr;
     CMapView* m_pMapView = nullptr;
     // Owned here; a window without parent, so that the frame's modal dialogs leave it usable.
     CTutorialDlg* m_dlgTutorial = nullptr;

@@ -7,10 +7,9 @@
 namespace {
 
 constexpr std::array kCommands = {
-    CommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Create a new survey map.\nNew Survey", "new.svg"},
-    CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing survey.\nOpen Survey",
-                "open.svg"},
-    CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Save survey to disk.\nSave Survey", "save.svg"},
+    CommandInfo{ID_FILE_NEW, "&New", "Create a new survey map.\nNew Survey", "new.svg"},
+    CommandInfo{ID_FILE_OPEN, "&Open...", "Open an existing survey.\nOpen Survey", "open.svg"},
+    CommandInfo{ID_FILE_SAVE, "&Save", "Save survey to disk.\nSave Survey", "save.svg"},
     CommandInfo{ID_FILE_SAVE_AS, "Save &As...", nullptr, nullptr},
     CommandInfo{ID_FILE_PROPERTIES, "&Properties...",
                 "Change title, map overlay and floorplan size.\nProperties", "properties.svg"},
@@ -19,10 +18,10 @@ constexpr std::array kCommands = {
     CommandInfo{ID_FILE_EXPORT_REPORT, "Export &Report...",
                 "Save a PDF report of the maps, sample points and access points.\nExport Report",
                 nullptr},
-    CommandInfo{ID_APP_EXIT, "E&xit\tAlt+F4",
-                "Quit the application; prompts to save documents\nExit", nullptr},
-    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", nullptr},
-    CommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the action last undone\nRedo", nullptr},
+    CommandInfo{ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit",
+                nullptr},
+    CommandInfo{ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo", nullptr},
+    CommandInfo{ID_EDIT_REDO, "&Redo", "Redo the action last undone\nRedo", nullptr},
     CommandInfo{ID_EDIT_SAVE_MODE, "Save &Mode", nullptr, "savemode.svg"},
     CommandInfo{ID_EDIT_SET_SCALE, "Set S&cale...",
                 "Draw a line of known length on the plan to give the map its scale.\nSet Scale",
@@ -31,12 +30,30 @@ constexpr std::array kCommands = {
                 "Add an Access Point to the map.\nAdd AP", "addap.svg"},
     CommandInfo{ID_EDIT_ADD_SAMPLE_POINT, "Add &Sample Point",
                 "Add a sample point to the map.\nAdd Sample Point", "addsample.svg"},
+    CommandInfo{ID_EDIT_MOVE_POINT_LEFT, "Move Point &Left",
+                "Move the selected point left: Alt+Left by 1 pixel, with Shift by 10, with Ctrl "
+                "by 100.\nMove Point Left",
+                nullptr},
+    CommandInfo{ID_EDIT_MOVE_POINT_RIGHT, "Move Point Ri&ght",
+                "Move the selected point right: Alt+Right by 1 pixel, with Shift by 10, with Ctrl "
+                "by 100.\nMove Point Right",
+                nullptr},
+    CommandInfo{ID_EDIT_MOVE_POINT_UP, "Move Point U&p",
+                "Move the selected point up: Alt+Up by 1 pixel, with Shift by 10, with Ctrl by "
+                "100.\nMove Point Up",
+                nullptr},
+    CommandInfo{ID_EDIT_MOVE_POINT_DOWN, "Move Point Do&wn",
+                "Move the selected point down: Alt+Down by 1 pixel, with Shift by 10, with Ctrl "
+                "by 100.\nMove Point Down",
+                nullptr},
     CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", nullptr},
     CommandInfo{ID_VIEW_FILTER_BAR, "&Filter Toolbar",
                 "Show or hide the filter toolbar/nToggle Filter", nullptr},
     CommandInfo{ID_VIEW_THROUGHPUT_GAUGE, "Through&put Gauge", nullptr, nullptr},
     CommandInfo{ID_VIEW_STABILITY_GAUGE, "&Stability Gauge", nullptr, nullptr},
     CommandInfo{ID_VIEW_SURVEY_BAR, "S&urvey Bar", nullptr, nullptr},
+    CommandInfo{ID_VIEW_POINTS_BAR, "P&oints",
+                "Show or hide the table of the current survey's points\nPoints", nullptr},
     CommandInfo{ID_VIEW_STATUS_BAR, "Status &Bar", "Show or hide the status bar\nToggle StatusBar",
                 nullptr},
     CommandInfo{ID_VIEW_FIT_RANGES, "Fit &ranges to this link",
@@ -72,16 +89,16 @@ constexpr std::array kEditMenu = {ID_EDIT_UNDO,
                                   ID_EDIT_ADD_ACCESS_POINT,
                                   ID_EDIT_ADD_SAMPLE_POINT,
                                   0,
-                                  ID_EDIT_SET_SCALE};
-constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,
-                                  ID_VIEW_FILTER_BAR,
-                                  ID_VIEW_THROUGHPUT_GAUGE,
-                                  ID_VIEW_STABILITY_GAUGE,
-                                  ID_VIEW_SURVEY_BAR,
-                                  ID_VIEW_STATUS_BAR,
+                                  ID_EDIT_MOVE_POINT_LEFT,
+                                  ID_EDIT_MOVE_POINT_RIGHT,
+                                  ID_EDIT_MOVE_POINT_UP,
+                                  ID_EDIT_MOVE_POINT_DOWN,
                                   0,
-                                  ID_VIEW_FIT_RANGES,
-                                  ID_VIEW_SETTINGS};
+                                  ID_EDIT_SET_SCALE};
+constexpr std::array kViewMenu = {
+    ID_VIEW_TOOLBAR,    ID_VIEW_FILTER_BAR, ID_VIEW_THROUGHPUT_GAUGE, ID_VIEW_STABILITY_GAUGE,
+    ID_VIEW_SURVEY_BAR, ID_VIEW_POINTS_BAR, ID_VIEW_STATUS_BAR,       0,
+    ID_VIEW_FIT_RANGES, ID_VIEW_SETTINGS};
 constexpr std::array kHelpMenu = {ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, 0, ID_APP_ABOUT};
 
 constexpr std::array kMenus = {
@@ -103,14 +120,14 @@ constexpr std::array kToolbar = {ID_FILE_NEW,
                                  0,
                                  ID_APP_ABOUT};
 
-// Copy, cut and paste have no handler; binding their keys would only take them away from text
-// fields.
+// The first key of a command is the one its menu item shows. Copy, cut and paste have no
+// handler; binding their keys would only take them away from text fields.
 constexpr std::array kAccelerators = {
     Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
     Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
     Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
     Accelerator{"Ctrl+Y", ID_EDIT_REDO},        Accelerator{"F6", ID_NEXT_PANE},
-    Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Shift+F6", ID_PREV_PANE},      Accelerator{"Alt+F4", ID_APP_EXIT},
 };
 
 } // namespace

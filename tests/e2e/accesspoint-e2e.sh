@@ -53,8 +53,14 @@ add_access_point 300 300 "Lob" 2
 add_access_point 500 400 "127" 4
 
 focus_window "^Wavemap" >/dev/null
-save_survey_as ap-survey
+# The plan has access points only: Save first says its empty survey will not be kept; Enter saves.
+xdotool key ctrl+s
+accept_dialog "^Wavemap$"
+focus_window "^Save As$" >/dev/null
+xdotool type --delay 20 "$work/ap-survey"
+accept_dialog "^Save As$"
 survey="$work/ap-survey.dat"
+wait_until test -f "$survey" || fail "Save As did not write $survey within $STEP_SECONDS s"
 
 exit_wavemap
 

@@ -55,7 +55,10 @@ add_point K1
 keys Escape
 keys shift+Right shift+Right shift+Right shift+Right shift+Down shift+Down
 add_point K2
-keys Right Right Right Up
+# A recorded point is let go: the arrows move the cursor away and back, and only Space and
+# Alt with the arrows move the point, 3 right and 1 up.
+keys Right Right Right Up Left Left Left Down
+keys space alt+Right alt+Right alt+Right alt+Up
 
 save_survey_as keys-survey
 survey="$work/keys-survey.dat"

@@ -179,6 +179,9 @@ int WriteReportPdf(const SurveyFileContents& contents, const std::string& survey
     report.canvas = plan.IsEmpty() ? QSize(contents.m_nWidth, contents.m_nHeight)
                                    : QSize(plan.Width(), plan.Height());
     report.surveys = contents.m_surveys;
+    for (Survey& survey : report.surveys) {
+        BuildColourMesh(survey);
+    }
     report.currentSurvey = static_cast<int>(report.surveys.size()) - 1;
     report.accessPoints.assign(contents.m_accessPoints.begin(), contents.m_accessPoints.end());
     report.throughput = colours.m_throughput;

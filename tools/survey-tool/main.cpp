@@ -14,6 +14,7 @@
 #include "SurveyReport.h"
 #include "platform/CommandLineText.h"
 #include "survey/document/FileIo.h"
+#include "survey/document/SurveyDocument.h"
 #include "survey/document/SurveyFile.h"
 
 namespace {
@@ -229,8 +230,8 @@ std::optional<SurveyFileContents> Load(const std::string& path)
     SurveyFileResult result =
         ReadSurveyFile(std::get<std::vector<std::uint8_t>>(bytes), SurveyBaseName(path));
     if (const auto* error = std::get_if<SurveyFileError>(&result)) {
-        std::cerr << "survey-tool: Unable to load file " << path << ": it is damaged ("
-                  << error->m_strReason << ", at byte " << error->m_nOffset << ").\n";
+        std::cerr << "survey-tool: Unable to load file " << path << ": "
+                  << DescribeLoadError(LoadErrorOf(*error)) << ".\n";
         return std::nullopt;
     }
     auto& contents = std::get<SurveyFileContents>(result);

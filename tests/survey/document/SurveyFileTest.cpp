@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "WorkedExample.h"
@@ -111,6 +113,64 @@ TEST(SurveyFileTest, HeaderOnlyFilesOpenEmpty)
     const SurveyFileResult result = ReadSurveyFile(WriteSurveyFile(document), "x");
     EXPECT_TRUE(Contents(result).m_surveys.empty());
     EXPECT_TRUE(Contents(result).m_accessPoints.empty());
+}
+
+// The literal's bytes, NULs included.
+template <std::size_t N> std::vector<std::uint8_t> Bytes(const char (&text)[N])
+{
+    return std::vector<std::uint8_t>(text, text + N - 1);
+}
+
+// An image opened by mistake is not called a damaged survey; a survey file that is damaged is.
+TEST(SurveyFileTest, FilesThatAreNoSurveyFilesAreCalledThat)
+{
+    std::vector<std::uint8_t> earlierLayout;
+    PutLe32(earlierLayout, 0x4d42); // "BM", as a marker the earlier layout ignores
+    PutText(earlierLayout, "Old");
+    std::vector<std::uint8_t> earlierDamaged;
+    PutLe32(earlierDamaged, 7);
+    PutText(earlierDamaged, "Old");
+    PutLe32(earlierDamaged, 660);
+    PutLe32(earlierDamaged, 400);
+    PutText(earlierDamaged, "");
+    PutLe32(earlierDamaged, BLOCK_NAMED);
+    PutLe32(earlierDamaged, -3);
+    std::vector<std::uint8_t> currentDamaged = WorkedExampleBytes();
+    currentDamaged.resize(13);
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason; // null: the file reads
+        bool notSurvey;
+    } cases[] = {
+        {"PNG", Bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\0"), "it looks like a PNG image",
+         true},
+        {"JPEG", Bytes("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01"), "it looks like a JPEG image", true},
+        {"PDF", Bytes("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"), "it looks like a PDF document",
+         true},
+        {"text", Bytes("Floor 2 notes: the lab is at the far end.\n"), "it looks like text", true},
+        {"unknown binary", Bytes("\x01\x02\x03\x04\xff\xff\xff\x7f\x05"), "it is not a survey file",
+         true},
+        {"earlier layout read whole", earlierLayout, nullptr, false},
+        {"earlier layout damaged in a block", earlierDamaged, "negative record count -3", false},
+        {"current layout damaged in the header", currentDamaged, "ends inside", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurveyFileResult result = ReadSurveyFile(c.bytes, "x");
+        const auto* error = std::get_if<SurveyFileError>(&result);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(error, nullptr);
+            continue;
+        }
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->m_bNotSurveyFile, c.notSurvey);
+        const std::string detail = DescribeLoadError(LoadErrorOf(*error));
+        EXPECT_NE(detail.find(c.reason), std::string::npos) << detail;
+        EXPECT_EQ(detail.starts_with("it is not a survey file"), c.notSurvey) << detail;
+        EXPECT_EQ(detail.starts_with("it is damaged ("), !c.notSurvey) << detail;
+    }
 }
 
 TEST(SurveyFileTest, OneToThreeBytesAfterTheLastBlockAreNoBlock)

@@ -82,7 +82,7 @@ TEST_F(MapAccessPointsTest, AddPlacesANewAccessPointAtTheMouse)
     EXPECT_EQ(added.m_cbAddress, 4);
     EXPECT_EQ(AddressText(added), "10.1.2.3");
     EXPECT_EQ(QPoint(added.m_x, added.m_y), QPoint(40, 30));
-    EXPECT_EQ(Document().m_pSelection, &added);
+    EXPECT_EQ(Document().m_pSelection, nullptr) << "an added point is let go";
     EXPECT_TRUE(Document().m_bModified);
     EXPECT_EQ(modified.count(), 1);
 }

@@ -83,6 +83,10 @@ protected:
         point.m_nKind = PK_ACCESS_POINT;
         point.m_strName = "AP";
         view->Document().AddAccessPoint(point);
+        // A sample too, so the file keeps the survey and Save has nothing to warn about.
+        if (Survey* current = view->Document().m_pCurrentSurvey) {
+            current->AddSample(MakeSamplePoint("S", "", 0, 10, -1, 1, 1));
+        }
         view->Document().m_bModified = true;
         // Every change of the document ends in a render, as the editing commands do.
         view->RenderMap();

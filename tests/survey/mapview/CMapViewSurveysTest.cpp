@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,8 +70,8 @@ TEST_F(CMapViewSurveysTest, ImportThatReadsNothingLeavesTheSurveys)
         bool errorShown;
     };
     const Case cases[] = {
-        {QString(), false, false},                                 // dialog cancelled
-        {dir.filePath(QStringLiteral("missing.dat")), true, true}, // file not there
+        {QString(), false, false},                                  // dialog cancelled
+        {dir.filePath(QStringLiteral("missing.dat")), false, true}, // file not there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -109,14 +110,17 @@ TEST_F(CMapViewSurveysTest, RemoveNeedsTwoEntriesAndRenameASelectedOne)
 
 TEST_F(CMapViewSurveysTest, RenamingSetsTheNameOfTheEntrysSurveyAndMarksModified)
 {
-    view->Action(ID_SURVEY_ADD)->trigger();
     QSignalSpy modified(view.get(), &CMapView::ModifiedChanged);
+    view->SurveyList().setData(view->SurveyList().index(0), QStringLiteral("Default"),
+                               Qt::EditRole);
+    EXPECT_FALSE(view->Document().m_bModified) << "the same name changes nothing";
+    view->Action(ID_SURVEY_ADD)->trigger();
     view->SurveyList().setData(view->SurveyList().index(0), QStringLiteral("Caf\u00e9"),
                                Qt::EditRole);
     // Entry 0 is the survey added first, now at the back of the document's list.
     EXPECT_EQ(view->Document().m_surveys.back().m_strName, "Caf\xe9");
-    EXPECT_EQ(view->Document().m_surveys.front().m_strName, "Default");
-    EXPECT_EQ(EntryTexts(), QStringList({QStringLiteral("Caf\u00e9"), "Default"}));
+    EXPECT_EQ(view->Document().m_surveys.front().m_strName, "Survey 2");
+    EXPECT_EQ(EntryTexts(), QStringList({QStringLiteral("Caf\u00e9"), "Survey 2"}));
     EXPECT_TRUE(view->Document().m_bModified);
     ASSERT_EQ(modified.size(), 1);
     EXPECT_TRUE(view->Action(ID_FILE_SAVE)->isEnabled());
@@ -204,6 +208,60 @@ TEST_F(CMapViewSurveysTest, RemovingTheCurrentSurveySelectsTheFirstAndRedrawsSaf
     EXPECT_EQ(view->Document().m_surveys.size(), 3u);
     EXPECT_EQ(view->Document().m_pCurrentSurvey, view->SurveyList().SurveyAt(0));
     EXPECT_TRUE(Selection().isRowSelected(0));
+    EXPECT_TRUE(view->Document().m_bModified);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CMapViewSurveysTest, AddedSurveysTakeUnusedNamesAndMarkTheFileModified)
+{
+    ASSERT_FALSE(view->Document().m_bModified);
+    view->Action(ID_SURVEY_ADD)->trigger();
+    EXPECT_TRUE(view->Document().m_bModified);
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+    view->SurveyList().setData(view->SurveyList().index(1), QStringLiteral("Survey 3"),
+                               Qt::EditRole);
+    view->Action(ID_SURVEY_ADD)->trigger();
+    EXPECT_EQ(EntryTexts(), QStringList({"Default", "Survey 3", "Survey 4"}));
+    view->Action(ID_EDIT_UNDO)->trigger();
+    view->Action(ID_EDIT_UNDO)->trigger();
+    view->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_FALSE(view->Document().m_bModified) << "undone to the state it was opened in";
+}
+
+// The file cannot hold a survey without points: Save names those that will be gone.
+TEST_F(CMapViewSurveysTest, SaveNamesTheSurveysWithoutPointsAndCanBeCancelled)
+{
+    const QString path = dir.filePath(QStringLiteral("plan.dat"));
+    view->Document().m_pCurrentSurvey->AddSample(MakeSamplePoint("P", "", 0, 10, -1, 5, 5));
+    view->Action(ID_SURVEY_ADD)->trigger();
+    view->SurveyList().setData(view->SurveyList().index(1), QStringLiteral("Caf\u00e9"),
+                               Qt::EditRole);
+    ASSERT_TRUE(view->Document().m_bModified);
+
+    prompts.answers.push_back(QMessageBox::Cancel);
+    view->Action(ID_FILE_SAVE)->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0],
+              QStringLiteral("The survey \"Caf\u00e9\" has no points and will not "
+                             "be kept in the file.\n\nSave without it?"));
+    EXPECT_TRUE(prompts.fileRequests.empty()) << "cancelled before the file is chosen";
+    EXPECT_TRUE(view->Document().m_bModified);
+
+    prompts.answers.push_back(QMessageBox::Save);
+    prompts.files.push_back(path);
+    view->Action(ID_FILE_SAVE)->trigger();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(view->Document().m_bModified);
+
+    view->Action(ID_SURVEY_ADD)->trigger();
+    prompts.answers.push_back(QMessageBox::Cancel);
+    view->Action(ID_FILE_SAVE)->trigger();
+    EXPECT_TRUE(prompts.asked.back().startsWith(
+        QStringLiteral("The surveys \"Survey 3\", \"Caf\u00e9\" have no points")))
+        << prompts.asked.back().toStdString();
     EXPECT_TRUE(view->Document().m_bModified);
 }
 

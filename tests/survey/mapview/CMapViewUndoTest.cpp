@@ -73,6 +73,11 @@ public:
     {
         view->Document().m_pSelection = &view->Document().m_pCurrentSurvey->m_points.front();
     }
+    void MovePointKey(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+        QCoreApplication::sendEvent(view.get(), &press);
+    }
     void Drag(std::vector<QPoint> path)
     {
         SendMouse(Client(), QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
@@ -91,49 +96,47 @@ public:
 
 struct UndoCase {
     const char* step;
-    bool changesFile;
     std::function<void(CMapViewUndoTest&)> apply;
 };
 
 const UndoCase kCases[] = {
-    {"Add Sample Point", true,
+    {"Add Sample Point",
      [](CMapViewUndoTest& t) {
          t.prompts.onDialog = Type({{"1084", "New"}});
          t.view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
      }},
-    {"Move Point", true,
+    {"Move Point",
      [](CMapViewUndoTest& t) {
          const QPoint from = t.FirstSample();
          t.Drag({from, from + QPoint(10, 5), from + QPoint(25, 20), from + QPoint(40, 30)});
      }},
-    {"Edit Sample Point", true,
+    {"Edit Sample Point",
      [](CMapViewUndoTest& t) {
          t.SelectFirstSample();
          t.prompts.onDialog = Type({{"1084", "Renamed"}, {"1029", "Stairs"}});
          t.view->Action(ID_EDIT_SAMPLE_POINT)->trigger();
      }},
-    {"Delete Point", true,
+    {"Delete Point",
      [](CMapViewUndoTest& t) {
          t.SelectFirstSample();
          QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
          QCoreApplication::sendEvent(t.view.get(), &press);
      }},
-    {"Add Survey", false, [](CMapViewUndoTest& t) { t.view->Action(ID_SURVEY_ADD)->trigger(); }},
-    {"Remove Survey", true,
-     [](CMapViewUndoTest& t) { t.view->Action(ID_SURVEY_REMOVE)->trigger(); }},
-    {"Import Survey", true,
+    {"Add Survey", [](CMapViewUndoTest& t) { t.view->Action(ID_SURVEY_ADD)->trigger(); }},
+    {"Remove Survey", [](CMapViewUndoTest& t) { t.view->Action(ID_SURVEY_REMOVE)->trigger(); }},
+    {"Import Survey",
      [](CMapViewUndoTest& t) {
          QTemporaryDir other;
          ASSERT_TRUE(other.isValid());
          t.prompts.files.push_back(WriteTwoSurveyFile(other.path()));
          t.view->Action(ID_SURVEY_IMPORT)->trigger();
      }},
-    {"Rename Survey", true,
+    {"Rename Survey",
      [](CMapViewUndoTest& t) {
          SurveyListModel& list = t.view->SurveyList();
          ASSERT_TRUE(list.setData(list.index(0), QStringLiteral("Lobby"), Qt::EditRole));
      }},
-    {"Properties", true,
+    {"Properties",
      [](CMapViewUndoTest& t) {
          t.prompts.onDialog = [](QDialog& dialog) {
              auto& details = dynamic_cast<CSurveyDetailsDlg&>(dialog);
@@ -163,9 +166,9 @@ TEST_F(CMapViewUndoTest, EveryCommandUndoesToTheSavedBytesAndRedoesToItsOwn)
         c.apply(*this);
         const std::vector<std::uint8_t> after = Saved();
         ASSERT_NE(after, before) << "the command changed nothing";
-        EXPECT_EQ(view->Document().m_bModified, c.changesFile);
+        EXPECT_TRUE(view->Document().m_bModified);
         EXPECT_EQ(view->UndoStack().count(), 1) << "one step per command";
-        EXPECT_EQ(Text(ID_EDIT_UNDO), QStringLiteral("&Undo %1\tCtrl+Z").arg(c.step));
+        EXPECT_EQ(Text(ID_EDIT_UNDO), QStringLiteral("&Undo %1").arg(c.step));
         EXPECT_FALSE(view->Action(ID_EDIT_REDO)->isEnabled());
 
         view->Action(ID_EDIT_UNDO)->trigger();
@@ -173,15 +176,15 @@ TEST_F(CMapViewUndoTest, EveryCommandUndoesToTheSavedBytesAndRedoesToItsOwn)
         EXPECT_FALSE(view->Document().m_bModified);
         EXPECT_FALSE(view->Action(ID_FILE_SAVE)->isEnabled());
         EXPECT_EQ(view->SurveySelection().currentIndex().data().toString(), currentBefore);
-        EXPECT_EQ(Text(ID_EDIT_REDO), QStringLiteral("&Redo %1\tCtrl+Shift+Z").arg(c.step));
-        EXPECT_EQ(Text(ID_EDIT_UNDO), QStringLiteral("&Undo\tCtrl+Z"));
+        EXPECT_EQ(Text(ID_EDIT_REDO), QStringLiteral("&Redo %1").arg(c.step));
+        EXPECT_EQ(Text(ID_EDIT_UNDO), QStringLiteral("&Undo"));
         EXPECT_EQ(view->Document().m_surveys.size(),
                   static_cast<std::size_t>(view->SurveyList().rowCount()));
 
         view->Action(ID_EDIT_REDO)->trigger();
         EXPECT_EQ(Saved(), after);
-        EXPECT_EQ(view->Document().m_bModified, c.changesFile);
-        EXPECT_EQ(view->Action(ID_FILE_SAVE)->isEnabled(), c.changesFile);
+        EXPECT_TRUE(view->Document().m_bModified);
+        EXPECT_TRUE(view->Action(ID_FILE_SAVE)->isEnabled());
     }
 }
 
@@ -189,23 +192,63 @@ TEST_F(CMapViewUndoTest, SavingMovesTheCleanStateAndUndoPastItMarksModified)
 {
     const QPoint from = FirstSample();
     Drag({from, from + QPoint(30, 0)});
-    Drag({from + QPoint(30, 0), from + QPoint(30, 40)});
-    ASSERT_EQ(view->UndoStack().count(), 2);
-    const std::vector<std::uint8_t> twoMoves = Saved();
-
     view->OnSave();
     EXPECT_FALSE(Modified());
+    Drag({from + QPoint(30, 0), from + QPoint(30, 40)});
+    ASSERT_EQ(view->UndoStack().count(), 2) << "a move does not merge into the saved state";
+    EXPECT_TRUE(Modified());
+    const std::vector<std::uint8_t> saved = Saved();
+
     view->Action(ID_EDIT_UNDO)->trigger();
-    EXPECT_TRUE(Modified()) << "one move away from the saved file";
-    view->Action(ID_EDIT_REDO)->trigger();
     EXPECT_FALSE(Modified()) << "back at the saved state";
-    EXPECT_EQ(Saved(), twoMoves);
+    EXPECT_FALSE(view->Action(ID_FILE_SAVE)->isEnabled());
+    view->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_TRUE(Modified()) << "one move before the saved file";
+    view->Action(ID_EDIT_REDO)->trigger();
+    EXPECT_FALSE(Modified());
+    view->Action(ID_EDIT_REDO)->trigger();
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(Saved(), saved);
 
     // A new step after an undo drops the undone one.
     view->Action(ID_EDIT_UNDO)->trigger();
-    view->Action(ID_SURVEY_ADD)->trigger();
+    view->Action(ID_EDIT_UNDO)->trigger();
+    SelectFirstSample();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &press);
     EXPECT_FALSE(view->Action(ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(Modified()) << "the saved state can no longer be reached";
+}
+
+TEST_F(CMapViewUndoTest, MovesOfOnePointAreOneStepAndAMoveThatMovesNothingIsNone)
+{
+    SelectFirstSample();
+    const QPoint from = FirstSample();
+    for (int i = 0; i < 30; ++i) {
+        MovePointKey(Qt::Key_Right);
+    }
+    Drag({from + QPoint(30, 0), from + QPoint(30, 20)});
+    ASSERT_EQ(view->UndoStack().count(), 1) << "keys and a drag of one point, one step";
+    EXPECT_EQ(FirstSample(), from + QPoint(30, 20));
+    view->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(FirstSample(), from);
+    EXPECT_FALSE(Modified());
+
+    // After the undo the next move starts a step of its own.
+    SelectFirstSample();
+    MovePointKey(Qt::Key_Down);
+    MovePointKey(Qt::Key_Up);
+    EXPECT_EQ(view->UndoStack().count(), 0) << "moved there and back: nothing to undo";
+    EXPECT_FALSE(Modified());
+
+    MapPoint& point = view->Document().m_pCurrentSurvey->m_points.front();
+    point.m_x = 0;
+    SelectFirstSample();
+    MovePointKey(Qt::Key_Left);
+    EXPECT_EQ(point.m_x, 0);
+    EXPECT_EQ(view->UndoStack().count(), 0) << "a press against the canvas edge is no step";
+    EXPECT_FALSE(Modified());
+    EXPECT_FALSE(view->Action(ID_FILE_SAVE)->isEnabled());
 }
 
 TEST_F(CMapViewUndoTest, UndoFindsTheMovedPointAgainAndKeepsTheMeshCurrent)

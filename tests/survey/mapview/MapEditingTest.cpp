@@ -173,7 +173,6 @@ TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(100, 100)) << "moves wait for the paint";
     Client()->repaint();
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(140, 130));
-    EXPECT_TRUE(Document().m_bModified);
     EXPECT_TRUE(QTest::qWaitFor([this] {
         return MeshHasVertexAt({140, 130});
     })) << "the mesh follows";
@@ -184,6 +183,7 @@ TEST_F(MapEditingTest, DraggingAPointMovesItOncePerPaintedFrame)
     Release({180, 190});
     EXPECT_EQ(QPoint(point.m_x, point.m_y), QPoint(180, 190)) << "the release lands the last move";
     EXPECT_EQ(view->GetDragState(), 0);
+    EXPECT_TRUE(Document().m_bModified) << "the drag is one step, marked when it ends";
     EXPECT_TRUE(QTest::qWaitFor([this] {
         return MeshHasVertexAt({180, 190}) &&
                Current().m_pTriangles == TriangulateVertices(VerticesOf(Current()));
@@ -290,7 +290,7 @@ TEST_F(MapEditingTest, CaptureFreezesTheGaugesAndPlacesThePointAtTheMouse)
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(Current().m_points.size(), 2u);
     const MapPoint& added = Current().m_points.front();
-    EXPECT_EQ(Document().m_pSelection, &added);
+    EXPECT_EQ(Document().m_pSelection, nullptr) << "a recorded point is let go";
     EXPECT_EQ(added.m_nKind, PK_SAMPLE_POINT);
     EXPECT_EQ(added.m_nThroughput, 143);
     EXPECT_EQ(added.m_nStability, -12);
@@ -413,8 +413,11 @@ TEST_F(MapEditingTest, EditingASampleChangesOnlyItsNameAndLocation)
     EXPECT_EQ(Current().m_points.size(), 1u);
     EXPECT_TRUE(Document().m_bModified);
 
+    EXPECT_EQ(Document().m_pSelection, nullptr) << "confirmed, the point is let go";
+
     // With a scale the position is told in metres as well.
     view->SetPlanScale(40.0);
+    Document().m_pSelection = &point;
     QString position;
     prompts.onDialog = [&position](QDialog& dialog) {
         position = dialog.findChild<QLabel*>("1086")->text();
@@ -461,11 +464,18 @@ TEST_F(MapEditingTest, ContextMenuFollowsTheSelectionAndTheEditMode)
     }
 }
 
+// The pointer moves on to the menu item; the point still lands where the menu was opened.
 TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
 {
     AddAccessPoint(300, 200);
+    const auto chooseAdd = [this](int item) {
+        return [this, item](QMenu& menu) {
+            mouse = {95, 75};
+            return menu.actions().at(item);
+        };
+    };
     mouse = {40, 30};
-    RightClick({40, 30}, [](QMenu& menu) { return menu.actions().at(1); });
+    RightClick({40, 30}, chooseAdd(1));
     ASSERT_TRUE(shownMenu.has_value());
     EXPECT_EQ(shownMenu->title, "&Edit");
     EXPECT_EQ(prompts.popupPositions.back(), Client()->mapToGlobal(QPoint(40, 30)));
@@ -476,6 +486,15 @@ TEST_F(MapEditingTest, ChosenAddLandsWhereTheMenuOpened)
     ASSERT_EQ(Current().m_points.size(), 1u);
     EXPECT_EQ(QPoint(Current().m_points.front().m_x, Current().m_points.front().m_y),
               QPoint(40, 30));
+
+    view->Action(ID_EDIT_ADD_ACCESS_POINT)->trigger();
+    mouse = {60, 250};
+    RightClick({60, 250}, chooseAdd(0));
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Document().m_accessPoints.size(), 2u);
+    EXPECT_EQ(QPoint(Document().m_accessPoints.front().m_x, Document().m_accessPoints.front().m_y),
+              QPoint(60, 250));
 }
 
 TEST_F(MapEditingTest, EnterAndDoubleClickRunTheDefaultAction)

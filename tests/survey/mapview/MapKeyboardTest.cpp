@@ -85,7 +85,46 @@ TEST_F(MapKeyboardTest, ArrowsMoveTheCursorAndEnterAddsThePointThere)
     ASSERT_EQ(Current().m_points.size(), 1u);
     EXPECT_EQ(Position(Current().m_points.front()), QPoint(200, 158));
     EXPECT_EQ(positionShown, "200 x 158");
-    EXPECT_EQ(Selection(), &Current().m_points.front());
+    EXPECT_EQ(Selection(), nullptr) << "a recorded point is let go";
+}
+
+// "Record a point, arrow to the next place" must never drag the point just measured.
+TEST_F(MapKeyboardTest, RecordingThenArrowsMovesTheCursorNotThePoint)
+{
+    Show();
+    MapPoint& existing = AddSample(100, 100);
+    prompts.onDialog = [](QDialog&) { return true; };
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Current().m_points.size(), 2u);
+    const QPoint recorded = Position(Current().m_points.front());
+    for (int i = 0; i < 5; ++i) {
+        Key(Qt::Key_Right, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Position(Current().m_points.front()), recorded);
+    EXPECT_EQ(view->KeyboardCursorMapPosition(), recorded + QPoint(200, 0))
+        << "Ctrl moves the cursor 100 pixels, to the canvas's edge";
+
+    // Enter on a point and OK in its dialog lets it go as well.
+    view->Document().m_pSelection = &existing;
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Selection(), nullptr);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Position(existing), QPoint(100, 100));
+    EXPECT_EQ(view->UndoStack().count(), 1) << "one point recorded; a dialog confirmed unchanged "
+                                               "and the arrows are no steps";
+}
+
+TEST_F(MapKeyboardTest, TheMapDrawsAFocusFrameWhileItHasTheKeyboard)
+{
+    Show({400, 300}, {300, 200});
+    const QColor frame = view->palette().color(QPalette::Highlight);
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasFocus(); }));
+    EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(1, 50), frame);
+    view->clearFocus();
+    EXPECT_NE(view->viewport()->grab().toImage().pixelColor(1, 50), frame);
 }
 
 // As a double-click there would: Enter on a point opens that point, not a new one.
@@ -126,15 +165,19 @@ TEST_F(MapKeyboardTest, CursorStaysOnTheCanvasAndScrollsTheMapAtTheWindowEdge)
         << "the map scrolls under the cursor without losing a step";
 }
 
-TEST_F(MapKeyboardTest, ArrowsMoveTheSelectedPointExceptInSaveMode)
+TEST_F(MapKeyboardTest, AltArrowsMoveTheSelectedPointExceptInSaveMode)
 {
     Show();
     MapPoint& point = AddSample(100, 100);
     AddSample(150, 120);
     AddSample(120, 160);
     view->Document().m_pSelection = &point;
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Position(point), QPoint(100, 100)) << "plain arrows move the cursor";
+    Key(Qt::Key_Left, Qt::AltModifier);
+    Key(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    view->Action(ID_EDIT_MOVE_POINT_RIGHT)->trigger();
+    Key(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(Position(point), QPoint(99, 110));
     EXPECT_TRUE(view->Document().m_bModified);
     const auto& vertices = Current().m_pVertices;
@@ -142,17 +185,16 @@ TEST_F(MapKeyboardTest, ArrowsMoveTheSelectedPointExceptInSaveMode)
         return std::any_of(vertices.begin(), vertices.end(),
                            [](const TriVertex& v) { return v.x == 99 && v.y == 110; });
     })) << "the colour mesh follows the point";
-    EXPECT_FALSE(view->KeyboardCursorMapPosition()) << "no cursor while a point moves";
 
     MapPoint& corner = AddAccessPoint(0, 5);
     view->Document().m_pSelection = &corner;
-    Key(Qt::Key_Left, Qt::ShiftModifier);
-    Key(Qt::Key_Up, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(Position(corner), QPoint(0, 0)) << "the keys keep a point on the canvas";
 
     view->Action(ID_EDIT_SAVE_MODE)->trigger();
     view->Document().m_pSelection = &point;
-    Key(Qt::Key_Right);
+    Key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(Position(point), QPoint(99, 110));
 }
 
@@ -252,10 +294,10 @@ TEST_F(MapKeyboardTest, PointsAtTheEndsOfThe32BitRangeAreHitTestedMovedAndMenued
     EXPECT_EQ(Selection(), nullptr) << "no point far away is hit at the cursor";
 
     view->Document().m_pSelection = &low;
-    Key(Qt::Key_Left, Qt::ShiftModifier);
-    Key(Qt::Key_Up, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::AltModifier | Qt::ControlModifier);
+    Key(Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(Position(low), QPoint(INT_MIN, INT_MIN)) << "the keys never push it further out";
-    Key(Qt::Key_Right);
+    Key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(Position(low), QPoint(INT_MIN + 1, INT_MIN));
 
     view->Document().m_pSelection = &corner;

@@ -1,4 +1,3 @@
-#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -7,23 +6,11 @@
 #include <QTest>
 #include <QThread>
 
+#include "RandomSurvey.h"
 #include "survey/mapview/MeshBuilder.h"
 #include "survey/mesh/ColourMesh.h"
 
 namespace {
-
-// Enough points that a build is still running when the next request comes in the same turn.
-Survey RandomSurvey(int count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> coordinate(0, 900);
-    Survey survey("S");
-    for (int i = 0; i < count; ++i) {
-        survey.AppendSample(
-            MakeSamplePoint("P", "", 0, 100, -10, coordinate(random), coordinate(random)));
-    }
-    return survey;
-}
 
 struct Delivery {
     const Survey* survey;

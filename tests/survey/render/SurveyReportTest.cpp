@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
 #include "survey/render/SurveyReport.h"
 
@@ -40,6 +41,7 @@ protected:
                     std::string(name) + "-S" + std::to_string(i), "Bay " + std::to_string(i),
                     1700000000 + i, 100 + i, -i, 20 + (i * 37) % 360, 20 + (i * 53) % 260));
             }
+            BuildColourMesh(survey);
         }
         contents.currentSurvey = 1;
         contents.accessPoints.push_back(MakeAccessPoint("Dock AP", {10, 0, 4, 2}, 50, 60));

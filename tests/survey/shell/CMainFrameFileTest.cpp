@@ -91,7 +91,10 @@ TEST_F(MainFrameFileTest, FileCommandsAreLiveAndSaveOnlyWithChanges)
     EXPECT_TRUE(save->isEnabled());
 
     prompts.files = {Path("east.dat")};
+    // The renamed survey has no points: the file cannot keep it, and Save says so.
+    prompts.answers.push_back(QMessageBox::Save);
     Trigger(ID_FILE_SAVE);
+    EXPECT_TRUE(prompts.answers.empty());
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(frame->isWindowModified());
     EXPECT_EQ(ShownTitle(), "Wavemap - East wing");

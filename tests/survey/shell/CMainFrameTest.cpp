@@ -53,6 +53,17 @@ protected:
         return texts;
     }
 
+    QStringList MenuShortcuts(int index) const
+    {
+        QStringList keys;
+        for (QAction* action : frame->menuBar()->actions().at(index)->menu()->actions()) {
+            if (action->isVisible()) {
+                keys << action->shortcut().toString();
+            }
+        }
+        return keys;
+    }
+
     // Whether a right-click on the widget pops up a menu of the View menu's actions.
     bool RightClickOpensViewMenu(QWidget* widget)
     {
@@ -97,15 +108,22 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(frame->menuBar()->actions().at(2)->text(), "&View");
     EXPECT_EQ(frame->menuBar()->actions().at(3)->text(), "&Help");
     EXPECT_EQ(MenuTexts(0),
-              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
-                           "&Properties...", "-", "Export Map &Image...", "Export &Report...", "-",
-                           "&1", "-", "E&xit\tAlt+F4"}));
+              QStringList({"&New", "&Open...", "&Save", "Save &As...", "&Properties...", "-",
+                           "Export Map &Image...", "Export &Report...", "-", "&1", "-", "E&xit"}));
+    EXPECT_EQ(MenuShortcuts(0),
+              QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "", "", "", "", "", "", "", "", "Alt+F4"}))
+        << "the key is the action's shortcut, not part of its name";
     EXPECT_EQ(MenuTexts(1),
-              QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Save &Mode",
-                           "Add &Access Point", "Add &Sample Point", "-", "Set S&cale..."}));
-    EXPECT_EQ(MenuTexts(2), QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge",
-                                         "&Stability Gauge", "S&urvey Bar", "Status &Bar", "-",
-                                         "Fit &ranges to this link", "S&ettings..."}));
+              QStringList({"&Undo", "&Redo", "-", "Save &Mode", "Add &Access Point",
+                           "Add &Sample Point", "-", "Move Point &Left", "Move Point Ri&ght",
+                           "Move Point U&p", "Move Point Do&wn", "-", "Set S&cale..."}));
+    EXPECT_EQ(MenuShortcuts(1),
+              QStringList({"Ctrl+Z", "Ctrl+Shift+Z", "", "", "", "", "", "Alt+Left", "Alt+Right",
+                           "Alt+Up", "Alt+Down", "", ""}));
+    EXPECT_EQ(MenuTexts(2),
+              QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
+                           "S&urvey Bar", "P&oints", "Status &Bar", "-", "Fit &ranges to this link",
+                           "S&ettings..."}));
     EXPECT_EQ(MenuTexts(3),
               QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
 }
@@ -157,7 +175,7 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndTheirKeysReachTheView)
     ASSERT_TRUE(frame->Action(ID_FILE_SAVE)->isEnabled());
     ASSERT_TRUE(frame->Action(ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(frame->isWindowModified());
-    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Undo Rename Survey\tCtrl+Z");
+    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Undo Rename Survey");
     frame->Action(ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(surveys.index(0).data().toString(), "Default");
     EXPECT_FALSE(frame->Action(ID_FILE_SAVE)->isEnabled());

@@ -128,11 +128,12 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 };
 
-TEST_F(SurveyBarTest, AddingSurveysLeavesTheDocumentUnmodifiedAndMovesTheSelection)
+TEST_F(SurveyBarTest, AddingSurveysMarksTheDocumentModifiedAndMovesTheSelection)
 {
     AddSurveys(2);
     ASSERT_EQ(EntryCount(), 3);
-    EXPECT_FALSE(Document().m_bModified);
+    EXPECT_TRUE(Document().m_bModified);
+    EXPECT_EQ(EntryText(2), "Survey 3");
     EXPECT_EQ(List().currentIndex().row(), 2);
     EXPECT_EQ(SelectedEntries(), QModelIndexList({Entry(2)}));
     EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(2));
@@ -142,9 +143,10 @@ TEST_F(SurveyBarTest, AddingSurveysLeavesTheDocumentUnmodifiedAndMovesTheSelecti
 TEST_F(SurveyBarTest, SelectingAnEntryMakesItsSurveyCurrent)
 {
     AddSurveys(2);
+    const bool modified = Document().m_bModified;
     ClickEntry(1);
     EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(1));
-    EXPECT_FALSE(Document().m_bModified);
+    EXPECT_EQ(Document().m_bModified, modified) << "choosing a survey changes nothing";
 }
 
 TEST_F(SurveyBarTest, RemovingTheCurrentOfThreeMakesTheFirstEntryCurrentAndMarksModified)
@@ -232,6 +234,7 @@ TEST_F(SurveyBarTest, RenameTakesAnEmptyNameAndEscapeKeepsTheOldOne)
 TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
 {
     AddSurveys(1);
+    const bool modified = Document().m_bModified;
     const QPoint below(5, List().viewport()->height() - 5);
     ASSERT_FALSE(List().indexAt(below).isValid());
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, below);
@@ -247,7 +250,7 @@ TEST_F(SurveyBarTest, ClickingBesideTheEntriesLeavesNoCurrentSurveyToRemove)
     for (const Survey& survey : Document().m_surveys) {
         EXPECT_TRUE(survey.m_points.empty());
     }
-    EXPECT_FALSE(Document().m_bModified);
+    EXPECT_EQ(Document().m_bModified, modified);
 
     ClickEntry(0);
     EXPECT_EQ(Document().m_pCurrentSurvey, SurveyOf(0));
@@ -300,6 +303,7 @@ TEST_F(SurveyBarTest, RemovingTheCurrentSurveyRedrawsTheShownOthersWithoutIt)
 TEST_F(SurveyBarTest, ClickingACheckBoxTogglesItsSurveyAndLeavesTheCurrentOne)
 {
     AddSurveys(1);
+    const bool modified = Document().m_bModified;
     Survey* current = Document().m_pCurrentSurvey;
     ClickCheckBox(0);
     EXPECT_FALSE(SurveyOf(0)->m_bShown);
@@ -307,7 +311,7 @@ TEST_F(SurveyBarTest, ClickingACheckBoxTogglesItsSurveyAndLeavesTheCurrentOne)
     EXPECT_EQ(Document().m_pCurrentSurvey, current);
     ClickCheckBox(0);
     EXPECT_TRUE(SurveyOf(0)->m_bShown);
-    EXPECT_FALSE(Document().m_bModified) << "what is shown is not saved";
+    EXPECT_EQ(Document().m_bModified, modified) << "what is shown is not saved";
 }
 
 TEST_F(SurveyBarTest, AddingASurveyRedrawsTheOneThatWasCurrentAsAnOther)
