@@ -93,7 +93,8 @@ void MapMeasurementDisplay::OnLinkReading(const LinkReading& reading)
     QStringList details;
     if (reading.m_state == LinkStatus::Wireless) {
         for (const auto& [label, value] : LinkFactLines(reading.m_facts)) {
-            details << QString::fromStdString(label + ": " + value);
+            details << QString::fromStdString(label) + QStringLiteral(": ") +
+                           QString::fromStdString(value);
         }
     }
     Q_EMIT LinkFactsChanged(QString::fromStdString(LinkShortText(reading)),

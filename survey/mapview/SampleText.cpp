@@ -41,7 +41,11 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
     texts.stability = StabilityText(point.m_nStability);
     if (point.m_link) {
         for (const auto& [label, value] : LinkFactLines(*point.m_link)) {
-            texts.link += (texts.link.empty() ? "" : "\n") + label + ": " + value;
+            if (!texts.link.empty())
+                texts.link += '\n';
+            texts.link += label;
+            texts.link += ": ";
+            texts.link += value;
         }
         if (texts.link.empty()) {
             texts.link = "not joined";

@@ -3,7 +3,7 @@
 #include "protocol/LinkDetection.h"
 #include "survey/measure/MeasureLog.h"
 
-MacMeasurement::MacMeasurement(IMeasurementDisplay& display, FrameProxySettings settings,
+MacMeasurement::MacMeasurement(IMeasurementDisplay& display, const FrameProxySettings& settings,
                                std::optional<bool> localWireless, bool activateWhenOpened)
     : m_client(settings),
       m_control(m_clock, m_client, display, localWireless.value_or(DetectWirelessLink())),

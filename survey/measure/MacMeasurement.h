@@ -18,7 +18,7 @@ class MacMeasurement final : public QObject, public IMeasurement {
 public:
     // localWireless overrides link detection when set. With activateWhenOpened the meter starts
     // as soon as the helper is up instead of at the first Mac watch.
-    MacMeasurement(IMeasurementDisplay& display, FrameProxySettings settings,
+    MacMeasurement(IMeasurementDisplay& display, const FrameProxySettings& settings,
                    std::optional<bool> localWireless = std::nullopt,
                    bool activateWhenOpened = false);
 

@@ -24,7 +24,7 @@ QString PlacedName(const MacAddress& bssid, const std::list<MapPoint>* accessPoi
     }
     const QString text = QString::fromStdString(MacText(bssid));
     for (const MapPoint& point : *accessPoints) {
-        const QString name = FromCp1252(point.m_strName);
+        QString name = FromCp1252(point.m_strName);
         if (name.contains(text, Qt::CaseInsensitive) ||
             FromCp1252(point.m_strLocation).contains(text, Qt::CaseInsensitive)) {
             return name;

@@ -16,7 +16,7 @@ set(allowed_reflector/windowapp reflector/service reflector/window reflector/net
     reflector/resources frameproxy protocol platform)
 set(allowed_survey/measure/core protocol survey/linkfacts)
 set(allowed_survey/linkfacts protocol)
-set(allowed_survey/measure/link survey/linkfacts)
+set(allowed_survey/measure/link survey/linkfacts platform)
 set(allowed_survey/measure survey/measure/core survey/measure/link survey/linkfacts frameproxy protocol
     platform)
 set(allowed_survey/document platform survey/linkfacts)

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <span>
 
@@ -14,6 +13,7 @@
 #include <netlink/netlink.h>
 #include <sys/socket.h>
 
+#include "platform/ErrorText.h"
 #include "survey/measure/link/Nl80211Parser.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool NotWirelessError(int error)
 
 std::string KernelError(int error)
 {
-    return "the kernel refused: " + std::string(std::strerror(error));
+    return "the kernel refused: " + std::string(ErrorText(error));
 }
 
 } // namespace
@@ -81,9 +81,8 @@ std::string LinkReader::Open()
     m_nFamily = genl_ctrl_resolve(m_pSocket, NL80211_GENL_NAME);
     if (m_nFamily < 0) {
         const bool absent = m_nFamily == -NLE_OBJ_NOTFOUND;
-        const std::string why = absent
-                                    ? kNotWireless + ": this kernel has no Wi-Fi support"
-                                    : "cannot find nl80211: " + std::string(nl_geterror(m_nFamily));
+        std::string why = absent ? kNotWireless + ": this kernel has no Wi-Fi support"
+                                 : "cannot find nl80211: " + std::string(nl_geterror(m_nFamily));
         Close();
         return why;
     }
