@@ -192,11 +192,12 @@ std::vector<ExtensionPayload> EncodeExtras(const SurveyExtras& extras)
         PutString(bytes, site.m_strNotes.substr(0, kMaxSiteNotesBytes));
         payloads.push_back(Payload(ExtensionType::SiteFacts, std::move(bytes)));
     }
+    // Only the document's own payloads replace kept ones: a kept type may span several payloads.
+    const auto own = static_cast<std::ptrdiff_t>(payloads.size());
     for (const ExtensionPayload& kept : extras.m_kept) {
-        const bool replaced =
-            std::any_of(payloads.begin(), payloads.end(), [&kept](const ExtensionPayload& own) {
-                return own.m_nType == kept.m_nType;
-            });
+        const bool replaced = std::any_of(
+            payloads.begin(), payloads.begin() + own,
+            [&kept](const ExtensionPayload& mine) { return mine.m_nType == kept.m_nType; });
         if (!replaced) {
             payloads.push_back(kept);
         }
