@@ -1,5 +1,8 @@
 #include "survey/document/PointLinks.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,12 +37,13 @@ struct Fingerprint {
     std::int32_t throughput = 0;
     std::int32_t stability = 0;
 
-    bool Matches(const MapPoint& point) const
-    {
-        return point.m_x == x && point.m_y == y && point.m_tLogged == logged &&
-               point.m_nThroughput == throughput && point.m_nStability == stability;
-    }
+    auto operator<=>(const Fingerprint&) const = default;
 };
+
+Fingerprint FingerprintOf(const MapPoint& point)
+{
+    return {point.m_x, point.m_y, point.m_tLogged, point.m_nThroughput, point.m_nStability};
+}
 
 template <typename T> std::uint16_t Bit(const std::optional<T>& value, std::uint16_t bit)
 {
@@ -220,31 +224,71 @@ Record ReadRecord(ByteReader& in)
     return record;
 }
 
-// The point the record names when it is still there, else the one point anywhere that has its
-// figures and no facts yet.
-MapPoint* FindPoint(const Record& record, std::vector<Survey>& surveys)
+// Finds the points records name, in time that grows with the file rather than its square.
+class PointIndex {
+public:
+    explicit PointIndex(std::vector<Survey>& surveys) : m_bySurvey(surveys.size())
+    {
+        for (std::size_t s = 0; s < surveys.size(); ++s) {
+            for (MapPoint& point : surveys[s].m_points) {
+                m_bySurvey[s].push_back(&point);
+                Group& group = m_groups[FingerprintOf(point)];
+                group.points.push_back(&point);
+                group.unlinked += point.m_link ? 0 : 1;
+            }
+        }
+    }
+
+    // The point the record names when it is still there, else the one point anywhere that has
+    // its figures and no facts yet.
+    MapPoint* Find(const Record& record) const
+    {
+        if (record.survey < m_bySurvey.size() && record.point < m_bySurvey[record.survey].size()) {
+            MapPoint* named = m_bySurvey[record.survey][record.point];
+            if (FingerprintOf(*named) == record.print) {
+                return named;
+            }
+        }
+        const auto group = m_groups.find(record.print);
+        if (group == m_groups.end() || group->second.unlinked != 1) {
+            return nullptr;
+        }
+        const auto& points = group->second.points;
+        return *std::ranges::find_if(points, [](const MapPoint* p) { return !p->m_link; });
+    }
+
+    void Link(MapPoint& point, LinkFacts facts)
+    {
+        if (!point.m_link) {
+            --m_groups.at(FingerprintOf(point)).unlinked;
+        }
+        point.m_link = std::move(facts);
+    }
+
+private:
+    struct Group {
+        std::vector<MapPoint*> points;
+        std::size_t unlinked = 0;
+    };
+    std::vector<std::vector<MapPoint*>> m_bySurvey;
+    std::map<Fingerprint, Group> m_groups;
+};
+
+std::optional<std::vector<Record>> ReadRecords(const ReadExtension& read,
+                                               std::vector<ExtensionProblem>& problems)
 {
-    if (record.survey < surveys.size()) {
-        auto& points = surveys[record.survey].m_points;
-        if (record.point < points.size()) {
-            MapPoint& named = *std::next(points.begin(), record.point);
-            if (record.print.Matches(named)) {
-                return &named;
-            }
+    std::vector<Record> records;
+    ByteReader in{std::span<const std::uint8_t>(read.m_payload.m_bytes)};
+    try {
+        while (in.Remaining() > 0) {
+            records.push_back(ReadRecord(in));
         }
+    } catch (const FileDamaged& damage) {
+        problems.push_back(
+            {read.m_nOffset, std::string("point link facts are damaged: ") + damage.what()});
+        return std::nullopt;
     }
-    MapPoint* found = nullptr;
-    for (Survey& survey : surveys) {
-        for (MapPoint& point : survey.m_points) {
-            if (!point.m_link && record.print.Matches(point)) {
-                if (found != nullptr) {
-                    return nullptr;
-                }
-                found = &point;
-            }
-        }
-    }
-    return found;
+    return records;
 }
 
 ExtensionPayload Payload(std::vector<std::uint8_t> bytes)
@@ -289,30 +333,26 @@ std::vector<ExtensionPayload> EncodePointLinks(const std::list<Survey>& surveys)
     return payloads;
 }
 
-void AttachPointLinks(const ReadExtension& read, std::vector<Survey>& surveys,
+void AttachPointLinks(const std::vector<ReadExtension>& reads, std::vector<Survey>& surveys,
                       std::vector<ExtensionProblem>& problems)
 {
-    std::vector<Record> records;
-    ByteReader in{std::span<const std::uint8_t>(read.m_payload.m_bytes)};
-    try {
-        while (in.Remaining() > 0) {
-            records.push_back(ReadRecord(in));
+    PointIndex index(surveys);
+    for (const ReadExtension& read : reads) {
+        auto records = ReadRecords(read, problems);
+        if (!records) {
+            continue;
         }
-    } catch (const FileDamaged& damage) {
-        problems.push_back(
-            {read.m_nOffset, std::string("point link facts are damaged: ") + damage.what()});
-        return;
-    }
-    std::size_t lost = 0;
-    for (Record& record : records) {
-        if (MapPoint* point = FindPoint(record, surveys)) {
-            point->m_link = std::move(record.facts);
-        } else {
-            ++lost;
+        std::size_t lost = 0;
+        for (Record& record : *records) {
+            if (MapPoint* point = index.Find(record)) {
+                index.Link(*point, std::move(record.facts));
+            } else {
+                ++lost;
+            }
         }
-    }
-    if (lost > 0) {
-        problems.push_back({read.m_nOffset, "link facts of " + std::to_string(lost) +
-                                                " sample points no longer in the file"});
+        if (lost > 0) {
+            problems.push_back({read.m_nOffset, "link facts of " + std::to_string(lost) +
+                                                    " sample points no longer in the file"});
+        }
     }
 }

@@ -21,5 +21,5 @@ std::vector<ExtensionPayload> EncodePointLinks(const std::list<Survey>& surveys)
 
 // Gives each record's facts to its point. A damaged payload is dropped whole and reported;
 // records whose point is not found are reported once per payload.
-void AttachPointLinks(const ReadExtension& read, std::vector<Survey>& surveys,
+void AttachPointLinks(const std::vector<ReadExtension>& reads, std::vector<Survey>& surveys,
                       std::vector<ExtensionProblem>& problems);

@@ -230,14 +230,12 @@ SurveyFileResult ReadSurveyFile(std::span<const std::uint8_t> bytes, std::string
         }
         return SurveyFileError{damage.what(), damage.m_nOffset};
     }
+    std::vector<ReadExtension> links;
     std::vector<ReadExtension> others;
     for (ReadExtension& read : extensions.Finish(contents.m_extensionProblems)) {
-        if (IsPointLinks(read.m_payload)) {
-            AttachPointLinks(read, contents.m_surveys, contents.m_extensionProblems);
-        } else {
-            others.push_back(std::move(read));
-        }
+        (IsPointLinks(read.m_payload) ? links : others).push_back(std::move(read));
     }
+    AttachPointLinks(links, contents.m_surveys, contents.m_extensionProblems);
     contents.m_extras = DecodeExtras(others, contents.m_extensionProblems);
     return contents;
 }

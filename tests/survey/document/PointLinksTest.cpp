@@ -151,6 +151,33 @@ TEST(PointLinksTest, FactsKeptByAnEarlierWriterFindTheirPointsAfterEdits)
               "link facts of 1 sample points no longer in the file");
 }
 
+// Every record of a large survey whose points were put in reverse order finds its point by its
+// figures alone, in every one of the payloads an earlier writer kept.
+TEST(PointLinksTest, FactsFindTheirPointsInALargeReorderedSurvey)
+{
+    constexpr int kPoints = 20000;
+    SurveyDocument document;
+    Survey& survey = document.AppendSurvey(Survey("Walked"));
+    for (int i = 0; i < kPoints; ++i) {
+        survey.AppendSample(MakeSamplePoint("", "", i, 500, -20, i % 800, i / 800));
+        survey.m_points.back().m_link = SignalOnly(-30 - (i % 60));
+    }
+    SurveyDocument reordered;
+    reordered.AppendSurvey(survey).m_points.reverse();
+    for (MapPoint& point : reordered.m_surveys.front().m_points) {
+        point.m_link.reset();
+    }
+    reordered.m_extras.m_kept = EncodePointLinks(document.m_surveys);
+    ASSERT_GT(reordered.m_extras.m_kept.size(), 1u);
+
+    const SurveyFileContents contents = Read(WriteSurveyFile(reordered));
+    EXPECT_TRUE(contents.m_extensionProblems.empty());
+    ASSERT_EQ(contents.m_surveys.size(), 1u);
+    for (const MapPoint& point : contents.m_surveys.front().m_points) {
+        ASSERT_EQ(point.m_link, SignalOnly(-30 - (point.m_tLogged % 60)));
+    }
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
