@@ -1,5 +1,6 @@
 #include "SurveyReport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -105,17 +106,22 @@ bool AnyLinkFacts(const SurveyFileContents& contents)
     return false;
 }
 
-// A file's names and titles are the file's to choose: control bytes, and those code page 1252
-// leaves to the C1 controls, are printed escaped so no terminal takes them as commands.
+// Control bytes, and those code page 1252 leaves to the C1 controls, which a terminal may take as
+// commands.
+bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
+// A file's names and titles are the file's to choose: control bytes are printed escaped.
 std::string Shown(std::string_view cp1252)
 {
     std::string safe;
     safe.reserve(cp1252.size());
     for (const char c : cp1252) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D ||
-                             byte == 0x8F || byte == 0x90 || byte == 0x9D;
-        safe += control ? PrintableText({&c, 1}) : std::string(1, c);
+        safe += IsControlByte(c) ? PrintableText({&c, 1}) : std::string(1, c);
     }
     return Cp1252ToUtf8(safe);
 }
@@ -125,17 +131,11 @@ const char* Plural(std::size_t count)
     return count == 1 ? "" : "s";
 }
 
-// Control characters (a line break in the notes, an escape) would break the line or reach the
-// terminal: each becomes a space.
-std::string PrintableLine(std::string text)
+// A site fact on one line: a line break in the notes, or any other control byte, becomes a space.
+std::string OneLine(std::string cp1252)
 {
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = ' ';
-        }
-    }
-    return text;
+    std::ranges::replace_if(cp1252, IsControlByte, ' ');
+    return Cp1252ToUtf8(cp1252);
 }
 
 std::string JsonKey(const char* label)
@@ -189,7 +189,7 @@ void InfoExtensions(std::ostream& out, const SurveyFileContents& contents)
     }
     for (const auto& [label, text] : SiteFactList(extras.m_site)) {
         if (!text->empty()) {
-            out << label << ": " << PrintableLine(Cp1252ToUtf8(*text)) << '\n';
+            out << label << ": " << OneLine(*text) << '\n';
         }
     }
     for (const ExtensionProblem& problem : contents.m_extensionProblems) {

@@ -26,6 +26,7 @@ protected:
         Survey& survey = document.AddSurvey(kHostile);
         survey.AppendSample(MakeSamplePoint(kHostile, "Caf\xe9", 0, 190, -5, 20, 20));
         document.AddAccessPoint(MakeAccessPoint(kHostile, {10, 0, 0, 1}, 5, 5));
+        document.m_extras.m_site.m_strNotes = "Two\r\nlines " + kHostile;
         ASSERT_FALSE(WriteFileAtomically(Path().toStdString(), WriteSurveyFile(document)));
     }
 
@@ -52,7 +53,9 @@ TEST_F(PrintedText, InfoAndMeshShowControlCharactersEscaped)
         EXPECT_FALSE(out.contains("\xc2\x90")) << "no C1 control either";
         EXPECT_TRUE(out.contains(QByteArray::fromStdString(kShown))) << out.toStdString();
     }
-    EXPECT_TRUE(Run(SURVEY_TOOL_PATH, {"info", Path()}).contains("Title: " + kShown + "\n"));
+    const QByteArray info = Run(SURVEY_TOOL_PATH, {"info", Path()});
+    EXPECT_TRUE(info.contains("Title: " + kShown + "\n"));
+    EXPECT_TRUE(info.contains("Notes: Two  lines T ]0;owned  [2J x\n")) << info.toStdString();
 }
 
 TEST_F(PrintedText, CsvIsEscapedForATerminalAndExactForAFile)
