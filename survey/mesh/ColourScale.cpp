@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -100,39 +102,69 @@ void SetVertexColour(TriVertex& vertex, std::int32_t level)
     vertex.Blue = 0;
 }
 
-void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bssid)
+std::vector<MacAddress> AccessPointsMet(const Survey& survey)
 {
-    // Hues far enough apart to tell a handful of access points on one floor apart.
-    constexpr std::array<std::array<std::uint8_t, 3>, 8> kColours{{{0x1f, 0x77, 0xb4},
-                                                                   {0xff, 0x7f, 0x0e},
-                                                                   {0x2c, 0xa0, 0x2c},
-                                                                   {0xd6, 0x27, 0x28},
-                                                                   {0x94, 0x67, 0xbd},
-                                                                   {0x8c, 0x56, 0x4b},
-                                                                   {0xe3, 0x77, 0xc2},
-                                                                   {0x17, 0xbe, 0xcf}}};
-    std::array<std::uint8_t, 3> colour{0x9a, 0x9a, 0x9a};
-    if (bssid) {
-        std::uint32_t hash = 2166136261u;
-        for (const std::uint8_t byte : *bssid) {
-            hash = (hash ^ byte) * 16777619u;
+    std::vector<MacAddress> met;
+    std::set<MacAddress> seen;
+    for (const MapPoint& point : survey.m_points) {
+        if (point.m_link && point.m_link->m_bssid && seen.insert(*point.m_link->m_bssid).second) {
+            met.push_back(*point.m_link->m_bssid);
         }
-        colour = kColours[hash % kColours.size()];
     }
+    return met;
+}
+
+void SetAccessPointColour(TriVertex& vertex, std::optional<std::size_t> place)
+{
+    // Hues far enough apart to tell the access points of one floor apart.
+    constexpr std::array<std::array<std::uint8_t, 3>, kAccessPointColours> kColours{
+        {{0x1f, 0x77, 0xb4},
+         {0xff, 0x7f, 0x0e},
+         {0x2c, 0xa0, 0x2c},
+         {0xd6, 0x27, 0x28},
+         {0x94, 0x67, 0xbd},
+         {0x8c, 0x56, 0x4b},
+         {0xe3, 0x77, 0xc2},
+         {0x17, 0xbe, 0xcf},
+         {0xbc, 0xbd, 0x22},
+         {0x00, 0x00, 0x75},
+         {0x20, 0x20, 0x20},
+         {0x80, 0x00, 0x00}}};
+    const std::array<std::uint8_t, 3> colour =
+        place ? kColours[*place % kColours.size()] : std::array<std::uint8_t, 3>{0x9a, 0x9a, 0x9a};
     vertex.Red = static_cast<std::uint16_t>(colour[0] << 8);
     vertex.Green = static_cast<std::uint16_t>(colour[1] << 8);
     vertex.Blue = static_cast<std::uint16_t>(colour[2] << 8);
 }
 
-void ColourVertices(Survey& survey, const ColourScale& scale)
+namespace {
+
+void ColourByAccessPoint(Survey& survey)
 {
+    std::map<MacAddress, std::size_t> places;
+    for (const MacAddress& bssid : AccessPointsMet(survey)) {
+        places.emplace(bssid, places.size());
+    }
     auto vertex = survey.m_pVertices.begin();
     for (auto point = survey.m_points.begin();
          point != survey.m_points.end() && vertex != survey.m_pVertices.end(); ++point, ++vertex) {
-        if (scale.nMode == ColourMode::AccessPoint) {
-            SetAccessPointColour(*vertex, point->m_link ? point->m_link->m_bssid : std::nullopt);
-        } else {
-            SetVertexColour(*vertex, ColourLevel(scale, MeasureValue(scale, *point)));
-        }
+        const bool linked = point->m_link && point->m_link->m_bssid;
+        SetAccessPointColour(*vertex, linked ? std::optional(places.at(*point->m_link->m_bssid))
+                                             : std::nullopt);
+    }
+}
+
+} // namespace
+
+void ColourVertices(Survey& survey, const ColourScale& scale)
+{
+    if (scale.nMode == ColourMode::AccessPoint) {
+        ColourByAccessPoint(survey);
+        return;
+    }
+    auto vertex = survey.m_pVertices.begin();
+    for (auto point = survey.m_points.begin();
+         point != survey.m_points.end() && vertex != survey.m_pVertices.end(); ++point, ++vertex) {
+        SetVertexColour(*vertex, ColourLevel(scale, MeasureValue(scale, *point)));
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "survey/document/GaugeRange.h"
 #include "survey/document/MapPoint.h"
@@ -47,9 +49,14 @@ std::int32_t ColourLevel(const ColourScale& scale, std::int32_t value);
 // Red through yellow to green; channels are 8-bit intensities in the high byte.
 void SetVertexColour(TriVertex& vertex, std::int32_t level);
 
-// A colour of its own for each access point, the same for one BSSID wherever it is drawn; points
-// that hold no BSSID are grey.
-void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bssid);
+// The access points a survey's sample points were linked to, in the order first met. Each one's
+// place in this order picks its colour, so the first kAccessPointColours are told apart.
+std::vector<MacAddress> AccessPointsMet(const Survey& survey);
+
+inline constexpr std::size_t kAccessPointColours = 12;
+
+// The colour of the access point at `place` in the order met; grey for a point without a BSSID.
+void SetAccessPointColour(TriVertex& vertex, std::optional<std::size_t> place);
 
 // Colours vertex i by the i-th sample point.
 void ColourVertices(Survey& survey, const ColourScale& scale);

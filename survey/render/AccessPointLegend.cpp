@@ -14,8 +14,6 @@ namespace {
 constexpr int kLegendPixelSize = 12;
 constexpr int kPadding = 6;
 constexpr int kSwatch = 12;
-// A survey that roamed over more access points than this is listed in part.
-constexpr std::size_t kMaxEntries = 12;
 
 QString PlacedName(const MacAddress& bssid, const std::list<MapPoint>* accessPoints)
 {
@@ -33,10 +31,10 @@ QString PlacedName(const MacAddress& bssid, const std::list<MapPoint>* accessPoi
     return {};
 }
 
-QColor ColourOf(const MacAddress& bssid)
+QColor ColourOf(std::size_t place)
 {
     TriVertex vertex;
-    SetAccessPointColour(vertex, bssid);
+    SetAccessPointColour(vertex, place);
     return {vertex.Red >> 8, vertex.Green >> 8, vertex.Blue >> 8};
 }
 
@@ -45,19 +43,12 @@ QColor ColourOf(const MacAddress& bssid)
 std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
                                                       const std::list<MapPoint>* accessPoints)
 {
-    std::vector<MacAddress> seen;
+    // Beyond the colours that tell access points apart, the legend lists no more.
+    const std::vector<MacAddress> met = AccessPointsMet(survey);
     std::vector<AccessPointLegendEntry> entries;
-    for (const MapPoint& point : survey.m_points) {
-        if (!point.m_link || !point.m_link->m_bssid || entries.size() >= kMaxEntries) {
-            continue;
-        }
-        const MacAddress& bssid = *point.m_link->m_bssid;
-        if (std::find(seen.begin(), seen.end(), bssid) != seen.end()) {
-            continue;
-        }
-        seen.push_back(bssid);
-        entries.push_back({QString::fromStdString(MacText(bssid)), PlacedName(bssid, accessPoints),
-                           ColourOf(bssid)});
+    for (std::size_t place = 0; place < std::min(met.size(), kAccessPointColours); ++place) {
+        entries.push_back({QString::fromStdString(MacText(met[place])),
+                           PlacedName(met[place], accessPoints), ColourOf(place)});
     }
     return entries;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "survey/mesh/ColourScale.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 struct Rgb {
     int red, green, blue;
-    bool operator==(const Rgb&) const = default;
+    auto operator<=>(const Rgb&) const = default;
 };
 
 MapPoint WithSignal(std::optional<int> dbm, std::optional<MacAddress> bssid = std::nullopt)
@@ -24,14 +25,18 @@ MapPoint WithSignal(std::optional<int> dbm, std::optional<MacAddress> bssid = st
     return point;
 }
 
+Rgb RgbOf(const TriVertex& v)
+{
+    return {v.Red >> 8, v.Green >> 8, v.Blue >> 8};
+}
+
 Rgb Colour(const ColourScale& scale, const MapPoint& point)
 {
     Survey survey;
     survey.AppendSample(point);
     survey.m_pVertices.resize(1);
     ColourVertices(survey, scale);
-    const TriVertex& v = survey.m_pVertices[0];
-    return {v.Red >> 8, v.Green >> 8, v.Blue >> 8};
+    return RgbOf(survey.m_pVertices[0]);
 }
 
 // Red at or below -75 dBm, green at or above -67, yellow half-way; throughput and stability play
@@ -66,15 +71,29 @@ TEST(SignalColourTest, TheSurveysOwnRangeAndThresholdsApply)
     EXPECT_EQ(Colour(scale, WithSignal(-60)), (Rgb{0, 255, 0}));
 }
 
-TEST(SignalColourTest, EachAccessPointKeepsItsColour)
+// Access points are coloured in the order a survey first met them: twelve always differ.
+TEST(SignalColourTest, EachAccessPointOfASurveyHasAColourOfItsOwn)
 {
     const ColourScale scale = MakeColourScale(ColourMode::AccessPoint, {}, {});
-    const MacAddress a{0x02, 0x57, 0x4d, 0x00, 0x0a, 0x15};
-    const MacAddress b{0x02, 0x57, 0x4d, 0x00, 0x0a, 0x16};
-    EXPECT_EQ(Colour(scale, WithSignal(-40, a)), Colour(scale, WithSignal(-85, a)));
-    EXPECT_NE(Colour(scale, WithSignal(-40, a)), Colour(scale, WithSignal(-40, b)));
-    EXPECT_EQ(Colour(scale, WithSignal(-40)), (Rgb{0x9a, 0x9a, 0x9a}));
-    EXPECT_EQ(Colour(scale, WithSignal(std::nullopt)), (Rgb{0x9a, 0x9a, 0x9a}));
+    Survey survey;
+    for (std::uint8_t ap = 0; ap < kAccessPointColours; ++ap) {
+        survey.AppendSample(WithSignal(-40, MacAddress{0x02, 0x57, 0x4d, 0x00, 0x0a, ap}));
+    }
+    survey.AppendSample(WithSignal(-85, MacAddress{0x02, 0x57, 0x4d, 0x00, 0x0a, 0}));
+    survey.AppendSample(WithSignal(-40));
+    survey.AppendSample(WithSignal(std::nullopt));
+    survey.m_pVertices.resize(survey.m_points.size());
+    ColourVertices(survey, scale);
+
+    std::set<Rgb> colours;
+    for (std::size_t ap = 0; ap < kAccessPointColours; ++ap) {
+        colours.insert(RgbOf(survey.m_pVertices[ap]));
+    }
+    EXPECT_EQ(colours.size(), kAccessPointColours);
+    EXPECT_EQ(RgbOf(survey.m_pVertices[kAccessPointColours]), RgbOf(survey.m_pVertices[0]));
+    EXPECT_EQ(RgbOf(survey.m_pVertices[kAccessPointColours + 1]), (Rgb{0x9a, 0x9a, 0x9a}));
+    EXPECT_EQ(RgbOf(survey.m_pVertices[kAccessPointColours + 2]), (Rgb{0x9a, 0x9a, 0x9a}));
+    EXPECT_FALSE(colours.contains(Rgb{0x9a, 0x9a, 0x9a}));
 }
 
 } // namespace
