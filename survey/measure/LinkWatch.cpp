@@ -1,80 +1,77 @@
 #include "survey/measure/LinkWatch.h"
 
-#include <QTimer>
+#include <chrono>
 
 #include "protocol/LinkDetection.h"
 #include "survey/measure/link/LinkReader.h"
 
-// Lives on the watch's thread: the reader blocks there, never on the window's.
-class LinkWatchWorker final : public QObject {
-    Q_OBJECT
-
-public:
-    LinkWatchWorker()
-    {
-        m_timer.setInterval(LinkWatch::kPeriodMs);
-        connect(&m_timer, &QTimer::timeout, this, &LinkWatchWorker::ReadNow);
-    }
-
-    void Watch(const QString& interfaceName, std::uint64_t generation)
-    {
-        m_strInterface = interfaceName.toStdString();
-        m_nGeneration = generation;
-        ReadNow();
-        m_timer.start();
-    }
-    void Unwatch() { m_timer.stop(); }
-
-Q_SIGNALS:
-    void Read(const LinkReading& reading, std::uint64_t generation);
-
-private:
-    void ReadNow() { Q_EMIT Read(m_reader.Read(m_strInterface), m_nGeneration); }
-
-    LinkReader m_reader;
-    QTimer m_timer{this};
-    std::string m_strInterface;
-    std::uint64_t m_nGeneration = 0;
-};
-
-LinkWatch::LinkWatch(QObject* parent) : QObject(parent), m_pWorker(new LinkWatchWorker)
+LinkWatch::LinkWatch(QObject* parent)
+    : QObject(parent), m_thread([this](const std::stop_token& stop) { ReadUntilStopped(stop); })
 {
-    qRegisterMetaType<LinkReading>();
-    m_pWorker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_pWorker, &QObject::deleteLater);
-    connect(this, &LinkWatch::Watch, m_pWorker, &LinkWatchWorker::Watch);
-    connect(this, &LinkWatch::Unwatch, m_pWorker, &LinkWatchWorker::Unwatch);
-    connect(m_pWorker, &LinkWatchWorker::Read, this, &LinkWatch::OnRead);
-    m_thread.setObjectName(QStringLiteral("link watch"));
-    m_thread.start();
 }
 
 LinkWatch::~LinkWatch()
 {
-    m_thread.quit();
-    m_thread.wait();
+    m_thread.request_stop();
+    m_thread.join();
 }
 
 void LinkWatch::Start(const QString& interfaceName, const QString& whyNone)
 {
-    ++m_nGeneration;
     if (interfaceName.isEmpty()) {
-        Q_EMIT Unwatch();
+        Watch({});
         Q_EMIT LinkRead({LinkStatus::Unreadable, whyNone.toStdString(), {}});
         return;
     }
-    Q_EMIT Watch(interfaceName, m_nGeneration);
+    Watch(interfaceName.toStdString());
 }
 
 void LinkWatch::Stop()
 {
-    ++m_nGeneration;
-    Q_EMIT Unwatch();
+    Watch({});
+}
+
+void LinkWatch::Watch(std::string interfaceName)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_strInterface = std::move(interfaceName);
+        ++m_nGeneration;
+    }
+    m_changed.notify_one();
+}
+
+void LinkWatch::ReadUntilStopped(const std::stop_token& stop)
+{
+    LinkReader reader;
+    std::unique_lock lock(m_mutex);
+    while (!stop.stop_requested()) {
+        const std::uint64_t generation = m_nGeneration;
+        const auto changed = [this, generation] { return m_nGeneration != generation; };
+        if (m_strInterface.empty()) {
+            m_changed.wait(lock, stop, changed);
+            continue;
+        }
+        const std::string interfaceName = m_strInterface;
+        lock.unlock();
+        LinkReading reading = reader.Read(interfaceName);
+        QMetaObject::invokeMethod(
+            this, [this, reading = std::move(reading), generation] { OnRead(reading, generation); },
+            Qt::QueuedConnection);
+        lock.lock();
+        m_changed.wait_for(lock, stop, std::chrono::milliseconds(kPeriodMs), changed);
+    }
 }
 
 void LinkWatch::OnRead(const LinkReading& reading, std::uint64_t generation)
 {
-    if (generation == m_nGeneration) {
+    bool current = false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        current = generation == m_nGeneration;
+    }
+    // Emitted unlocked: a receiver may start the watch anew.
+    if (current) {
         Q_EMIT LinkRead(reading);
     }
 }
@@ -84,5 +81,3 @@ QString LinkInterfaceFor(const std::string& reflector)
     const auto iface = RouteInterfaceFor(reflector);
     return iface ? QString::fromStdString(*iface) : QString();
 }
-
-#include "LinkWatch.moc"

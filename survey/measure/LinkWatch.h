@@ -1,17 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
 
-#include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include "survey/linkfacts/LinkFacts.h"
-
-Q_DECLARE_METATYPE(LinkReading)
-
-class LinkWatchWorker;
 
 // Reads one interface's link facts once a second on a thread of its own, so a slow kernel answer
 // never stalls the window. Readings of an earlier watch that arrive late are dropped.
@@ -30,16 +29,19 @@ public:
 
 Q_SIGNALS:
     void LinkRead(const LinkReading& reading);
-    // Internal: hands the watch to the worker's thread.
-    void Watch(const QString& interfaceName, std::uint64_t generation);
-    void Unwatch();
 
 private:
+    // The thread waits on plain standard primitives rather than an event loop of its own: a
+    // thread-race checker sees every hand-over between the window and the reader.
+    void ReadUntilStopped(const std::stop_token& stop);
+    void Watch(std::string interfaceName);
     void OnRead(const LinkReading& reading, std::uint64_t generation);
 
-    QThread m_thread;
-    LinkWatchWorker* m_pWorker;
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::string m_strInterface;
     std::uint64_t m_nGeneration = 0;
+    std::jthread m_thread;
 };
 
 // The interface a measurement of `reflector` goes out on, for the watch.
