@@ -28,7 +28,12 @@ std::uint16_t ByteReader::UInt16(const char* what)
 
 std::int32_t ByteReader::Int32(const char* what)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unsigned(4, what)));
+    return static_cast<std::int32_t>(UInt32(what));
+}
+
+std::uint32_t ByteReader::UInt32(const char* what)
+{
+    return static_cast<std::uint32_t>(Unsigned(4, what));
 }
 
 std::uint64_t ByteReader::UInt64(const char* what)
@@ -84,7 +89,12 @@ void PutUInt16(std::vector<std::uint8_t>& out, std::uint16_t value)
 
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value)
 {
-    PutUnsigned(out, static_cast<std::uint32_t>(value), 4);
+    PutUInt32(out, static_cast<std::uint32_t>(value));
+}
+
+void PutUInt32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    PutUnsigned(out, value, 4);
 }
 
 void PutUInt64(std::vector<std::uint8_t>& out, std::uint64_t value)

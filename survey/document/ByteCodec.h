@@ -31,6 +31,7 @@ public:
     std::uint8_t Byte(const char* what);
     std::uint16_t UInt16(const char* what);
     std::int32_t Int32(const char* what);
+    std::uint32_t UInt32(const char* what);
     std::uint64_t UInt64(const char* what);
     // An int32 byte count, then that many bytes.
     std::string String(const char* what);
@@ -46,5 +47,6 @@ private:
 
 void PutUInt16(std::vector<std::uint8_t>& out, std::uint16_t value);
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value);
+void PutUInt32(std::vector<std::uint8_t>& out, std::uint32_t value);
 void PutUInt64(std::vector<std::uint8_t>& out, std::uint64_t value);
 void PutString(std::vector<std::uint8_t>& out, const std::string& text);

@@ -50,11 +50,6 @@ template <typename T> std::uint16_t Bit(const std::optional<T>& value, std::uint
     return value ? bit : 0;
 }
 
-void PutUInt32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    PutInt32(out, static_cast<std::int32_t>(value));
-}
-
 void PutMac(std::vector<std::uint8_t>& out, const MacAddress& mac)
 {
     out.insert(out.end(), mac.begin(), mac.end());
@@ -113,7 +108,7 @@ void PutFacts(std::vector<std::uint8_t>& out, const LinkFacts& f)
 
 std::uint32_t UInt32(ByteReader& in)
 {
-    return static_cast<std::uint32_t>(in.Int32("point link facts"));
+    return in.UInt32("point link facts");
 }
 
 MacAddress ReadMac(ByteReader& in)

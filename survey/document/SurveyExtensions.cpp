@@ -32,7 +32,7 @@ std::vector<std::string> ExtensionBlockNames(const ExtensionPayload& payload)
         PutUInt16(block, payload.m_nType);
         PutUInt16(block, static_cast<std::uint16_t>(index));
         PutUInt16(block, static_cast<std::uint16_t>(parts));
-        PutInt32(block, static_cast<std::int32_t>(size));
+        PutUInt32(block, static_cast<std::uint32_t>(size));
         const auto first =
             payload.m_bytes.begin() + static_cast<std::ptrdiff_t>(index * kMaxExtensionPartBytes);
         const auto end =
@@ -64,7 +64,7 @@ void ExtensionAssembler::AddBlock(std::string_view name, std::size_t offset)
     header.type = in.UInt16("extension header");
     header.index = in.UInt16("extension header");
     header.count = in.UInt16("extension header");
-    header.length = static_cast<std::uint32_t>(in.Int32("extension header"));
+    header.length = in.UInt32("extension header");
     const auto rest = in.Rest();
     const std::string_view part(reinterpret_cast<const char*>(rest.data()), rest.size());
     if (header.layout != kExtensionLayoutVersion) {
