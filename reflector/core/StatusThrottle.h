@@ -19,8 +19,6 @@ public:
 
     explicit CStatusThrottle(Tick windowMs = kSecondMs) : m_nWindowMs(windowMs) {}
 
-    Tick WindowMs() const { return m_nWindowMs; }
-
     // Appends to `out` what is to be printed now for `text`: a summary of the last window first,
     // when one is due, then the text unless it has been printed within this window.
     void Offer(std::string_view text, Tick now, std::vector<std::string>& out);

@@ -49,12 +49,7 @@ std::optional<std::uint8_t> U8(const nlattr* attribute)
 
 std::optional<MacAddress> Mac(const nlattr* attribute)
 {
-    MacAddress mac{};
-    if (attribute == nullptr || nla_len(attribute) != static_cast<int>(mac.size())) {
-        return std::nullopt;
-    }
-    std::memcpy(mac.data(), nla_data(attribute), mac.size());
-    return mac;
+    return Fixed<MacAddress>(attribute);
 }
 
 // Signals travel as a signed byte in an 8-bit attribute.
