@@ -1,6 +1,7 @@
 #include "protocol/ProxyFrame.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -97,4 +98,48 @@ MacAddress DestinationMac(std::span<const std::uint8_t> frame)
 MacAddress SourceMac(std::span<const std::uint8_t> frame)
 {
     return MacAt(frame, 6);
+}
+
+namespace {
+
+std::optional<std::uint8_t> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string MacText(const MacAddress& mac)
+{
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
+std::optional<MacAddress> ParseMacText(const std::string& text)
+{
+    if (text.size() != 17) {
+        return std::nullopt;
+    }
+    MacAddress mac{};
+    for (std::size_t i = 0; i < mac.size(); ++i) {
+        const std::size_t at = i * 3;
+        const auto high = HexDigit(text[at]);
+        const auto low = HexDigit(text[at + 1]);
+        if (!high || !low || (i + 1 < mac.size() && text[at + 2] != ':')) {
+            return std::nullopt;
+        }
+        mac[i] = static_cast<std::uint8_t>(*high << 4 | *low);
+    }
+    return mac;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 // Mac-mode frames: full 802.3 frames (no checksum) with an LLC/SNAP header that carries the
 // suite's own organisation identifier, exchanged between the survey program and an answering peer.
@@ -36,6 +37,11 @@ inline constexpr std::uint64_t kMaxProxyFramesPerSecond = 100'000;
 
 using MacAddress = std::array<std::uint8_t, 6>;
 inline constexpr MacAddress kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// "aa:bb:cc:dd:ee:ff".
+std::string MacText(const MacAddress& mac);
+// Reads "aa:bb:cc:dd:ee:ff" in either case; nothing for anything else.
+std::optional<MacAddress> ParseMacText(const std::string& text);
 
 using ProxyFrame = std::array<std::uint8_t, kProxyFrameSize>;
 

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int kExitProxyFailure = 1;
 
-QString MacText(const MacAddress& mac)
-{
-    QStringList bytes;
-    for (std::uint8_t byte : mac)
-        bytes << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
-    return bytes.join(QLatin1Char(':'));
-}
-
 } // namespace
 
 int RunFramePeer(const EchomatOptions& options)
@@ -38,7 +30,7 @@ int RunFramePeer(const EchomatOptions& options)
         }
         const auto info = client.GetAdapterInfo();
         std::printf("Answering Mac-mode frames on %s (%s).\n",
-                    PrintableText(info->interfaceName).c_str(), qPrintable(MacText(peer.Mac())));
+                    PrintableText(info->interfaceName).c_str(), MacText(peer.Mac()).c_str());
         std::fflush(stdout);
     });
     QObject::connect(&client, &FrameProxyClient::Failed, [](const QString& reason) {

@@ -1,7 +1,6 @@
 #include "survey/linkfacts/LinkFacts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "protocol/PrintableText.h"
@@ -9,20 +8,6 @@
 namespace {
 
 constexpr const char* kMinusSign = "\xe2\x88\x92";
-
-std::optional<std::uint8_t> HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint8_t>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    return std::nullopt;
-}
 
 // Printable ASCII already: only the quote and the backslash need escaping.
 std::string JsonString(const std::string& printable)
@@ -58,8 +43,7 @@ private:
 std::string RateJson(const LinkRate& rate)
 {
     JsonFields fields;
-    fields.Add("bitrate", std::to_string(rate.m_nBitrate100Kbps / 10) + "." +
-                              std::to_string(rate.m_nBitrate100Kbps % 10));
+    fields.Add("bitrate", BitrateFigure(rate.m_nBitrate100Kbps));
     fields.AddNumber("mcs", rate.m_nMcs ? std::optional<int>(*rate.m_nMcs) : std::nullopt);
     fields.AddNumber("nss", rate.m_nNss ? std::optional<int>(*rate.m_nNss) : std::nullopt);
     fields.AddNumber("width", rate.m_nWidthMhz);
@@ -161,41 +145,19 @@ std::optional<int> ChannelOfFrequency(std::uint32_t mhz)
     return std::nullopt;
 }
 
-std::string MacText(const MacAddress& mac)
-{
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
-                  mac[3], mac[4], mac[5]);
-    return text;
-}
-
-std::optional<MacAddress> ParseMacText(const std::string& text)
-{
-    if (text.size() != 17) {
-        return std::nullopt;
-    }
-    MacAddress mac{};
-    for (std::size_t i = 0; i < mac.size(); ++i) {
-        const std::size_t at = i * 3;
-        const auto high = HexDigit(text[at]);
-        const auto low = HexDigit(text[at + 1]);
-        if (!high || !low || (i + 1 < mac.size() && text[at + 2] != ':')) {
-            return std::nullopt;
-        }
-        mac[i] = static_cast<std::uint8_t>(*high << 4 | *low);
-    }
-    return mac;
-}
-
 std::string SignalText(int dbm)
 {
     return (dbm < 0 ? kMinusSign + std::to_string(-dbm) : std::to_string(dbm)) + " dBm";
 }
 
+std::string BitrateFigure(std::uint32_t bitrate100Kbps)
+{
+    return std::to_string(bitrate100Kbps / 10) + "." + std::to_string(bitrate100Kbps % 10);
+}
+
 std::string BitrateText(std::uint32_t bitrate100Kbps)
 {
-    return std::to_string(bitrate100Kbps / 10) + "." + std::to_string(bitrate100Kbps % 10) +
-           " Mbit/s";
+    return BitrateFigure(bitrate100Kbps) + " Mbit/s";
 }
 
 std::string RateText(const LinkRate& rate)
@@ -230,13 +192,12 @@ std::string ChannelText(const LinkFacts& facts)
     if (!facts.m_nFrequencyMhz) {
         return "unknown";
     }
-    const auto channel = ChannelOfFrequency(*facts.m_nFrequencyMhz);
-    std::string text = channel ? "channel " + std::to_string(*channel) + " (" : "(";
-    text += std::to_string(*facts.m_nFrequencyMhz) + " MHz";
+    std::string text = std::to_string(*facts.m_nFrequencyMhz) + " MHz";
     if (facts.m_nWidthMhz) {
         text += ", " + std::to_string(*facts.m_nWidthMhz) + " MHz wide";
     }
-    return text + ")";
+    const auto channel = ChannelOfFrequency(*facts.m_nFrequencyMhz);
+    return channel ? std::to_string(*channel) + " (" + text + ")" : text;
 }
 
 std::string LinkShortText(const LinkReading& reading)
@@ -262,6 +223,15 @@ std::string LinkShortText(const LinkReading& reading)
     }
     if (facts.m_rx) {
         text += "  rx " + BitrateText(facts.m_rx->m_nBitrate100Kbps);
+    }
+    return text;
+}
+
+std::string LinkFactsText(const LinkFacts& facts)
+{
+    std::string text;
+    for (const auto& [label, value] : LinkFactLines(facts)) {
+        text += (text.empty() ? "" : "\n") + label + ": " + value;
     }
     return text;
 }

@@ -73,25 +73,24 @@ bool WithinBounds(const LinkFacts& facts);
 // The channel number of a centre frequency in the 2.4, 5, 6 and 60 GHz bands.
 std::optional<int> ChannelOfFrequency(std::uint32_t mhz);
 
-// "aa:bb:cc:dd:ee:ff".
-std::string MacText(const MacAddress& mac);
-// Reads "aa:bb:cc:dd:ee:ff" in either case; nothing for anything else.
-std::optional<MacAddress> ParseMacText(const std::string& text);
-
 // "−61 dBm", with a true minus sign, UTF-8.
 std::string SignalText(int dbm);
+// "866.7": megabits per second with the one decimal the kernel gives.
+std::string BitrateFigure(std::uint32_t bitrate100Kbps);
 // "866.7 Mbit/s".
 std::string BitrateText(std::uint32_t bitrate100Kbps);
 // "866.7 Mbit/s (MCS 9, 2 streams, 80 MHz)": what is known of a rate.
 std::string RateText(const LinkRate& rate);
 // The SSID made safe to print: bytes outside printable ASCII become \xHH.
 std::string SsidText(const LinkFacts& facts);
-// "channel 36 (5180 MHz, 80 MHz wide)".
+// "36 (5180 MHz, 80 MHz wide)": the channel, its centre frequency and width.
 std::string ChannelText(const LinkFacts& facts);
 
 // What is known of a link as labelled lines, in the order dialogs and reports list them:
 // "SSID", "BSSID", "Channel", "Signal", "Transmit rate", "Receive rate", "Connected".
 std::vector<std::pair<std::string, std::string>> LinkFactLines(const LinkFacts& facts);
+// Those lines as "Label: value", one per line.
+std::string LinkFactsText(const LinkFacts& facts);
 
 // The facts as one compact JSON object: "ssid", "bssid", "mac", "frequency" and "channel", "width"
 // (MHz), "signal", "signalAvg", "noise" (dBm), "tx" and "rx" ({"bitrate" in Mbit/s, "mcs", "nss",

@@ -90,15 +90,10 @@ void MapMeasurementDisplay::OnLinkReading(const LinkReading& reading)
         return;
     }
     m_link = reading;
-    QStringList details;
-    if (reading.m_state == LinkStatus::Wireless) {
-        for (const auto& [label, value] : LinkFactLines(reading.m_facts)) {
-            details << QString::fromStdString(label) + QStringLiteral(": ") +
-                           QString::fromStdString(value);
-        }
-    }
+    const bool wireless = reading.m_state == LinkStatus::Wireless;
     Q_EMIT LinkFactsChanged(QString::fromStdString(LinkShortText(reading)),
-                            details.join(QLatin1Char('\n')));
+                            wireless ? QString::fromStdString(LinkFactsText(reading.m_facts))
+                                     : QString());
 }
 
 std::optional<LinkFacts> MapMeasurementDisplay::CurrentLinkFacts() const

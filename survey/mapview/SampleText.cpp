@@ -40,13 +40,7 @@ SampleTexts SampleDialogTexts(const MapPoint& point)
         texts.throughput += " (no coverage)";
     texts.stability = StabilityText(point.m_nStability);
     if (point.m_link) {
-        for (const auto& [label, value] : LinkFactLines(*point.m_link)) {
-            if (!texts.link.empty())
-                texts.link += '\n';
-            texts.link += label;
-            texts.link += ": ";
-            texts.link += value;
-        }
+        texts.link = LinkFactsText(*point.m_link);
         if (texts.link.empty()) {
             texts.link = "not joined";
         }

@@ -84,9 +84,7 @@ std::string LinkCells(const std::optional<LinkFacts>& link)
     const auto channel =
         link->m_nFrequencyMhz ? ChannelOfFrequency(*link->m_nFrequencyMhz) : std::nullopt;
     const auto mbps = [](const std::optional<LinkRate>& rate) {
-        return rate ? std::to_string(rate->m_nBitrate100Kbps / 10) + "." +
-                          std::to_string(rate->m_nBitrate100Kbps % 10)
-                    : std::string();
+        return rate ? BitrateFigure(rate->m_nBitrate100Kbps) : std::string();
     };
     return "," + CsvField(SsidText(*link)) + "," + (link->m_bssid ? MacText(*link->m_bssid) : "") +
            "," + (channel ? std::to_string(*channel) : "") + "," +

@@ -425,7 +425,7 @@ TEST(Nl80211Parser, AnswersAddUpToOneLink)
     EXPECT_EQ(facts.m_bssid, kAp);
     EXPECT_EQ(facts.m_nSignalDbm, -61);
     EXPECT_EQ(facts.m_nNoiseDbm, -92);
-    EXPECT_EQ(ChannelText(facts), "channel 36 (5180 MHz, 80 MHz wide)");
+    EXPECT_EQ(ChannelText(facts), "36 (5180 MHz, 80 MHz wide)");
 }
 
 } // namespace
