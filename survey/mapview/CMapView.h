@@ -226,7 +226,8 @@ private:
     std::vector<int> ListedSurveyIndices() const;
     DocumentSnapshot Snapshot() const;
     // One change of the survey's extras as one undoable step, then the map drawn again.
-    void ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change);
+    void ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change,
+                      int mergeId = kNoMerge);
     void PushStep(const QString& text, DocumentSnapshot before, int mergeId = kNoMerge,
                   PointRef subject = {});
     void SyncModifiedWithStack();

@@ -32,11 +32,12 @@ void CMapView::SetSurveySignalScale(const GaugeRange& range)
     }
 }
 
-void CMapView::ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change)
+void CMapView::ChangeExtras(const QString& step, const std::function<void(SurveyExtras&)>& change,
+                            int mergeId)
 {
     DocumentSnapshot before = Snapshot();
     change(m_document.m_extras);
-    PushStep(step, std::move(before));
+    PushStep(step, std::move(before), mergeId);
     RenderMap();
 }
 
@@ -45,11 +46,10 @@ void CMapView::SetSurveyColourScale(const SurveyColourScale& scale, bool dragged
     if (m_document.m_extras.m_colourScale == scale) {
         return;
     }
-    DocumentSnapshot before = Snapshot();
-    m_document.m_extras.m_colourScale = scale;
-    PushStep(tr("Colour Scale"), std::move(before), dragged ? kMergeDraggedColourScale : kNoMerge);
+    ChangeExtras(
+        tr("Colour Scale"), [&scale](SurveyExtras& extras) { extras.m_colourScale = scale; },
+        dragged ? kMergeDraggedColourScale : kNoMerge);
     Q_EMIT ColourScaleChanged();
-    RenderMap();
 }
 
 // A new survey is made with the user's current colour scale.

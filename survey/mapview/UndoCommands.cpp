@@ -9,14 +9,15 @@
 DocumentStep::DocumentStep(const QString& text, DocumentSnapshot before, DocumentSnapshot after,
                            ISnapshotTarget& target)
     : QUndoCommand(text), m_before(std::make_shared<DocumentSnapshot>(std::move(before))),
-      m_after(std::make_shared<DocumentSnapshot>(std::move(after))), m_target(target)
+      m_after(std::make_shared<DocumentSnapshot>(std::move(after))), m_target(target),
+      m_nBytes(sizeof(DocumentStep) + SnapshotBytes(*m_before) + SnapshotBytes(*m_after))
 {
 }
 
 DocumentStep::DocumentStep(const DocumentStep& other)
     : QUndoCommand(other.text()), m_before(other.m_before), m_after(other.m_after),
       m_bDone(other.m_bDone), m_bStartsAnew(other.m_bStartsAnew), m_nMergeId(other.m_nMergeId),
-      m_subject(other.m_subject), m_target(other.m_target)
+      m_subject(other.m_subject), m_target(other.m_target), m_nBytes(other.m_nBytes)
 {
 }
 
@@ -55,14 +56,10 @@ bool DocumentStep::mergeWith(const QUndoCommand* other)
         step->m_subject != m_subject) {
         return false;
     }
+    m_nBytes = m_nBytes - SnapshotBytes(*m_after) + SnapshotBytes(*step->m_after);
     m_after = step->m_after;
     setObsolete(SameContents(*m_before, *m_after));
     return true;
-}
-
-std::size_t DocumentStep::Bytes() const
-{
-    return sizeof(DocumentStep) + SnapshotBytes(*m_before) + SnapshotBytes(*m_after);
 }
 
 void DocumentStep::PushApart(QUndoStack& stack)

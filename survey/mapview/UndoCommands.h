@@ -39,8 +39,9 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
     // Another action came between this step and the one before it: they stay apart.
     void StartAnew() { m_bStartsAnew = true; }
-    // The memory the step's two states hold.
-    std::size_t Bytes() const;
+    // The memory the step's two states hold, counted when they are set: the history weighs
+    // every step at every push.
+    std::size_t Bytes() const { return m_nBytes; }
     // The same step, sharing its states, for a history rebuilt without its oldest steps.
     std::unique_ptr<DocumentStep> Copy() const;
     // Pushes the step without merging it into the one below.
@@ -56,6 +57,7 @@ private:
     int m_nMergeId = kNoMerge;
     PointRef m_subject;
     ISnapshotTarget& m_target;
+    std::size_t m_nBytes;
 };
 
 // Drops the oldest steps until the history holds at most `budget` bytes, the newest step always
