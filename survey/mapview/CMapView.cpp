@@ -132,6 +132,7 @@ void CMapView::CreateActions()
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
     CreateUndoActions();
     CreateMovePointActions();
+    CreateZoomActions();
 }
 
 QAction* CMapView::Action(int id) const

@@ -105,6 +105,7 @@ public:
     SurveyDocument& Document() { return m_document; }
     const QImage& BackBuffer() const { return m_backBuffer; }
     const MapViewport& Viewport() const { return m_viewport; }
+    double Zoom() const;
     ColourScale BuildColourScale() const;
     // The colour range the map uses for a measure: the survey's own when it has one, else the
     // user's.
@@ -141,6 +142,12 @@ public Q_SLOTS:
     void SetDisplayMode(int mode);
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
+    // Zoom steps about the pointer (or the window's middle), 100 %, and a chosen percentage;
+    // each ends fitting.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActualSize();
+    void SetZoomPercent(int percent);
     // The user moved a gauge's colour range.
     void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
                              std::int32_t thresholdMax);
@@ -198,6 +205,8 @@ Q_SIGNALS:
     void SurveyColourScaleOffered();
     // A note for the status bar, e.g. parts of a file that were skipped.
     void StatusNote(const QString& text);
+    // The zoom the map is drawn at now, and whether it fits the window.
+    void ZoomChanged(double zoom, bool fitted);
     // Where the mouse is on a plan with a scale, for the status bar; empty without one.
     void CursorPositionChanged(const QString& text);
 
@@ -205,6 +214,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -243,6 +253,11 @@ private:
     void FinishPointDrag();
     void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
+    void CreateZoomActions();
+    QPoint ZoomAnchor() const;
+    void ZoomAbout(double zoom, QPoint anchor);
+    void AnnounceZoom();
+    void PaintCanvas(QPainter& painter);
     void ApplyScrollBars();
     QSize Canvas() const;
     void OnSurveySelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -319,6 +334,9 @@ private:
     bool m_bStartupOpenFailed = false;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;
+    // The back buffer smoothed to a zoom below 100 %, and the key of the buffer it came from.
+    QImage m_scaledBuffer;
+    qint64 m_nScaledFrom = 0;
     CDib m_dib;
     EditMode m_nEditMode = EditMode::AddSamplePoint;
     bool m_bMacMode = false;

@@ -9,6 +9,7 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CMainFrame.h"
+#include "survey/shell/CZoomBox.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ void CMainFrame::CreatePositionPane()
     m_pPositionPane = new QLabel(statusBar());
     m_pPositionPane->setObjectName(QStringLiteral("PositionPane"));
     statusBar()->addPermanentWidget(m_pPositionPane);
+    auto* zoom = new CZoomBox(statusBar());
+    statusBar()->addPermanentWidget(zoom);
+    connect(m_pMapView, &CMapView::ZoomChanged, zoom, &CZoomBox::ShowZoom);
+    connect(zoom, &CZoomBox::ZoomChosen, m_pMapView, &CMapView::SetZoomPercent);
+    connect(zoom, &CZoomBox::FitChosen, m_pMapView, [this] { m_pMapView->SetFitToWindow(true); });
 }
 
 void CMainFrame::ShowSurveyColourScale()
