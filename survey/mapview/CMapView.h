@@ -49,11 +49,11 @@ QString PositionText(QPoint map, double pixelsPerMetre, const MapPoint* selectio
 // The user's current ranges and thresholds, as a survey stores them.
 SurveyColourScale UserColourScale(const AppSettings& settings);
 
-// The floor-plan window that fills the main frame. Every change renders the whole map into a
-// back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
-// while "Fit to window" is checked. It owns the open document, the survey list over it, the
-// live measurement and the actions of its commands; it knows no bar: what it shows elsewhere
-// leaves by signals.
+// The floor-plan window that fills the main frame. Every change renders the floor plan and the
+// colour map into a back buffer of the canvas size; painting copies it at the zoom, scrolled or
+// fitted whole, and draws the points and labels over it at screen size. It owns the open document,
+// the survey list over it, the live measurement and the actions of its commands; it knows no bar:
+// what it shows elsewhere leaves by signals.
 class CMapView final : public QAbstractScrollArea, public ISurveyWindow, public ISnapshotTarget {
     Q_OBJECT
 
@@ -148,6 +148,7 @@ public Q_SLOTS:
     void OnZoomOut();
     void OnZoomActualSize();
     void SetZoomPercent(int percent);
+    void SetPointNumbers(bool shown);
     // The user moved a gauge's colour range.
     void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
                              std::int32_t thresholdMax);
@@ -258,6 +259,7 @@ private:
     void ZoomAbout(double zoom, QPoint anchor);
     void AnnounceZoom();
     void PaintCanvas(QPainter& painter);
+    void PaintOverlay(QPainter& painter) const;
     void ApplyScrollBars();
     QSize Canvas() const;
     void OnSurveySelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -340,6 +342,8 @@ private:
     CDib m_dib;
     EditMode m_nEditMode = EditMode::AddSamplePoint;
     bool m_bMacMode = false;
+    // View > Point Numbers: sample names led by their numbers in recording order.
+    bool m_bPointNumbers = false;
     MapRenderer m_renderer;
     MapViewport m_viewport;
     MapMeasurementDisplay* m_pDisplay = nullptr;

@@ -1,5 +1,6 @@
 // Zooming the map: Ctrl and the wheel or Ctrl and plus or minus about the pointer, a chosen
-// percentage, 100 %, and Fit to Window with the plan's proportions kept.
+// percentage, 100 %, and Fit to Window with the plan's proportions kept; and the View menu's
+// point numbers, which the marks drawn at screen size carry.
 #include <array>
 
 #include <QAction>
@@ -54,6 +55,18 @@ void CMapView::CreateZoomActions()
     fit->setCheckable(true);
     connect(fit, &QAction::triggered, this, &CMapView::SetFitToWindow);
     m_actions[ID_VIEW_FIT_WINDOW] = fit;
+    auto* numbers = new QAction(this);
+    numbers->setData(ID_VIEW_POINT_NUMBERS);
+    numbers->setCheckable(true);
+    connect(numbers, &QAction::toggled, this, &CMapView::SetPointNumbers);
+    m_actions[ID_VIEW_POINT_NUMBERS] = numbers;
+}
+
+void CMapView::SetPointNumbers(bool shown)
+{
+    m_bPointNumbers = shown;
+    m_actions.at(ID_VIEW_POINT_NUMBERS)->setChecked(shown);
+    viewport()->update();
 }
 
 void CMapView::OnZoomIn()

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/render/MapOverlay.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -102,6 +103,7 @@ void CMapView::paintEvent(QPaintEvent*)
     ApplyPendingDrag(MeshBuilder::Supersede::AfterRunning);
     QPainter painter(viewport());
     PaintCanvas(painter);
+    PaintOverlay(painter);
     PaintKeyboardCursor(painter);
     PaintScaleLine(painter);
     PaintDesk(painter);
@@ -135,6 +137,14 @@ void CMapView::PaintCanvas(QPainter& painter)
                             QSizeF(shown.size()) / zoom);
         painter.drawImage(QRectF(shown), m_backBuffer, source);
     }
+}
+
+void CMapView::PaintOverlay(QPainter& painter) const
+{
+    const QRect canvas = m_viewport.CanvasOnClient();
+    const OverlayFrame frame{canvas.topLeft(), m_viewport.Zoom(), 1.0, canvas,
+                             canvas.intersected(viewport()->rect())};
+    DrawMapOverlay(Scene(), painter, frame);
 }
 
 void CMapView::PaintDesk(QPainter& painter) const

@@ -1,7 +1,9 @@
 #pragma once
 
-class QImage;
+class QPainter;
+class QRect;
 
-// Draws a scale bar in the map's lower left corner: a bar of a round length, at most a quarter of
-// the map's width, with its length written above it.
-void DrawScaleBar(QImage& map, double pixelsPerMetre);
+// Draws a scale bar in the lower left corner of `area`: a bar of a round length, at most a quarter
+// of the area's width, with its length written above it. `pixelsPerMetre` counts the target's
+// pixels; `size` scales the bar's text and margins from screen pixels to the target's.
+void DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, double size = 1.0);

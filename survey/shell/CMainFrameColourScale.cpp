@@ -70,6 +70,9 @@ void CMainFrame::CreatePositionPane()
     m_pPositionPane->setObjectName(QStringLiteral("PositionPane"));
     statusBar()->addPermanentWidget(m_pPositionPane);
     auto* zoom = new CZoomBox(statusBar());
+    auto* label = new QLabel(tr("Zoom:"), statusBar());
+    label->setBuddy(zoom);
+    statusBar()->addPermanentWidget(label);
     statusBar()->addPermanentWidget(zoom);
     connect(m_pMapView, &CMapView::ZoomChanged, zoom, &CZoomBox::ShowZoom);
     connect(zoom, &CZoomBox::ZoomChosen, m_pMapView, &CMapView::SetZoomPercent);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -25,6 +26,8 @@ CZoomBox::CZoomBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setToolTip(tr("Zoom: Ctrl and the mouse wheel, Ctrl and + or -"));
     setAccessibleName(tr("Zoom"));
+    lineEdit()->setAccessibleName(tr("Zoom"));
+    view()->setAccessibleName(tr("Zoom steps"));
     for (const int step : kZoomSteps) {
         addItem(PercentText(step), step);
     }

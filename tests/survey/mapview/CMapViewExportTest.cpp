@@ -39,8 +39,11 @@ TEST_F(CMapViewExportTest, TheMapImageIsTheMapAsShownAtFullSize)
 {
     const QImage png(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("map.png")));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
-              view->BackBuffer().convertToFormat(QImage::Format_RGB32));
+    // As the window shows the whole canvas at 100 %, points and labels included.
+    view->resize(900, 700);
+    view->OnZoomActualSize();
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, 660, 400));
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_TRUE(prompts.fileRequests[0].save);
     EXPECT_EQ(prompts.fileRequests[0].defaultSuffix, "png");
