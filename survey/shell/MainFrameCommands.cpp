@@ -16,7 +16,8 @@ constexpr std::array kCommands = {
     CommandInfo{ID_FILE_EXPORT_IMAGE, "Export Map &Image...",
                 "Save the map as shown as a PNG or JPEG picture.\nExport Map Image", nullptr},
     CommandInfo{ID_FILE_EXPORT_REPORT, "Export &Report...",
-                "Save a PDF report of the maps, sample points and access points.\nExport Report",
+                "Save a PDF report to hand over: site, summary, a map per survey and measure, and "
+                "every point.\nExport Report",
                 nullptr},
     CommandInfo{ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit",
                 nullptr},
