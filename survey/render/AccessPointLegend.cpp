@@ -62,11 +62,11 @@ std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
     return entries;
 }
 
-void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
-                           QPoint corner, double size)
+QRect DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
+                            QPoint corner, double size)
 {
     if (entries.empty()) {
-        return;
+        return {};
     }
     const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
     const int padding = scaled(kPadding);
@@ -98,4 +98,5 @@ void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, Q
             texts[static_cast<int>(i)]);
     }
     painter.restore();
+    return box;
 }

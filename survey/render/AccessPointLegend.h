@@ -26,6 +26,6 @@ std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
                                                       const std::list<MapPoint>* accessPoints);
 
 // The legend below and right of `corner`, the top left corner of what the map shows; `size`
-// scales it from screen pixels to the target's.
-void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
-                           QPoint corner, double size = 1.0);
+// scales it from screen pixels to the target's. Returns the rectangle it covers.
+QRect DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
+                            QPoint corner, double size = 1.0);

@@ -91,9 +91,13 @@ std::vector<QPoint> Candidates(const LabelRequest& request)
 
 } // namespace
 
-std::vector<QRect> PlaceLabels(const std::vector<LabelRequest>& requests, const QRect& bounds)
+std::vector<QRect> PlaceLabels(const std::vector<LabelRequest>& requests, const QRect& bounds,
+                               const std::vector<QRect>& obstacles)
 {
     RectGrid taken;
+    for (const QRect& obstacle : obstacles) {
+        taken.Add(obstacle);
+    }
     for (const LabelRequest& request : requests) {
         taken.Add(request.icon);
     }

@@ -82,7 +82,8 @@ OverlayFrame OverlayFrame::OneToOne(const QRect& canvas)
     return {canvas.topLeft(), 1.0, 1.0, canvas, canvas};
 }
 
-std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const OverlayFrame& frame)
+std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const OverlayFrame& frame,
+                                    const std::vector<QRect>& keepClear)
 {
     const QFontMetrics metrics(LabelFont(frame.size));
     const int iconSide = std::max(1, qRound(kPointIconSize * frame.size));
@@ -109,7 +110,7 @@ std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const Ove
              anchor + Scaled(first - mark.anchor, frame.size) - QPoint(kLabelPadding, 0)});
         placed.push_back(std::move(out));
     }
-    const std::vector<QRect> labels = PlaceLabels(requests, frame.canvas);
+    const std::vector<QRect> labels = PlaceLabels(requests, frame.canvas, keepClear);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         placed[i].labelRect = labels[i];
     }
@@ -143,15 +144,19 @@ void DrawPlacedMarks(QPainter& painter, const std::vector<PlacedMark>& marks, do
 
 void DrawMapOverlay(const MapScene& scene, QPainter& painter, const OverlayFrame& frame)
 {
-    if (scene.drawPoints) {
-        DrawPlacedMarks(painter, LayOutMarks(SceneMarks(scene), frame), frame.size);
-    }
+    std::vector<QRect> drawn;
     if (scene.displayMode == static_cast<int>(ColourMode::AccessPoint) &&
         scene.currentSurvey != nullptr) {
-        DrawAccessPointLegend(AccessPointLegend(*scene.currentSurvey, scene.accessPoints), painter,
-                              frame.shown.topLeft(), frame.size);
+        drawn.push_back(
+            DrawAccessPointLegend(AccessPointLegend(*scene.currentSurvey, scene.accessPoints),
+                                  painter, frame.shown.topLeft(), frame.size));
     }
     if (scene.pixelsPerMetre) {
-        DrawScaleBar(painter, frame.shown, *scene.pixelsPerMetre * frame.zoom, frame.size);
+        drawn.push_back(
+            DrawScaleBar(painter, frame.shown, *scene.pixelsPerMetre * frame.zoom, frame.size));
+    }
+    // Last, and clear of the legend and the scale bar where there is room.
+    if (scene.drawPoints) {
+        DrawPlacedMarks(painter, LayOutMarks(SceneMarks(scene), frame, drawn), frame.size);
     }
 }

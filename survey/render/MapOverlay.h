@@ -35,8 +35,10 @@ struct PlacedMark {
     QStringList lines;
 };
 
-// The marks at the frame's zoom and size, their labels placed clear of each other and the icons.
-std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const OverlayFrame& frame);
+// The marks at the frame's zoom and size, their labels placed clear of each other, the icons and
+// the `keepClear` rectangles.
+std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const OverlayFrame& frame,
+                                    const std::vector<QRect>& keepClear = {});
 void DrawPlacedMarks(QPainter& painter, const std::vector<PlacedMark>& marks, double size);
 
 // The scene's marks (the current survey's sample points, then every access point), the access

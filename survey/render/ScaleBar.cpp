@@ -16,7 +16,7 @@ constexpr int kTextPixels = 12;
 
 } // namespace
 
-void DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, double size)
+QRect DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, double size)
 {
     const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
     const int margin = scaled(kMargin);
@@ -25,7 +25,7 @@ void DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, d
     const double metres = ScaleBarMetres(pixelsPerMetre, area.width() / 4.0);
     const int length = static_cast<int>(std::lround(metres * pixelsPerMetre));
     if (length < 2 || area.height() < 3 * margin) {
-        return; // too small a map for a bar anyone could read
+        return {}; // too small a map for a bar anyone could read
     }
     painter.save();
     const int bottom = area.bottom() + 1 - margin;
@@ -39,12 +39,13 @@ void DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, d
                       textPixels + scaled(2));
     // A white ground keeps the bar legible over a colour map or a busy plan.
     const int pad = scaled(4);
-    painter.fillRect(bar.united(label).adjusted(-pad, -scaled(3), pad, scaled(3)),
-                     QColor(255, 255, 255, 220));
+    const QRect ground = bar.united(label).adjusted(-pad, -scaled(3), pad, scaled(3));
+    painter.fillRect(ground, QColor(255, 255, 255, 220));
     painter.fillRect(bar.adjusted(0, 0, -length / 2, 0), Qt::black);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
+    return ground;
 }

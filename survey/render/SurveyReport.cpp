@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
+#include <QtMath>
 
 #include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
@@ -257,7 +259,15 @@ QFont ReportFont(int points, bool bold)
     return font;
 }
 
-constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// Cells wrap between words, and inside a word only where it is longer than the column.
+QTextOption CellOption()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 class ReportPainter final {
 public:
@@ -375,8 +385,8 @@ public:
             const int width = (*line.widths)[static_cast<std::size_t>(i)];
             m_painter.setFont(ReportFont(kBodyPoints, line.kind == Line::Titles ||
                                                           (line.kind == Line::Fact && i == 0)));
-            m_painter.drawText(QRect(left, m_y, width - kGap / 2, line.height), kCellFlags,
-                               line.cells[i]);
+            m_painter.drawText(QRectF(left, m_y, width - kGap / 2, line.height), line.cells[i],
+                               CellOption());
             left += width;
         }
         if (line.kind == Line::Titles) {
@@ -408,8 +418,9 @@ private:
         for (qsizetype i = 0; i < cells.size() && static_cast<std::size_t>(i) < widths.size();
              ++i) {
             m_painter.setFont(ReportFont(kBodyPoints, kind == Line::Titles));
-            const QRect room(0, 0, widths[static_cast<std::size_t>(i)] - kGap / 2, 1 << 20);
-            height = std::max(height, m_painter.boundingRect(room, kCellFlags, cells[i]).height());
+            const QRectF room(0, 0, widths[static_cast<std::size_t>(i)] - kGap / 2, 1 << 20);
+            height = std::max(height,
+                              qCeil(m_painter.boundingRect(room, cells[i], CellOption()).height()));
         }
         return {kind, cells, &widths, height + kGap / 3};
     }
@@ -430,20 +441,32 @@ private:
             }
             widths.push_back(width + kGap);
         }
-        int total = 0;
-        int wrapping = 0;
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            total += widths[i];
-            wrapping += table.wraps[i] ? widths[i] : 0;
-        }
-        if (total <= m_body.width() || wrapping == 0) {
+        // The wrapping columns are capped at the widest width that lets the table fit: short
+        // names keep their line while long locations wrap.
+        const int floor = m_body.width() / 8;
+        const auto total = [&](int cap) {
+            int sum = 0;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                sum += table.wraps[i] ? std::min(widths[i], std::max(cap, floor)) : widths[i];
+            }
+            return sum;
+        };
+        int low = floor;
+        int high = *std::max_element(widths.begin(), widths.end());
+        if (total(high) <= m_body.width()) {
             return widths;
         }
-        const int room = std::max(m_body.width() - (total - wrapping), m_body.width() / 4);
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            if (total(middle) <= m_body.width()) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
         for (std::size_t i = 0; i < widths.size(); ++i) {
             if (table.wraps[i]) {
-                widths[i] =
-                    static_cast<int>(static_cast<std::int64_t>(widths[i]) * room / wrapping);
+                widths[i] = std::min(widths[i], low);
             }
         }
         return widths;
