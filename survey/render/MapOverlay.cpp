@@ -19,6 +19,7 @@ namespace {
 constexpr int kLabelPixelSize = 11;
 constexpr int kLineHeight = 12;
 constexpr int kLabelPadding = 1;
+constexpr double kScreenSidePixels = 1500.0;
 // Labels lie on a light veil so they read over room names and the colour map alike.
 const QColor kLabelVeil(255, 255, 255, 170);
 
@@ -79,7 +80,10 @@ std::vector<MapMark> SceneMarks(const MapScene& scene)
 
 OverlayFrame OverlayFrame::OneToOne(const QRect& canvas)
 {
-    return {canvas.topLeft(), 1.0, 1.0, canvas, canvas};
+    // A picture larger than a screen is mostly looked at whole: its marks grow with it.
+    const double size = std::max(
+        1.0, static_cast<double>(std::max(canvas.width(), canvas.height())) / kScreenSidePixels);
+    return {canvas.topLeft(), 1.0, size, canvas, canvas};
 }
 
 std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const OverlayFrame& frame,

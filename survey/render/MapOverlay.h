@@ -23,7 +23,8 @@ struct OverlayFrame {
     QRect canvas;
     QRect shown;
 
-    // The frame of a canvas drawn one to one at (0, 0).
+    // The frame of a canvas drawn one to one, as exported pictures are: marks at screen size, or
+    // larger on a canvas larger than a screen.
     static OverlayFrame OneToOne(const QRect& canvas);
 };
 

@@ -24,6 +24,9 @@ CZoomBox::CZoomBox(QWidget* parent) : QComboBox(parent)
     setObjectName(QStringLiteral("ZoomBox"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Room for "Fit (100 %)".
+    setMinimumContentsLength(11);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setToolTip(tr("Zoom: Ctrl and the mouse wheel, Ctrl and + or -"));
     setAccessibleName(tr("Zoom"));
     lineEdit()->setAccessibleName(tr("Zoom"));
