@@ -132,6 +132,7 @@ void CMapView::CreateActions()
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
     CreateUndoActions();
     CreateMovePointActions();
+    CreateZoomActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -192,6 +193,7 @@ MapScene CMapView::Scene() const
     scene.selection = m_document.m_pSelection;
     scene.showLocation = m_settings.ShowLocation;
     scene.showDateTime = m_settings.ShowDateTime;
+    scene.pointNumbers = m_bPointNumbers;
     scene.asM412 = m_settings.AsM412;
     scene.pixelsPerMetre = m_document.m_extras.m_fPixelsPerMetre;
     scene.buttonFace = palette().color(QPalette::Button);
@@ -233,7 +235,7 @@ void CMapView::OnPointListCurrentChanged(const QModelIndex& current)
 void CMapView::RenderBackBuffer()
 {
     NoteModified();
-    m_renderer.RenderMap(Scene(), m_backBuffer);
+    m_renderer.RenderPlan(Scene(), m_backBuffer);
 }
 
 // Save and the title's modified mark follow the document's flag, announced once per change.

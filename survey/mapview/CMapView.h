@@ -49,11 +49,11 @@ QString PositionText(QPoint map, double pixelsPerMetre, const MapPoint* selectio
 // The user's current ranges and thresholds, as a survey stores them.
 SurveyColourScale UserColourScale(const AppSettings& settings);
 
-// The floor-plan window that fills the main frame. Every change renders the whole map into a
-// back buffer of the canvas size; painting only copies it, scrolled one to one or stretched
-// while "Fit to window" is checked. It owns the open document, the survey list over it, the
-// live measurement and the actions of its commands; it knows no bar: what it shows elsewhere
-// leaves by signals.
+// The floor-plan window that fills the main frame. Every change renders the floor plan and the
+// colour map into a back buffer of the canvas size; painting copies it at the zoom, scrolled or
+// fitted whole, and draws the points and labels over it at screen size. It owns the open document,
+// the survey list over it, the live measurement and the actions of its commands; it knows no bar:
+// what it shows elsewhere leaves by signals.
 class CMapView final : public QAbstractScrollArea, public ISurveyWindow, public ISnapshotTarget {
     Q_OBJECT
 
@@ -105,6 +105,7 @@ public:
     SurveyDocument& Document() { return m_document; }
     const QImage& BackBuffer() const { return m_backBuffer; }
     const MapViewport& Viewport() const { return m_viewport; }
+    double Zoom() const;
     ColourScale BuildColourScale() const;
     // The colour range the map uses for a measure: the survey's own when it has one, else the
     // user's.
@@ -141,6 +142,13 @@ public Q_SLOTS:
     void SetDisplayMode(int mode);
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
+    // Zoom steps about the pointer (or the window's middle), 100 %, and a chosen percentage;
+    // each ends fitting.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActualSize();
+    void SetZoomPercent(int percent);
+    void SetPointNumbers(bool shown);
     // The user moved a gauge's colour range.
     void OnThresholdsChanged(MeasureKind kind, std::int32_t thresholdMin,
                              std::int32_t thresholdMax);
@@ -198,6 +206,8 @@ Q_SIGNALS:
     void SurveyColourScaleOffered();
     // A note for the status bar, e.g. parts of a file that were skipped.
     void StatusNote(const QString& text);
+    // The zoom the map is drawn at now, and whether it fits the window.
+    void ZoomChanged(double zoom, bool fitted);
     // Where the mouse is on a plan with a scale, for the status bar; empty without one.
     void CursorPositionChanged(const QString& text);
 
@@ -205,6 +215,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -244,6 +255,12 @@ private:
     void FinishPointDrag();
     void StartMeasurement();
     void ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis);
+    void CreateZoomActions();
+    QPoint ZoomAnchor() const;
+    void ZoomAbout(double zoom, QPoint anchor);
+    void AnnounceZoom();
+    void PaintCanvas(QPainter& painter);
+    void PaintOverlay(QPainter& painter) const;
     void ApplyScrollBars();
     QSize Canvas() const;
     void OnSurveySelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -320,9 +337,14 @@ private:
     bool m_bStartupOpenFailed = false;
     int m_nDisplayMode = static_cast<int>(DisplayMode::Throughput);
     QImage m_backBuffer;
+    // The back buffer smoothed to a zoom below 100 %, and the key of the buffer it came from.
+    QImage m_scaledBuffer;
+    qint64 m_nScaledFrom = 0;
     CDib m_dib;
     EditMode m_nEditMode = EditMode::AddSamplePoint;
     bool m_bMacMode = false;
+    // View > Point Numbers: sample names led by their numbers in recording order.
+    bool m_bPointNumbers = false;
     MapRenderer m_renderer;
     MapViewport m_viewport;
     MapMeasurementDisplay* m_pDisplay = nullptr;

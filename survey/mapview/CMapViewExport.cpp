@@ -5,9 +5,7 @@
 #include <list>
 #include <span>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QLocale>
 #include <QProgressDialog>
 
@@ -17,6 +15,7 @@
 #include "survey/mapview/IViewPrompts.h"
 #include "survey/mapview/SurveyListModel.h"
 #include "survey/mapview/ViewLog.h"
+#include "survey/render/MapImageFile.h"
 #include "survey/render/SurveyReport.h"
 #include "survey/render/SurveyText.h"
 #include "survey/settings/AppSettings.h"
@@ -99,9 +98,17 @@ void CMapView::OnExportMapImage()
     const QString path = m_prompts.ChooseFile(
         this, {true,
                {},
-               {QStringLiteral("PNG images (*.png)"), QStringLiteral("JPEG images (*.jpg *.jpeg)")},
+               {QStringLiteral("PNG images (*.png)"),
+                QStringLiteral("JPEG images, quality %1 (*.jpg *.jpeg)").arg(kJpegQuality)},
                QStringLiteral("png")});
     if (path.isEmpty()) {
+        return;
+    }
+    const QMessageBox::StandardButton framed = m_prompts.Ask(
+        this, QMessageBox::Question,
+        QStringLiteral("Add the survey's title above the map and the colour bar below it?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (framed == QMessageBox::Cancel) {
         return;
     }
     // Everything drawn is copied first: the progress dialog lets events through, and an edit
@@ -126,15 +133,17 @@ void CMapView::OnExportMapImage()
     }
     QImage image;
     MapRenderer().RenderMap(scene, image);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, IsJpegPath(path) ? "jpeg" : "png");
-    writer.setQuality(95);
-    if (!writer.write(image)) {
+    if (framed == QMessageBox::Yes) {
+        image = FramedMapImage(image, ReportTitle(m_document), scene.scale);
+    }
+    QString error = QStringLiteral("out of memory");
+    const QByteArray bytes =
+        image.isNull()
+            ? QByteArray()
+            : EncodeMapImage(image, IsJpegPath(path) ? ImageKind::Jpeg : ImageKind::Png, error);
+    if (bytes.isEmpty()) {
         m_prompts.Ask(this, QMessageBox::Critical,
-                      QStringLiteral("Unable to export the map: %1.").arg(writer.errorString()),
-                      QMessageBox::Ok);
+                      QStringLiteral("Unable to export the map: %1.").arg(error), QMessageBox::Ok);
         return;
     }
     WriteExport(path, bytes);

@@ -157,12 +157,7 @@ void CMapView::MoveSelectedPoint(QPoint step)
 QRect CMapView::KeyboardCursorArea() const
 {
     const QRect client = viewport()->rect();
-    if (m_settings.FitToWindow) {
-        return client;
-    }
-    const QRect canvas(-m_viewport.Horizontal().position, -m_viewport.Vertical().position,
-                       m_document.m_nWidth, m_document.m_nHeight);
-    const QRect shown = client.intersected(canvas);
+    const QRect shown = client.intersected(m_viewport.CanvasOnClient());
     return shown.isEmpty() ? client : shown;
 }
 
@@ -231,16 +226,8 @@ void CMapView::ShowKeyboardContextMenu()
 
 QPoint CMapView::MapToClient(QPoint map) const
 {
-    if (!m_settings.FitToWindow) {
-        return map - QPoint(m_viewport.Horizontal().position, m_viewport.Vertical().position);
-    }
-    const QSize client = viewport()->size();
-    const std::int64_t width = std::max(m_document.m_nWidth, 1);
-    const std::int64_t height = std::max(m_document.m_nHeight, 1);
-    return {
-        DrawnCoordinate(static_cast<std::int32_t>(std::int64_t{map.x()} * client.width() / width)),
-        DrawnCoordinate(
-            static_cast<std::int32_t>(std::int64_t{map.y()} * client.height() / height))};
+    const QPoint client = m_viewport.MapToClient(map);
+    return {DrawnCoordinate(client.x()), DrawnCoordinate(client.y())};
 }
 
 // A cross in black on white, seen on any floor plan.

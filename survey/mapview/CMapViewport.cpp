@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/render/MapOverlay.h"
 #include "survey/settings/AppSettings.h"
 
 namespace {
@@ -50,8 +51,12 @@ void CMapView::ConnectScrollBar(QScrollBar* bar, ScrollAxis& axis)
 
 void CMapView::UpdateScrollBars(int cx, int cy)
 {
+    const double zoom = m_viewport.Zoom();
     m_viewport.UpdateScrollBars(Canvas(), QSize(cx, cy), m_settings.FitToWindow);
     ApplyScrollBars();
+    if (m_viewport.Zoom() != zoom) {
+        AnnounceZoom();
+    }
 }
 
 void CMapView::ApplyScrollBars()
@@ -74,6 +79,7 @@ void CMapView::SetFitToWindow(bool fit)
     m_settings.FitToWindow = fit;
     UpdateScrollBars(viewport()->width(), viewport()->height());
     viewport()->update();
+    AnnounceZoom();
 }
 
 void CMapView::ClientToMap(QPoint& point) const
@@ -96,22 +102,49 @@ void CMapView::paintEvent(QPaintEvent*)
 {
     ApplyPendingDrag(MeshBuilder::Supersede::AfterRunning);
     QPainter painter(viewport());
-    const QRect client = viewport()->rect();
-    const bool fitted = m_settings.FitToWindow;
-    if (!m_backBuffer.isNull()) {
-        if (fitted) {
-            painter.drawImage(client, m_backBuffer);
-        } else {
-            const QPoint offset(m_viewport.Horizontal().position, m_viewport.Vertical().position);
-            painter.drawImage(QPoint(0, 0), m_backBuffer, QRect(offset, client.size()));
-        }
-    }
+    PaintCanvas(painter);
+    PaintOverlay(painter);
     PaintKeyboardCursor(painter);
     PaintScaleLine(painter);
-    if (!fitted) {
-        PaintDesk(painter);
-    }
+    PaintDesk(painter);
     PaintFocusFrame(painter);
+}
+
+// Only the part of the canvas the window shows is drawn. Below 100 % the picture is smoothed
+// once per render and zoom, so scrolling only copies; above, pixels simply grow.
+void CMapView::PaintCanvas(QPainter& painter)
+{
+    if (m_backBuffer.isNull()) {
+        return;
+    }
+    const QRect canvas = m_viewport.CanvasOnClient();
+    const QRect shown = canvas.intersected(viewport()->rect());
+    if (shown.isEmpty()) {
+        return;
+    }
+    const double zoom = m_viewport.Zoom();
+    if (canvas.size() == m_backBuffer.size()) {
+        painter.drawImage(shown.topLeft(), m_backBuffer, shown.translated(-canvas.topLeft()));
+    } else if (zoom < 1.0) {
+        if (m_scaledBuffer.size() != canvas.size() || m_nScaledFrom != m_backBuffer.cacheKey()) {
+            m_scaledBuffer =
+                m_backBuffer.scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_nScaledFrom = m_backBuffer.cacheKey();
+        }
+        painter.drawImage(shown.topLeft(), m_scaledBuffer, shown.translated(-canvas.topLeft()));
+    } else {
+        const QRectF source(QPointF(shown.topLeft() - canvas.topLeft()) / zoom,
+                            QSizeF(shown.size()) / zoom);
+        painter.drawImage(QRectF(shown), m_backBuffer, source);
+    }
+}
+
+void CMapView::PaintOverlay(QPainter& painter) const
+{
+    const QRect canvas = m_viewport.CanvasOnClient();
+    const OverlayFrame frame{canvas.topLeft(), m_viewport.Zoom(), 1.0, canvas,
+                             canvas.intersected(viewport()->rect())};
+    DrawMapOverlay(Scene(), painter, frame);
 }
 
 void CMapView::PaintDesk(QPainter& painter) const
@@ -121,16 +154,14 @@ void CMapView::PaintDesk(QPainter& painter) const
     // blank canvas still shows where the map is.
     const QColor desk = palette().color(QPalette::Mid);
     const QColor edge = palette().color(QPalette::Shadow);
-    const int right = Canvas().width() - m_viewport.Horizontal().position;
-    const int bottom = Canvas().height() - m_viewport.Vertical().position;
-    if (client.width() > right) {
-        painter.fillRect(right, 0, client.width() - right, client.height(), desk);
-        painter.fillRect(right, 0, 1, std::min(bottom + 1, client.height()), edge);
+    const QRect canvas = m_viewport.CanvasOnClient();
+    const QRegion around = QRegion(client).subtracted(QRegion(canvas));
+    for (const QRect& part : around) {
+        painter.fillRect(part, desk);
     }
-    if (client.height() > bottom) {
-        painter.fillRect(0, bottom, client.width(), client.height() - bottom, desk);
-        painter.fillRect(0, bottom, std::min(right + 1, client.width()), 1, edge);
-    }
+    painter.setPen(edge);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(canvas.adjusted(-1, -1, 0, 0));
 }
 
 // Where the keys go is shown, as on every control that takes them.

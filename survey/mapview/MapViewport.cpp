@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "survey/mapview/core/MapZoom.h"
+
 namespace {
 
 constexpr int kLinesPerPage = 20;
 
-void UpdateAxis(ScrollAxis& axis, int canvas, int client, bool fitted)
+void UpdateAxis(ScrollAxis& axis, int canvas, int client, double zoom, bool fitted)
 {
     axis.page = std::max(client, 1);
     axis.line = std::max(client / kLinesPerPage, 1);
-    if (canvas - client > 0 && !fitted) {
-        axis.limit = canvas - client;
+    const int limit = ScrollLimit(canvas, client, zoom);
+    if (limit > 0 && !fitted) {
+        axis.limit = limit;
         axis.position = std::clamp(axis.position, 0, axis.limit);
         axis.visible = true;
     } else {
@@ -21,14 +24,9 @@ void UpdateAxis(ScrollAxis& axis, int canvas, int client, bool fitted)
     }
 }
 
-// The ratio first, then the product, truncated towards zero.
-int Fit(int value, int canvas, int client)
+ZoomAxis AxisOf(const ScrollAxis& axis, int canvas, int client, double zoom, bool fitted)
 {
-    if (client <= 0) {
-        return 0;
-    }
-    const double ratio = static_cast<double>(canvas) / client;
-    return static_cast<int>(ratio * value);
+    return {zoom, axis.position, LetterboxOffset(canvas, client, zoom, fitted)};
 }
 
 } // namespace
@@ -59,17 +57,61 @@ void ScrollAxis::Scroll(ScrollCode code, int thumb)
     }
 }
 
+double MapViewport::ZoomFor(QSize canvas, QSize client, bool fitted) const
+{
+    return fitted ? FitZoom(canvas.width(), canvas.height(), client.width(), client.height())
+                  : m_zoom;
+}
+
+double MapViewport::Zoom() const
+{
+    return ZoomFor(m_canvas, m_client, m_bFitted);
+}
+
 void MapViewport::UpdateScrollBars(QSize canvas, QSize client, bool fitted)
 {
-    UpdateAxis(m_horizontal, canvas.width(), client.width(), fitted);
-    UpdateAxis(m_vertical, canvas.height(), client.height(), fitted);
+    m_canvas = canvas;
+    m_client = client;
+    m_bFitted = fitted;
+    const double zoom = Zoom();
+    UpdateAxis(m_horizontal, canvas.width(), client.width(), zoom, fitted);
+    UpdateAxis(m_vertical, canvas.height(), client.height(), zoom, fitted);
 }
 
 QPoint MapViewport::ClientToMap(QPoint client, QSize canvas, QSize clientSize, bool fitted) const
 {
-    if (fitted) {
-        return {Fit(client.x(), canvas.width(), clientSize.width()),
-                Fit(client.y(), canvas.height(), clientSize.height())};
-    }
-    return {client.x() + m_horizontal.position, client.y() + m_vertical.position};
+    const double zoom = ZoomFor(canvas, clientSize, fitted);
+    return {AxisOf(m_horizontal, canvas.width(), clientSize.width(), zoom, fitted)
+                .ClientToMap(client.x()),
+            AxisOf(m_vertical, canvas.height(), clientSize.height(), zoom, fitted)
+                .ClientToMap(client.y())};
+}
+
+QPoint MapViewport::MapToClient(QPoint map) const
+{
+    const double zoom = Zoom();
+    return {AxisOf(m_horizontal, m_canvas.width(), m_client.width(), zoom, m_bFitted)
+                .MapToClient(map.x()),
+            AxisOf(m_vertical, m_canvas.height(), m_client.height(), zoom, m_bFitted)
+                .MapToClient(map.y())};
+}
+
+QRect MapViewport::CanvasOnClient() const
+{
+    const double zoom = Zoom();
+    return {MapToClient({0, 0}),
+            QSize(ScaledExtent(m_canvas.width(), zoom), ScaledExtent(m_canvas.height(), zoom))};
+}
+
+void MapViewport::SetZoom(double zoom, QPoint anchor)
+{
+    const double before = Zoom();
+    const ZoomAxis horizontal =
+        AxisOf(m_horizontal, m_canvas.width(), m_client.width(), before, m_bFitted);
+    const ZoomAxis vertical =
+        AxisOf(m_vertical, m_canvas.height(), m_client.height(), before, m_bFitted);
+    m_zoom = ClampZoom(zoom);
+    UpdateScrollBars(m_canvas, m_client, false);
+    m_horizontal.position = AnchoredPosition(horizontal, anchor.x(), m_zoom, m_horizontal.limit);
+    m_vertical.position = AnchoredPosition(vertical, anchor.y(), m_zoom, m_vertical.limit);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // Scroll codes of the map's scroll bars.
@@ -29,14 +30,28 @@ struct ScrollAxis {
     void Scroll(ScrollCode code, int thumb = 0);
 };
 
-// How the canvas maps onto the window: scrolled one to one, or stretched to fit it.
+// How the canvas maps onto the window: scrolled at the chosen zoom, or fitted whole with its
+// proportions kept and centred on the desk. At 100 % a scroll position is the map offset of the
+// window's edge; at other zooms it counts screen pixels of the scaled canvas.
 class MapViewport final {
 public:
-    // The client size changed, or the canvas, or fitting: ranges 0..(canvas - client) while
-    // the canvas is larger and not fitted, otherwise the bar is hidden at position 0.
+    // The client size changed, or the canvas, or fitting: ranges 0..(scaled canvas - client)
+    // while the scaled canvas is larger and not fitted, otherwise the bar is hidden at position 0.
     void UpdateScrollBars(QSize canvas, QSize client, bool fitted);
     // Client coordinates to map coordinates.
     QPoint ClientToMap(QPoint client, QSize canvas, QSize clientSize, bool fitted) const;
+    // Map coordinates to client coordinates, with the sizes of the last update.
+    QPoint MapToClient(QPoint map) const;
+    // Where the canvas is drawn, in client coordinates.
+    QRect CanvasOnClient() const;
+
+    // The zoom the canvas is drawn at: the fitting one while fitted.
+    double Zoom() const;
+    // The zoom chosen when not fitted.
+    double ChosenZoom() const { return m_zoom; }
+    // Stops fitting and zooms so that the map pixel under `anchor` (client coordinates) stays
+    // under it.
+    void SetZoom(double zoom, QPoint anchor);
 
     ScrollAxis& Horizontal() { return m_horizontal; }
     ScrollAxis& Vertical() { return m_vertical; }
@@ -44,6 +59,12 @@ public:
     const ScrollAxis& Vertical() const { return m_vertical; }
 
 private:
+    double ZoomFor(QSize canvas, QSize client, bool fitted) const;
+
     ScrollAxis m_horizontal;
     ScrollAxis m_vertical;
+    double m_zoom = 1.0;
+    bool m_bFitted = false;
+    QSize m_canvas;
+    QSize m_client;
 };

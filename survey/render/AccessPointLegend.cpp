@@ -53,16 +53,20 @@ std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
     return entries;
 }
 
-void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QImage& backBuffer)
+QRect DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
+                            QPoint corner, double size)
 {
     if (entries.empty()) {
-        return;
+        return {};
     }
-    QPainter painter(&backBuffer);
+    const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
+    const int padding = scaled(kPadding);
+    const int swatch = scaled(kSwatch);
+    painter.save();
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(kLegendPixelSize);
+    font.setPixelSize(scaled(kLegendPixelSize));
     painter.setFont(font);
-    const int line = painter.fontMetrics().height() + 2;
+    const int line = painter.fontMetrics().height() + scaled(2);
     QStringList texts;
     int width = 0;
     for (const AccessPointLegendEntry& entry : entries) {
@@ -70,17 +74,20 @@ void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, Q
                                        : QStringLiteral("%1  %2").arg(entry.bssid, entry.name));
         width = std::max(width, painter.fontMetrics().horizontalAdvance(texts.back()));
     }
-    const QRect box(kPadding, kPadding, width + kSwatch + 3 * kPadding,
-                    static_cast<int>(entries.size()) * line + 2 * kPadding);
+    const QRect box(
+        corner + QPoint(padding, padding),
+        QSize(width + swatch + 3 * padding, static_cast<int>(entries.size()) * line + 2 * padding));
     painter.fillRect(box, Qt::white);
     painter.setPen(Qt::black);
     painter.drawRect(box);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int top = box.top() + kPadding + static_cast<int>(i) * line;
-        painter.fillRect(QRect(box.left() + kPadding, top + (line - kSwatch) / 2, kSwatch, kSwatch),
+        const int top = box.top() + padding + static_cast<int>(i) * line;
+        painter.fillRect(QRect(box.left() + padding, top + (line - swatch) / 2, swatch, swatch),
                          entries[i].colour);
         painter.drawText(
-            QPoint(box.left() + 2 * kPadding + kSwatch, top + painter.fontMetrics().ascent()),
+            QPoint(box.left() + 2 * padding + swatch, top + painter.fontMetrics().ascent()),
             texts[static_cast<int>(i)]);
     }
+    painter.restore();
+    return box;
 }

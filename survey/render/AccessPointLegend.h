@@ -4,7 +4,8 @@
 #include <vector>
 
 #include <QColor>
-#include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QString>
 
 #include "survey/document/MapPoint.h"
@@ -24,5 +25,7 @@ struct AccessPointLegendEntry {
 std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
                                                       const std::list<MapPoint>* accessPoints);
 
-// The legend in the map's top left corner.
-void DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QImage& backBuffer);
+// The legend below and right of `corner`, the top left corner of what the map shows; `size`
+// scales it from screen pixels to the target's. Returns the rectangle it covers.
+QRect DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, QPainter& painter,
+                            QPoint corner, double size = 1.0);

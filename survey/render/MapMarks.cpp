@@ -21,14 +21,17 @@ QPoint Anchor(const MapPoint& point)
     return {DrawnCoordinate(point.m_x), DrawnCoordinate(point.m_y)};
 }
 
-MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
+MapMark SampleMark(const MapPoint& point, int number, const SampleLabelOptions& options)
 {
     const int x = Anchor(point).x();
     const int y = Anchor(point).y();
     MapMark mark;
     mark.icon = &point == options.selection ? PointIcon::SampleSelected : PointIcon::Sample;
+    mark.anchor = QPoint(x, y);
     mark.iconAt = QPoint(x, y) + kSampleIconOffset;
-    mark.texts.push_back({{x + kSampleTextX, y - kLineHeight}, FromCp1252(point.m_strName)});
+    const QString name = FromCp1252(point.m_strName);
+    mark.texts.push_back(
+        {{x + kSampleTextX, y - kLineHeight}, options.numbers ? NumberedName(number, name) : name});
     if (const QString value = ValueText(point, options.displayMode); !value.isEmpty()) {
         mark.texts.push_back({{x + kSampleTextX, y}, value});
     }
@@ -44,6 +47,17 @@ MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
 }
 
 } // namespace
+
+int RecordingNumber(const Survey& survey, std::size_t index)
+{
+    return static_cast<int>(survey.m_points.size() - index);
+}
+
+QString NumberedName(int number, const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("%1.").arg(number)
+                          : QStringLiteral("%1. %2").arg(QString::number(number), name);
+}
 
 QString LoggedText(std::int32_t logged)
 {
@@ -78,8 +92,9 @@ std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions&
 {
     std::vector<MapMark> marks;
     marks.reserve(survey.m_points.size());
+    std::size_t index = 0;
     for (const MapPoint& point : survey.m_points) {
-        marks.push_back(SampleMark(point, options));
+        marks.push_back(SampleMark(point, RecordingNumber(survey, index++), options));
     }
     return marks;
 }
@@ -98,6 +113,7 @@ std::vector<MapMark> AccessPointMarks(const std::list<MapPoint>& accessPoints,
             mark.icon = selected ? PointIcon::AccessPointSelected : PointIcon::AccessPoint;
         }
         const QPoint at = Anchor(point);
+        mark.anchor = at;
         mark.iconAt = at + kAccessPointIconOffset;
         mark.texts.push_back(
             {at + QPoint(kAccessPointTextX, -kLineHeight), FromCp1252(point.m_strName)});

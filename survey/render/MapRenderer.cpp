@@ -5,23 +5,18 @@
 #include <cstring>
 #include <span>
 
-#include <QFont>
 #include <QPainter>
 
-#include "survey/render/AccessPointLegend.h"
 #include "survey/render/CDib.h"
 #include "survey/render/ColourLayer.h"
 #include "survey/render/LayerStack.h"
-#include "survey/render/MapMarks.h"
-#include "survey/render/PointIcons.h"
-#include "survey/render/ScaleBar.h"
+#include "survey/render/MapOverlay.h"
 #include "survey/render/WideLoops.h"
 
 namespace {
 
 constexpr int kBlendAlpha = 128;
 constexpr int kOpaque = 255;
-constexpr int kLabelPixelSize = 11;
 constexpr int kBandRows = 16;
 // Half-strength blends of one colour settle within this many: every 8-bit channel then holds a
 // value the next blend leaves as it is.
@@ -41,13 +36,6 @@ void CopyFloorPlan(const MapScene& scene, QImage& backBuffer)
     }
 }
 
-QFont LabelFont()
-{
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(kLabelPixelSize);
-    return font;
-}
-
 WAVEMAP_WIDE_CLONES
 void AndRow(std::uint32_t* dst, const std::uint32_t* base, const std::uint32_t* colours, int width)
 {
@@ -58,39 +46,16 @@ void AndRow(std::uint32_t* dst, const std::uint32_t* base, const std::uint32_t* 
 
 } // namespace
 
-void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer)
-{
-    QPainter painter(&backBuffer);
-    painter.setFont(LabelFont());
-    painter.setPen(Qt::black);
-    const int ascent = painter.fontMetrics().ascent();
-    for (const MapMark& mark : marks) {
-        painter.drawImage(mark.iconAt, PointIconImage(mark.icon));
-        for (const MapText& text : mark.texts) {
-            painter.drawText(text.at + QPoint(0, ascent), text.text);
-        }
-    }
-}
-
-void DrawMapPoints(const MapScene& scene, QImage& backBuffer)
-{
-    if (!scene.drawPoints) {
-        return;
-    }
-    std::vector<MapMark> marks;
-    if (scene.currentSurvey != nullptr) {
-        marks = SampleMarks(*scene.currentSurvey, {scene.displayMode, scene.selection,
-                                                   scene.showLocation, scene.showDateTime});
-    }
-    if (scene.accessPoints != nullptr) {
-        std::vector<MapMark> accessPoints =
-            AccessPointMarks(*scene.accessPoints, scene.selection, scene.asM412);
-        std::move(accessPoints.begin(), accessPoints.end(), std::back_inserter(marks));
-    }
-    DrawMarks(marks, backBuffer);
-}
-
 void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
+{
+    RenderPlan(scene, backBuffer);
+    if (!backBuffer.isNull()) {
+        QPainter painter(&backBuffer);
+        DrawMapOverlay(scene, painter, OverlayFrame::OneToOne(backBuffer.rect()));
+    }
+}
+
+void MapRenderer::RenderPlan(const MapScene& scene, QImage& backBuffer)
 {
     if (backBuffer.size() != scene.canvas || backBuffer.format() != QImage::Format_RGB32) {
         backBuffer = QImage(scene.canvas, QImage::Format_RGB32);
@@ -110,15 +75,6 @@ void MapRenderer::RenderMap(const MapScene& scene, QImage& backBuffer)
     if (!scene.surveyList.empty()) {
         // A fitting plan is ANDed straight from its own pixels; any other was drawn above.
         DrawColourMap(scene, planFits ? scene.floorPlan->Bits() : backBuffer, backBuffer);
-    }
-    DrawMapPoints(scene, backBuffer);
-    if (scene.displayMode == static_cast<int>(ColourMode::AccessPoint) &&
-        scene.currentSurvey != nullptr) {
-        DrawAccessPointLegend(AccessPointLegend(*scene.currentSurvey, scene.accessPoints),
-                              backBuffer);
-    }
-    if (scene.pixelsPerMetre) {
-        DrawScaleBar(backBuffer, *scene.pixelsPerMetre);
     }
 }
 

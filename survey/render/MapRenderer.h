@@ -16,7 +16,6 @@
 #include "survey/render/LayerStack.h"
 
 class CDib;
-struct MapMark;
 
 // One entry of the survey list, in item order.
 struct SurveyListEntry {
@@ -36,6 +35,8 @@ struct MapScene {
     const MapPoint* selection = nullptr;
     bool showLocation = false;
     bool showDateTime = false;
+    // Sample names led by their numbers in recording order.
+    bool pointNumbers = false;
     bool asM412 = true;
     // False when there is no main window to draw points for: the map is still drawn.
     bool drawPoints = true;
@@ -53,6 +54,8 @@ inline const QColor kColourMapBase(192, 192, 192);
 class MapRenderer final {
 public:
     void RenderMap(const MapScene& scene, QImage& backBuffer);
+    // The floor plan and the colour map only, for a view that draws the marks at its own zoom.
+    void RenderPlan(const MapScene& scene, QImage& backBuffer);
 
 private:
     struct Layer {
@@ -74,7 +77,3 @@ private:
     LayerCoverage m_coverage;
     std::array<LayerRuns, kMaxStackedLayers> m_runs;
 };
-
-// Draws the sample points of the current survey, then every access point.
-void DrawMapPoints(const MapScene& scene, QImage& backBuffer);
-void DrawMarks(const std::vector<MapMark>& marks, QImage& backBuffer);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QFont>
-#include <QImage>
 #include <QPainter>
 
 #include "survey/document/PlanScale.h"
@@ -17,27 +16,36 @@ constexpr int kTextPixels = 12;
 
 } // namespace
 
-void DrawScaleBar(QImage& map, double pixelsPerMetre)
+QRect DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, double size)
 {
-    const double metres = ScaleBarMetres(pixelsPerMetre, map.width() / 4.0);
+    const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
+    const int margin = scaled(kMargin);
+    const int barHeight = scaled(kBarHeight);
+    const int textPixels = scaled(kTextPixels);
+    const double metres = ScaleBarMetres(pixelsPerMetre, area.width() / 4.0);
     const int length = static_cast<int>(std::lround(metres * pixelsPerMetre));
-    if (length < 2 || map.height() < 3 * kMargin) {
-        return; // too small a map for a bar anyone could read
+    if (length < 2 || area.height() < 3 * margin) {
+        return {}; // too small a map for a bar anyone could read
     }
-    QPainter painter(&map);
-    const int bottom = map.height() - kMargin;
-    const QRect bar(kMargin, bottom - kBarHeight, length, kBarHeight);
+    painter.save();
+    const int bottom = area.bottom() + 1 - margin;
+    const QRect bar(area.left() + margin, bottom - barHeight, length, barHeight);
     const QString text = QString::fromStdString(MetresText(metres));
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kTextPixels);
+    font.setPixelSize(textPixels);
     painter.setFont(font);
-    const QRect label(kMargin, bar.top() - kTextPixels - 4,
+    const QRect label(bar.left(), bar.top() - textPixels - scaled(4),
                       std::max(length, painter.fontMetrics().horizontalAdvance(text)),
-                      kTextPixels + 2);
+                      textPixels + scaled(2));
     // A white ground keeps the bar legible over a colour map or a busy plan.
-    painter.fillRect(bar.united(label).adjusted(-4, -3, 4, 3), QColor(255, 255, 255, 220));
+    const int pad = scaled(4);
+    const QRect ground = bar.united(label).adjusted(-pad, -scaled(3), pad, scaled(3));
+    painter.fillRect(ground, QColor(255, 255, 255, 220));
     painter.fillRect(bar.adjusted(0, 0, -length / 2, 0), Qt::black);
     painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
+    return ground;
 }

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include <QBuffer>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
+#include <QtMath>
 
 #include "survey/document/PlanScale.h"
 #include "survey/document/StabilityText.h"
 #include "survey/linkfacts/LinkFacts.h"
+#include "survey/mesh/BandShares.h"
+#include "survey/render/ColourBar.h"
 #include "survey/render/MapMarks.h"
+#include "survey/render/MapOverlay.h"
 #include "survey/render/MapRenderer.h"
 #include "survey/render/SurveyText.h"
 
@@ -21,22 +26,21 @@ namespace {
 constexpr int kResolution = 300;
 // A map image sharper than the printer needs only makes the file larger.
 constexpr int kMaxPictureSide = 2400;
-constexpr int kMargin = 150; // half an inch at 300 dpi
-// Shares of the page width, in per cent, for name, location, time, throughput and stability.
-constexpr std::array kColumnShares = {22, 22, 26, 15, 15};
+constexpr int kGap = 50; // a sixth of an inch at 300 dpi
+// Marks and labels on the page, as a share of their screen size in 300 dpi pixels: labels of
+// about 7 points.
+constexpr double kMarkSize = 2.6;
+constexpr int kBodyPoints = 9;
 
 struct MapPage {
-    int displayMode;
+    ColourMode mode;
     QString heading;
-    const GaugeRange* range;
 };
 
-// One line of a table page: a heading, the column titles, or the cells of a record.
-struct Row {
-    // A fact is a label and a text that takes the rest of the line.
-    enum Kind { Heading, Titles, Record, Fact } kind;
-    QStringList cells;
-};
+const std::array<MapPage, kReportMeasures> kMapPages = {
+    MapPage{ColourMode::Throughput, QStringLiteral("Throughput")},
+    MapPage{ColourMode::Stability, QStringLiteral("Stability")},
+    MapPage{ColourMode::Both, QStringLiteral("Both")}};
 
 QString KbPerSecond(std::int32_t value)
 {
@@ -57,107 +61,232 @@ QString ScaleText(double pixelsPerMetre)
              QString::fromStdString(MetresText(1.0 / pixelsPerMetre)));
 }
 
-// The site facts and the scale, each only when the survey has it.
-void SiteRows(const ReportContents& contents, std::vector<Row>& rows)
+QString Percent(double share)
 {
-    std::vector<Row> found;
+    return QStringLiteral("%1 %").arg(QString::number(share, 'f', 0));
+}
+
+// One block of the flowing pages: a heading, a labelled fact, or a table of rows whose cells wrap.
+struct Block {
+    enum Kind { Heading, Fact, Table } kind = Heading;
+    QString text;
+    QString label;
+    QStringList titles;
+    std::vector<QStringList> rows;
+    // Columns that give up width and wrap when the table is wider than the page.
+    std::vector<bool> wraps;
+};
+
+Block Heading(const QString& text)
+{
+    return {Block::Heading, text, {}, {}, {}, {}};
+}
+
+Block Fact(const QString& label, const QString& text)
+{
+    return {Block::Fact, text, label, {}, {}, {}};
+}
+
+ColourScale ScaleOf(const ReportContents& contents, ColourMode mode)
+{
+    return MakeColourScale(mode, contents.throughput, contents.stability);
+}
+
+QString SurveyPeriod(const ReportContents& contents)
+{
+    std::optional<std::int32_t> first;
+    std::optional<std::int32_t> last;
+    for (const Survey& survey : contents.surveys) {
+        for (const MapPoint& point : survey.m_points) {
+            first = std::min(first.value_or(point.m_tLogged), point.m_tLogged);
+            last = std::max(last.value_or(point.m_tLogged), point.m_tLogged);
+        }
+    }
+    if (!first) {
+        return {};
+    }
+    return QStringLiteral("%1 to %2").arg(LoggedText(*first), LoggedText(*last));
+}
+
+std::size_t LinkFactCount(const ReportContents& contents)
+{
+    std::size_t count = 0;
+    for (const Survey& survey : contents.surveys) {
+        count += static_cast<std::size_t>(
+            std::count_if(survey.m_points.begin(), survey.m_points.end(),
+                          [](const MapPoint& point) { return point.m_link.has_value(); }));
+    }
+    return count;
+}
+
+// Title facts, the site facts the file holds, the period, the set-up and the summary.
+std::vector<Block> CoverBlocks(const ReportContents& contents)
+{
+    std::vector<Block> blocks;
     for (const auto& [label, text] : SiteFactList(contents.site)) {
         if (!text->empty()) {
-            // A table row is one line: the notes' line breaks become spaces.
-            found.push_back(
-                {Row::Fact, {QString::fromLatin1(label), FromCp1252(*text).simplified()}});
+            // A fact is one paragraph: the notes' line breaks become spaces.
+            blocks.push_back(Fact(QString::fromLatin1(label), FromCp1252(*text).simplified()));
         }
     }
+    if (const QString period = SurveyPeriod(contents); !period.isEmpty()) {
+        blocks.push_back(Fact(QStringLiteral("Survey period"), period));
+    }
+    blocks.push_back(Fact(QStringLiteral("Exported"),
+                          QLocale::system().toString(contents.created, QLocale::LongFormat)));
+    blocks.push_back(Heading(QStringLiteral("Measurement set-up")));
+    blocks.push_back(
+        Fact(QStringLiteral("Maps"), QStringLiteral("throughput, stability and both, per survey")));
+    blocks.push_back(Fact(QStringLiteral("Throughput"), LegendText(contents.throughput)));
+    blocks.push_back(Fact(QStringLiteral("Stability"), LegendText(contents.stability)));
     if (contents.pixelsPerMetre) {
-        found.push_back(
-            {Row::Fact, {QStringLiteral("Scale"), ScaleText(*contents.pixelsPerMetre)}});
+        blocks.push_back(Fact(QStringLiteral("Scale"), ScaleText(*contents.pixelsPerMetre)));
     }
-    if (!found.empty()) {
-        rows.push_back({Row::Heading, {QStringLiteral("Site")}});
-        rows.insert(rows.end(), found.begin(), found.end());
+    if (const std::size_t links = LinkFactCount(contents); links > 0) {
+        blocks.push_back(Fact(QStringLiteral("Wi-Fi link"),
+                              QStringLiteral("recorded at %1 sample points").arg(links)));
     }
-}
-
-std::vector<Row> TableRows(const ReportContents& contents)
-{
-    std::vector<Row> rows;
-    SiteRows(contents, rows);
+    blocks.push_back(Heading(QStringLiteral("Summary")));
+    Block table{
+        Block::Table,
+        {},
+        {},
+        {"Survey", "Measure", "Points", "Minimum", "Median", "Maximum", "Red", "Yellow", "Green"},
+        {},
+        {true, false, false, false, false, false, false, false, false}};
     for (const Survey& survey : contents.surveys) {
-        rows.push_back(
-            {Row::Heading,
-             {QStringLiteral("Survey: %1 (%2 sample points)")
-                  .arg(FromCp1252(survey.m_strName), QString::number(survey.m_points.size()))}});
-        rows.push_back({Row::Titles, {"Name", "Location", "Time", "Throughput", "Stability"}});
-        for (const MapPoint& point : survey.m_points) {
-            rows.push_back({Row::Record,
-                            {FromCp1252(point.m_strName), FromCp1252(point.m_strLocation),
-                             LoggedText(point.m_tLogged), KbPerSecond(point.m_nThroughput),
-                             QString::fromStdString(StabilityText(point.m_nStability))}});
-            if (point.m_link) {
-                rows.push_back(
-                    {Row::Fact,
-                     {QStringLiteral("Link"), QString::fromStdString(LinkShortText(
-                                                  {LinkStatus::Wireless, {}, *point.m_link}))}});
+        for (const MapPage& page : kMapPages) {
+            const ColourScale scale = ScaleOf(contents, page.mode);
+            QStringList row = {FromCp1252(survey.m_strName), page.heading,
+                               QString::number(survey.m_points.size())};
+            if (const auto values = SummariseValues(survey, scale)) {
+                row << ScaleValueText(scale, values->minimum)
+                    << ScaleValueText(scale, values->median)
+                    << ScaleValueText(scale, values->maximum);
+            } else {
+                row << QString() << QString() << QString();
             }
+            if (const auto shares = MappedBandShares(survey, scale, contents.canvas.width(),
+                                                     contents.canvas.height())) {
+                row << Percent(shares->red) << Percent(shares->yellow) << Percent(shares->green);
+            } else {
+                row << QStringLiteral("not mapped") << QString() << QString();
+            }
+            table.rows.push_back(row);
         }
     }
-    rows.push_back(
-        {Row::Heading, {QStringLiteral("Access points (%1)").arg(contents.accessPoints.size())}});
-    rows.push_back({Row::Titles, {"Name", "Address"}});
+    blocks.push_back(table);
+    return blocks;
+}
+
+QString Position(std::int32_t pixels, const std::optional<double>& pixelsPerMetre)
+{
+    if (!pixelsPerMetre) {
+        return QString::number(pixels);
+    }
+    return QString::number(pixels / *pixelsPerMetre, 'f', 2);
+}
+
+// The tables: each survey's sample points in recording order, then the access points.
+std::vector<Block> TableBlocks(const ReportContents& contents)
+{
+    std::vector<Block> blocks;
+    const bool metres = contents.pixelsPerMetre.has_value();
+    const QString x = metres ? QStringLiteral("x (m)") : QStringLiteral("x (px)");
+    const QString y = metres ? QStringLiteral("y (m)") : QStringLiteral("y (px)");
+    for (const Survey& survey : contents.surveys) {
+        blocks.push_back(Heading(
+            QStringLiteral("Survey: %1 (%2 sample points)")
+                .arg(FromCp1252(survey.m_strName), QString::number(survey.m_points.size()))));
+        Block table{
+            Block::Table, {},
+            {},           {"No.", "Name", "Location", "Time", "Throughput", "Stability", x, y},
+            {},           {false, true, true, false, false, false, false, false}};
+        std::vector<const MapPoint*> recorded;
+        for (const MapPoint& point : survey.m_points) {
+            recorded.push_back(&point);
+        }
+        std::reverse(recorded.begin(), recorded.end());
+        std::vector<Block> links;
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const MapPoint& point = *recorded[i];
+            if (point.m_link) {
+                links.push_back(Fact(QStringLiteral("No. %1").arg(i + 1),
+                                     QString::fromStdString(LinkShortText(
+                                         {LinkStatus::Wireless, {}, *point.m_link}))));
+            }
+            table.rows.push_back({QString::number(i + 1), FromCp1252(point.m_strName),
+                                  FromCp1252(point.m_strLocation), LoggedText(point.m_tLogged),
+                                  KbPerSecond(point.m_nThroughput),
+                                  QString::fromStdString(StabilityText(point.m_nStability)),
+                                  Position(point.m_x, contents.pixelsPerMetre),
+                                  Position(point.m_y, contents.pixelsPerMetre)});
+        }
+        blocks.push_back(table);
+        if (!links.empty()) {
+            blocks.push_back(Heading(QStringLiteral("Wi-Fi link at the sample points")));
+            blocks.insert(blocks.end(), links.begin(), links.end());
+        }
+    }
+    blocks.push_back(
+        Heading(QStringLiteral("Access points (%1)").arg(contents.accessPoints.size())));
+    Block table{Block::Table, {},
+                {},           {"Name", "Address", "Location", x, y},
+                {},           {true, false, true, false, false}};
     for (const MapPoint& point : contents.accessPoints) {
-        rows.push_back({Row::Record,
-                        {FromCp1252(point.m_strName), QString::fromStdString(AddressText(point))}});
+        table.rows.push_back(
+            {FromCp1252(point.m_strName), QString::fromStdString(AddressText(point)),
+             FromCp1252(point.m_strLocation), Position(point.m_x, contents.pixelsPerMetre),
+             Position(point.m_y, contents.pixelsPerMetre)});
     }
-    return rows;
+    blocks.push_back(table);
+    return blocks;
 }
 
-int LineHeight(int points)
+// One line of a laid-out page: what to draw and how tall it is.
+struct Line {
+    enum Kind { Heading, Fact, Titles, Row } kind = Row;
+    QStringList cells;
+    const std::vector<int>* widths = nullptr;
+    int height = 0;
+};
+
+QFont ReportFont(int points, bool bold)
 {
-    return points * kResolution / 72 * 3 / 2;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
 }
 
-int RowHeight(const Row& row)
-{
-    return row.kind == Row::Heading ? LineHeight(9) / 2 + LineHeight(12) : LineHeight(9);
-}
+constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-// The rows each table page takes, [first, end), filled as far as the body's height allows.
-std::vector<std::pair<std::size_t, std::size_t>> Paginate(const std::vector<Row>& rows,
-                                                          int bodyHeight)
+// Cells wrap between words, and inside a word only where it is longer than the column.
+QTextOption CellOption()
 {
-    std::vector<std::pair<std::size_t, std::size_t>> pages;
-    std::size_t first = 0;
-    int used = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const int height = RowHeight(rows[row]);
-        if (used + height > bodyHeight && row > first) {
-            pages.emplace_back(first, row);
-            first = row;
-            used = 0;
-        }
-        used += height;
-    }
-    pages.emplace_back(first, rows.size());
-    return pages;
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
 }
 
 class ReportPainter final {
 public:
     explicit ReportPainter(QPdfWriter& writer) : m_painter(&writer), m_writer(writer)
     {
-        m_page = QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(kResolution).size());
-        m_body = m_page.adjusted(0, 0, 0, -LineHeight(9) * 2);
+        UpdatePage();
     }
 
     void SetPageCount(int pages) { m_nPages = pages; }
 
-    void NewPage()
+    void NewPage(QPageLayout::Orientation orientation)
     {
         if (m_nPage > 0) {
+            m_writer.setPageOrientation(orientation);
             m_writer.newPage();
+            UpdatePage();
         }
         ++m_nPage;
-        SetFont(9, false);
+        m_painter.setFont(ReportFont(kBodyPoints, false));
         m_painter.drawText(m_page, Qt::AlignHCenter | Qt::AlignBottom,
                            QStringLiteral("Page %1 of %2")
                                .arg(QString::number(m_nPage), QString::number(m_nPages)));
@@ -166,77 +295,181 @@ public:
 
     void Text(const QString& text, int points, bool bold)
     {
-        SetFont(points, bold);
-        const int height = LineHeight(points);
-        m_painter.drawText(QRect(0, m_y, m_page.width(), height), Qt::AlignLeft | Qt::AlignVCenter,
-                           Elided(text, m_page.width()));
+        m_painter.setFont(ReportFont(points, bold));
+        const QRect room(0, m_y, m_page.width(), m_body.bottom() - m_y);
+        const QRect used = m_painter.boundingRect(room, kCellFlags, text);
+        m_painter.drawText(room, kCellFlags, text);
+        m_y += used.height();
+    }
+
+    // The map fills what is left of the page above room for its colour bar.
+    QRect MapArea(QSize canvas, int reserveBelow) const
+    {
+        const QSize room(m_body.width(), m_body.bottom() - m_y - reserveBelow - kGap);
+        const QSize size = canvas.scaled(room, Qt::KeepAspectRatio);
+        return {QPoint((m_body.width() - size.width()) / 2, m_y + kGap / 2), size};
+    }
+
+    void Map(const QImage& picture, const QRect& area, const MapScene& scene)
+    {
+        m_painter.drawImage(area, picture);
+        m_painter.setPen(Qt::black);
+        m_painter.drawRect(area.adjusted(-1, -1, 0, 0));
+        const OverlayFrame frame{area.topLeft(),
+                                 static_cast<double>(area.width()) / scene.canvas.width(),
+                                 kMarkSize, area, area};
+        DrawMapOverlay(scene, m_painter, frame);
+        m_y = area.bottom() + kGap;
+    }
+
+    void ColourBar(const ColourScale& scale)
+    {
+        const int height = ColourBarHeight(kMarkSize * 1.2);
+        DrawColourBar(m_painter, QRect(0, m_y, m_body.width(), height), scale, kMarkSize * 1.2);
         m_y += height;
     }
 
-    void Picture(const QImage& image, int reserveBelow)
+    // Lays out the blocks as lines; the widths of each table's columns live in `widths`.
+    std::vector<Line> LayOut(const std::vector<Block>& blocks, std::deque<std::vector<int>>& widths)
     {
-        const QSize room(m_body.width(), m_body.bottom() - m_y - reserveBelow);
-        const QSize size = image.size().scaled(room, Qt::KeepAspectRatio);
-        m_painter.drawImage(QRect(QPoint(0, m_y + kMargin / 3), size), image);
-        m_y += size.height() + kMargin / 3 * 2;
+        std::vector<Line> lines;
+        for (const Block& block : blocks) {
+            if (block.kind == Block::Heading) {
+                m_painter.setFont(ReportFont(12, true));
+                lines.push_back(
+                    {Line::Heading, {block.text}, nullptr, m_painter.fontMetrics().height() * 2});
+            } else if (block.kind == Block::Fact) {
+                widths.push_back({m_body.width() / 5, m_body.width() - m_body.width() / 5});
+                lines.push_back(Measured(Line::Fact, {block.label, block.text}, widths.back()));
+            } else {
+                widths.push_back(ColumnWidths(block));
+                lines.push_back(Measured(Line::Titles, block.titles, widths.back()));
+                for (const QStringList& row : block.rows) {
+                    lines.push_back(Measured(Line::Row, row, widths.back()));
+                }
+            }
+        }
+        return lines;
     }
 
-    void Legend(const GaugeRange& range)
+    // The lines each page takes, [first, end): as many as the body's height allows.
+    std::vector<std::pair<std::size_t, std::size_t>> Paginate(const std::vector<Line>& lines,
+                                                              int firstPageUsed) const
     {
-        const QRect bar(0, m_y, m_body.width(), LineHeight(9));
-        QLinearGradient gradient(bar.topLeft(), bar.topRight());
-        gradient.setColorAt(0, QColor(255, 0, 0));
-        gradient.setColorAt(0.5, QColor(255, 255, 0));
-        gradient.setColorAt(1, QColor(0, 255, 0));
-        m_painter.fillRect(bar, gradient);
-        m_y += bar.height();
-        SetFont(9, false);
-        const QRect labels(0, m_y, m_body.width(), LineHeight(9));
-        m_painter.drawText(labels, Qt::AlignLeft, KbPerSecond(range.ThresholdMin));
-        m_painter.drawText(labels, Qt::AlignRight, KbPerSecond(range.ThresholdMax));
-        m_y += labels.height();
-        Text(LegendText(range), 10, false);
+        std::vector<std::pair<std::size_t, std::size_t>> pages;
+        std::size_t first = 0;
+        int used = firstPageUsed;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (used + lines[i].height > m_body.height() && i > first) {
+                pages.emplace_back(first, i);
+                first = i;
+                used = 0;
+            }
+            used += lines[i].height;
+        }
+        pages.emplace_back(first, lines.size());
+        return pages;
     }
 
-    void TableRow(const Row& row)
+    void DrawLine(const Line& line)
     {
-        const bool bold = row.kind == Row::Heading || row.kind == Row::Titles;
-        const int points = row.kind == Row::Heading ? 12 : 9;
-        if (row.kind == Row::Heading) {
-            m_y += LineHeight(9) / 2;
-            Text(row.cells.value(0), points, bold);
+        if (line.kind == Line::Heading) {
+            m_painter.setFont(ReportFont(12, true));
+            m_painter.drawText(QRect(0, m_y, m_body.width(), line.height),
+                               Qt::AlignLeft | Qt::AlignBottom, line.cells.value(0));
+            m_y += line.height;
             return;
         }
-        SetFont(points, bold);
         int left = 0;
-        const auto columns = std::min<std::size_t>(row.cells.size(), kColumnShares.size());
-        for (std::size_t column = 0; column < columns; ++column) {
-            const bool rest = row.kind == Row::Fact && column + 1 == columns;
-            const int width =
-                rest ? m_body.width() - left : m_body.width() * kColumnShares[column] / 100;
-            const QRect cell(left, m_y, width - kMargin / 6, LineHeight(points));
-            m_painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                               Elided(row.cells[static_cast<qsizetype>(column)], cell.width()));
+        for (qsizetype i = 0; i < line.cells.size(); ++i) {
+            const int width = (*line.widths)[static_cast<std::size_t>(i)];
+            m_painter.setFont(ReportFont(kBodyPoints, line.kind == Line::Titles ||
+                                                          (line.kind == Line::Fact && i == 0)));
+            m_painter.drawText(QRectF(left, m_y, width - kGap / 2, line.height), line.cells[i],
+                               CellOption());
             left += width;
         }
-        m_y += LineHeight(points);
+        if (line.kind == Line::Titles) {
+            m_painter.drawLine(0, m_y + line.height - 4, left, m_y + line.height - 4);
+        }
+        m_y += line.height;
     }
 
-    int BodyHeight() const { return m_body.height(); }
+    int TextHeight(const QString& text, int points, bool bold)
+    {
+        m_painter.setFont(ReportFont(points, bold));
+        return m_painter.boundingRect(QRect(0, 0, m_page.width(), 1 << 20), kCellFlags, text)
+            .height();
+    }
     // The PDF is complete only once painting ends.
     void Finish() { m_painter.end(); }
 
 private:
-    void SetFont(int points, bool bold)
+    void UpdatePage()
     {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(points);
-        font.setBold(bold);
-        m_painter.setFont(font);
+        m_page = QRect(QPoint(0, 0), m_writer.pageLayout().paintRectPixels(kResolution).size());
+        m_painter.setFont(ReportFont(kBodyPoints, false));
+        m_body = m_page.adjusted(0, 0, 0, -m_painter.fontMetrics().height() * 2);
     }
-    QString Elided(const QString& text, int width) const
+
+    Line Measured(Line::Kind kind, const QStringList& cells, const std::vector<int>& widths)
     {
-        return m_painter.fontMetrics().elidedText(text, Qt::ElideRight, width);
+        int height = 0;
+        for (qsizetype i = 0; i < cells.size() && static_cast<std::size_t>(i) < widths.size();
+             ++i) {
+            m_painter.setFont(ReportFont(kBodyPoints, kind == Line::Titles));
+            const QRectF room(0, 0, widths[static_cast<std::size_t>(i)] - kGap / 2, 1 << 20);
+            height = std::max(height,
+                              qCeil(m_painter.boundingRect(room, cells[i], CellOption()).height()));
+        }
+        return {kind, cells, &widths, height + kGap / 3};
+    }
+
+    // Each column as wide as its widest cell; when they do not fit, the wrapping columns share
+    // what the others leave.
+    std::vector<int> ColumnWidths(const Block& table)
+    {
+        std::vector<int> widths;
+        for (qsizetype column = 0; column < table.titles.size(); ++column) {
+            m_painter.setFont(ReportFont(kBodyPoints, true));
+            int width = m_painter.fontMetrics().horizontalAdvance(table.titles[column]);
+            m_painter.setFont(ReportFont(kBodyPoints, false));
+            for (const QStringList& row : table.rows) {
+                for (const QString& part : row.value(column).split(u'\n')) {
+                    width = std::max(width, m_painter.fontMetrics().horizontalAdvance(part));
+                }
+            }
+            widths.push_back(width + kGap);
+        }
+        // The wrapping columns are capped at the widest width that lets the table fit: short
+        // names keep their line while long locations wrap.
+        const int floor = m_body.width() / 8;
+        const auto total = [&](int cap) {
+            int sum = 0;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                sum += table.wraps[i] ? std::min(widths[i], std::max(cap, floor)) : widths[i];
+            }
+            return sum;
+        };
+        int low = floor;
+        int high = *std::max_element(widths.begin(), widths.end());
+        if (total(high) <= m_body.width()) {
+            return widths;
+        }
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            if (total(middle) <= m_body.width()) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (table.wraps[i]) {
+                widths[i] = std::min(widths[i], low);
+            }
+        }
+        return widths;
     }
 
     QPainter m_painter;
@@ -248,33 +481,39 @@ private:
     int m_y = 0;
 };
 
-QImage RenderMapPicture(ReportContents& contents, int displayMode)
+// The scene of one survey's page: it alone on the plan, current, its points numbered.
+MapScene PageScene(ReportContents& contents, Survey& survey, ColourMode mode)
 {
     MapScene scene;
     scene.floorPlan = contents.floorPlan;
     scene.canvas = contents.canvas;
-    scene.displayMode = displayMode;
-    scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode), contents.throughput,
-                                  contents.stability);
-    for (Survey& survey : contents.surveys) {
-        scene.surveyList.push_back({&survey, survey.m_bShown});
-    }
-    if (contents.currentSurvey >= 0 &&
-        static_cast<std::size_t>(contents.currentSurvey) < contents.surveys.size()) {
-        scene.currentSurvey = &contents.surveys[static_cast<std::size_t>(contents.currentSurvey)];
-    }
+    scene.displayMode = static_cast<int>(mode);
+    scene.scale = ScaleOf(contents, mode);
+    scene.surveyList.push_back({&survey, true});
+    scene.currentSurvey = &survey;
     scene.accessPoints = &contents.accessPoints;
     scene.showLocation = contents.showLocation;
     scene.showDateTime = contents.showDateTime;
+    scene.pointNumbers = true;
     scene.asM412 = contents.asM412;
     scene.pixelsPerMetre = contents.pixelsPerMetre;
+    return scene;
+}
+
+QImage PlanPicture(const MapScene& scene)
+{
     QImage image;
-    MapRenderer().RenderMap(scene, image);
+    MapRenderer().RenderPlan(scene, image);
     if (std::max(image.width(), image.height()) > kMaxPictureSide) {
         image = image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
     }
     return image;
+}
+
+QPageLayout::Orientation MapOrientation(QSize canvas)
+{
+    return canvas.width() > canvas.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 } // namespace
@@ -288,10 +527,7 @@ QPageSize ReportPageSize(const QLocale& locale)
 std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& contents,
                                                             const ReportProgress& progress)
 {
-    const MapPage maps[] = {{1, QStringLiteral("Throughput"), &contents.throughput},
-                            {2, QStringLiteral("Stability"), &contents.stability}};
-    const std::vector<Row> rows = TableRows(contents);
-    const int total = static_cast<int>(std::size(maps)) + 1;
+    const int total = static_cast<int>(contents.surveys.size() * kMapPages.size()) + 1;
     int done = 0;
     const auto step = [&] { return !progress || progress(++done, total); };
 
@@ -300,30 +536,55 @@ std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& cont
     QPdfWriter writer(&pdf);
     writer.setResolution(kResolution);
     writer.setPageSize(contents.pageSize);
+    writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setTitle(contents.title);
     writer.setCreator(QStringLiteral("Wavemap"));
     ReportPainter painter(writer);
-    // The table pages are laid out first, so every page can say how many there are.
-    const auto tablePages = Paginate(rows, painter.BodyHeight());
-    painter.SetPageCount(static_cast<int>(std::size(maps) + tablePages.size()));
-    for (const MapPage& map : maps) {
-        painter.NewPage();
-        painter.Text(contents.title, 18, true);
-        painter.Text(QStringLiteral("Created %1")
-                         .arg(QLocale::system().toString(contents.created, QLocale::LongFormat)),
-                     10, false);
-        painter.Text(map.heading, 14, true);
-        painter.Picture(RenderMapPicture(contents, map.displayMode), LineHeight(9) * 6);
-        painter.Legend(*map.range);
-        if (!step()) {
-            return ReportCancelled{};
+    // Laid out first, so that every page can say how many there are.
+    // A deque, so the lines' references to their widths survive later additions.
+    std::deque<std::vector<int>> widths;
+    const std::vector<Line> cover = painter.LayOut(CoverBlocks(contents), widths);
+    const std::vector<Line> tables = painter.LayOut(TableBlocks(contents), widths);
+    const auto coverPages = painter.Paginate(cover, painter.TextHeight(contents.title, 18, true));
+    const auto tablePages = painter.Paginate(tables, 0);
+    painter.SetPageCount(static_cast<int>(coverPages.size() + tablePages.size() +
+                                          contents.surveys.size() * kMapPages.size()));
+    painter.NewPage(QPageLayout::Portrait);
+    painter.Text(contents.title, 18, true);
+    for (std::size_t page = 0; page < coverPages.size(); ++page) {
+        if (page > 0) {
+            painter.NewPage(QPageLayout::Portrait);
+        }
+        for (std::size_t line = coverPages[page].first; line < coverPages[page].second; ++line) {
+            painter.DrawLine(cover[line]);
+        }
+    }
+    const QPageLayout::Orientation mapOrientation = MapOrientation(contents.canvas);
+    for (Survey& survey : contents.surveys) {
+        for (const MapPage& page : kMapPages) {
+            painter.NewPage(mapOrientation);
+            painter.Text(QStringLiteral("%1: %2").arg(FromCp1252(survey.m_strName), page.heading),
+                         14, true);
+            const MapScene scene = PageScene(contents, survey, page.mode);
+            const QRect area =
+                painter.MapArea(scene.canvas, ColourBarHeight(kMarkSize * 1.2) + kGap * 4);
+            painter.Map(PlanPicture(scene), area, scene);
+            painter.ColourBar(scene.scale);
+            if (page.mode != ColourMode::Both) {
+                painter.Text(LegendText(page.mode == ColourMode::Throughput ? contents.throughput
+                                                                            : contents.stability),
+                             kBodyPoints, false);
+            }
+            if (!step()) {
+                return ReportCancelled{};
+            }
         }
     }
     for (const auto& [first, end] : tablePages) {
-        painter.NewPage();
-        for (std::size_t row = first; row < end; ++row) {
-            painter.TableRow(rows[row]);
+        painter.NewPage(QPageLayout::Portrait);
+        for (std::size_t line = first; line < end; ++line) {
+            painter.DrawLine(tables[line]);
         }
     }
     painter.Finish();

@@ -47,10 +47,15 @@ using ReportProgress = std::function<bool(int done, int total)>;
 
 struct ReportCancelled {};
 
+// The measures each survey gets a map page for, in page order.
+inline constexpr int kReportMeasures = 3;
+
 // A4, or Letter where the locale measures in inches.
 QPageSize ReportPageSize(const QLocale& locale);
 
-// The report as a PDF: a page per map (throughput, stability) with its colour legend, then the
-// tables of sample points per survey and of access points; every page numbered.
+// The report as a PDF: a cover with the site, the survey period, the set-up and a summary per
+// survey; a page per survey and measure (throughput, stability, both) whose map fills the page,
+// points numbered and access points named, with its colour bar; then the tables of sample points
+// per survey in recording order and of access points; every page numbered.
 std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& contents,
                                                             const ReportProgress& progress);

@@ -372,6 +372,8 @@ void CMainFrame::ConnectBars()
     connect(filter, &CFilterBar::DisplayModeChosen, view, &CMapView::SetDisplayMode);
     connect(filter, &CFilterBar::ResetClicked, view, &CMapView::ResetMeasurement);
     connect(filter, &CFilterBar::FitToWindowChanged, view, &CMapView::SetFitToWindow);
+    connect(view, &CMapView::ZoomChanged, filter,
+            [filter](double, bool fitted) { filter->SetFitToWindow(fitted); });
     connect(filter, &CFilterBar::TcpIpChosen, view, &CMapView::SwitchToTcpIpMode);
     connect(filter, &CFilterBar::MacChosen, view, &CMapView::SwitchToMacMode);
     const MapMeasurementDisplay* display = &view->MeasurementDisplay();

@@ -9,6 +9,7 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/shell/CGaugeBar.h"
 #include "survey/shell/CMainFrame.h"
+#include "survey/shell/CZoomBox.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ void CMainFrame::CreatePositionPane()
     m_pPositionPane = new QLabel(statusBar());
     m_pPositionPane->setObjectName(QStringLiteral("PositionPane"));
     statusBar()->addPermanentWidget(m_pPositionPane);
+    auto* zoom = new CZoomBox(statusBar());
+    auto* label = new QLabel(tr("Zoom:"), statusBar());
+    label->setBuddy(zoom);
+    statusBar()->addPermanentWidget(label);
+    statusBar()->addPermanentWidget(zoom);
+    connect(m_pMapView, &CMapView::ZoomChanged, zoom, &CZoomBox::ShowZoom);
+    connect(zoom, &CZoomBox::ZoomChosen, m_pMapView, &CMapView::SetZoomPercent);
+    connect(zoom, &CZoomBox::FitChosen, m_pMapView, [this] { m_pMapView->SetFitToWindow(true); });
 }
 
 void CMainFrame::ShowSurveyColourScale()

@@ -16,7 +16,8 @@ constexpr std::array kCommands = {
     CommandInfo{ID_FILE_EXPORT_IMAGE, "Export Map &Image...",
                 "Save the map as shown as a PNG or JPEG picture.\nExport Map Image", nullptr},
     CommandInfo{ID_FILE_EXPORT_REPORT, "Export &Report...",
-                "Save a PDF report of the maps, sample points and access points.\nExport Report",
+                "Save a PDF report to hand over: site, summary, a map per survey and measure, and "
+                "every point.\nExport Report",
                 nullptr},
     CommandInfo{ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit",
                 nullptr},
@@ -55,6 +56,17 @@ constexpr std::array kCommands = {
     CommandInfo{ID_VIEW_POINTS_BAR, "P&oints",
                 "Show or hide the table of the current survey's points\nPoints", nullptr},
     CommandInfo{ID_VIEW_STATUS_BAR, "Status &Bar", "Show or hide the status bar\nToggle StatusBar",
+                nullptr},
+    CommandInfo{ID_VIEW_ZOOM_IN, "Zoom &In", "Show the map larger, about the pointer.\nZoom In",
+                nullptr},
+    CommandInfo{ID_VIEW_ZOOM_OUT, "Zoo&m Out", "Show more of the map, about the pointer.\nZoom Out",
+                nullptr},
+    CommandInfo{ID_VIEW_ZOOM_ACTUAL, "&Actual Size (100 %)",
+                "Show the plan one screen pixel per plan pixel.\nActual Size", nullptr},
+    CommandInfo{ID_VIEW_FIT_WINDOW, "Fit to &Window",
+                "Show the whole plan in the window, in its proportions.\nFit to Window", nullptr},
+    CommandInfo{ID_VIEW_POINT_NUMBERS, "Point &Numbers",
+                "Number the sample points in the order they were recorded.\nPoint Numbers",
                 nullptr},
     CommandInfo{ID_VIEW_FIT_RANGES, "Fit &ranges to this link",
                 "Set both gauges' ranges and colour thresholds from what they read now.\nFit "
@@ -95,10 +107,14 @@ constexpr std::array kEditMenu = {ID_EDIT_UNDO,
                                   ID_EDIT_MOVE_POINT_DOWN,
                                   0,
                                   ID_EDIT_SET_SCALE};
-constexpr std::array kViewMenu = {
-    ID_VIEW_TOOLBAR,    ID_VIEW_FILTER_BAR, ID_VIEW_THROUGHPUT_GAUGE, ID_VIEW_STABILITY_GAUGE,
-    ID_VIEW_SURVEY_BAR, ID_VIEW_POINTS_BAR, ID_VIEW_STATUS_BAR,       0,
-    ID_VIEW_FIT_RANGES, ID_VIEW_SETTINGS};
+constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,          ID_VIEW_FILTER_BAR,
+                                  ID_VIEW_THROUGHPUT_GAUGE, ID_VIEW_STABILITY_GAUGE,
+                                  ID_VIEW_SURVEY_BAR,       ID_VIEW_POINTS_BAR,
+                                  ID_VIEW_STATUS_BAR,       0,
+                                  ID_VIEW_ZOOM_IN,          ID_VIEW_ZOOM_OUT,
+                                  ID_VIEW_ZOOM_ACTUAL,      ID_VIEW_FIT_WINDOW,
+                                  ID_VIEW_POINT_NUMBERS,    0,
+                                  ID_VIEW_FIT_RANGES,       ID_VIEW_SETTINGS};
 constexpr std::array kHelpMenu = {ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, 0, ID_APP_ABOUT};
 
 constexpr std::array kMenus = {

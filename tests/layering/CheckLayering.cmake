@@ -28,8 +28,9 @@ set(below_mapview survey/render survey/mesh survey/document survey/settings surv
     survey/measure/core survey/linkfacts survey/resources frameproxy protocol)
 set(allowed_survey/accesspoint/core "")
 set(allowed_survey/accesspoint survey/accesspoint/core ${below_mapview})
-set(allowed_survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview})
-set(allowed_survey/shell survey/mapview survey/accesspoint survey/accesspoint/core ${below_mapview}
+set(allowed_survey/mapview/core "")
+set(allowed_survey/mapview survey/mapview/core survey/accesspoint survey/accesspoint/core ${below_mapview})
+set(allowed_survey/shell survey/mapview survey/mapview/core survey/accesspoint survey/accesspoint/core ${below_mapview}
     platform)
 set(allowed_survey/app survey/shell ${allowed_survey/shell})
 set(allowed_tools/survey-tool survey/render survey/mesh survey/document survey/settings

@@ -27,8 +27,8 @@ SurveyColourScale FileColourScale(const SurveyFileContents& contents);
 int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& options);
 
 // Writes the survey report as PDF, as the survey window's File > Export Report does after
-// opening the file: title, the throughput and stability maps with their legends, every sample
-// point and access point, to standard output for the path "-". Returns the exit status; problems
-// are reported on stderr.
+// opening the file: a cover with the site and a summary, a throughput, stability and both map
+// per survey with their colour bars, every sample point and access point, to standard output for
+// the path "-". Returns the exit status; problems are reported on stderr.
 int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
                    const std::string& outPath, const SurveyColourScale& colours);

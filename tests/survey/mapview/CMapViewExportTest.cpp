@@ -37,10 +37,14 @@ protected:
 
 TEST_F(CMapViewExportTest, TheMapImageIsTheMapAsShownAtFullSize)
 {
+    prompts.answers = {QMessageBox::No, QMessageBox::No};
     const QImage png(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("map.png")));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
-              view->BackBuffer().convertToFormat(QImage::Format_RGB32));
+    // As the window shows the whole canvas at 100 %, points and labels included.
+    view->resize(900, 700);
+    view->OnZoomActualSize();
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, 660, 400));
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_TRUE(prompts.fileRequests[0].save);
     EXPECT_EQ(prompts.fileRequests[0].defaultSuffix, "png");
@@ -50,6 +54,27 @@ TEST_F(CMapViewExportTest, TheMapImageIsTheMapAsShownAtFullSize)
     reader.setDecideFormatFromContent(true);
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(660, 400));
+    EXPECT_TRUE(prompts.fileRequests[0].filters.contains("JPEG images, quality 90 (*.jpg *.jpeg)"));
+}
+
+// With the title and the colour bar the map keeps its width and its pixels, between two bands.
+TEST_F(CMapViewExportTest, TheMapImageCanCarryItsTitleAndColourBar)
+{
+    prompts.answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel};
+    const QImage plain(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("plain.png")));
+    const QImage framed(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("framed.png")));
+    ASSERT_FALSE(framed.isNull());
+    EXPECT_EQ(framed.width(), plain.width());
+    EXPECT_GT(framed.height(), plain.height() + 60);
+    const int top = framed.height() - plain.height();
+    bool mapFound = false;
+    for (int y = 0; y <= top && !mapFound; ++y) {
+        mapFound = framed.copy(0, y, plain.width(), plain.height())
+                       .convertToFormat(QImage::Format_RGB32) ==
+                   plain.convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_TRUE(mapFound) << "the map itself is unchanged inside the frame";
+    EXPECT_FALSE(QFile::exists(Export(ID_FILE_EXPORT_IMAGE, QStringLiteral("cancelled.png"))));
 }
 
 TEST_F(CMapViewExportTest, TheReportIsAPdfAndACancelledDialogWritesNothing)
@@ -69,12 +94,12 @@ TEST_F(CMapViewExportTest, AFailedWriteSaysWhyAndLeavesNoFile)
 {
     const QString path = dir.filePath(QStringLiteral("missing/map.png"));
     prompts.files.push_back(path);
-    prompts.answers.push_back(QMessageBox::Ok);
+    prompts.answers = {QMessageBox::No, QMessageBox::Ok};
     view->Action(ID_FILE_EXPORT_IMAGE)->trigger();
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_TRUE(prompts.asked[0].startsWith("Unable to export to " + path))
-        << prompts.asked[0].toStdString();
-    EXPECT_EQ(prompts.icons[0], QMessageBox::Critical);
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_TRUE(prompts.asked[1].startsWith("Unable to export to " + path))
+        << prompts.asked[1].toStdString();
+    EXPECT_EQ(prompts.icons[1], QMessageBox::Critical);
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -89,10 +89,17 @@ TEST_F(CMapViewTest, ScrollBarsCoverTheCanvasBeyondTheWindow)
     EXPECT_EQ(h->maximum(), 0);
     EXPECT_EQ(v->value(), 0);
     const QSize client = view->viewport()->size();
-    click = QPoint(100, 100);
+    // Fitted in its proportions and centred: the window's middle is the canvas's, and a step
+    // across the window is as long on the map both ways.
+    const QPoint middle(client.width() / 2, client.height() / 2);
+    click = middle;
     view->ClientToMap(click);
-    EXPECT_EQ(click,
-              QPoint(int(1000.0 / client.width() * 100), int(800.0 / client.height() * 100)));
+    EXPECT_NEAR(click.x(), 500, 2);
+    EXPECT_NEAR(click.y(), 400, 2);
+    QPoint step = middle + QPoint(50, 50);
+    view->ClientToMap(step);
+    EXPECT_NEAR(step.x() - click.x(), step.y() - click.y(), 1);
+    EXPECT_NEAR(step.x() - click.x(), 50 / view->Zoom(), 1);
 
     view->SetFitToWindow(false);
     EXPECT_EQ(h->maximum(), 1000 - client.width());

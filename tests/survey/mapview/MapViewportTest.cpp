@@ -38,7 +38,9 @@ TEST(MapViewport, FittingHidesTheBarsAtZeroAndScalesClicks)
     EXPECT_FALSE(viewport.Horizontal().visible);
     EXPECT_FALSE(viewport.Vertical().visible);
     EXPECT_EQ(viewport.Horizontal().position, 0);
-    EXPECT_EQ(viewport.ClientToMap({100, 100}, {660, 400}, {330, 400}, true), QPoint(200, 100));
+    // The fitted canvas keeps its proportions: 330 x 200, centred 100 pixels down.
+    EXPECT_EQ(viewport.ClientToMap({100, 100}, {660, 400}, {330, 400}, true), QPoint(200, 0));
+    EXPECT_EQ(viewport.ClientToMap({100, 300}, {660, 400}, {330, 400}, true), QPoint(200, 400));
     // Switching fitting off restores the ranges with the positions at 0.
     viewport.UpdateScrollBars({1000, 800}, {600, 500}, false);
     EXPECT_EQ(viewport.Horizontal().limit, 400);
@@ -52,6 +54,29 @@ TEST(MapViewport, ACanvasSmallerThanTheWindowHasNoBars)
     EXPECT_FALSE(viewport.Horizontal().visible);
     EXPECT_FALSE(viewport.Vertical().visible);
     EXPECT_EQ(viewport.ClientToMap({5, 7}, {300, 200}, {600, 500}, false), QPoint(5, 7));
+}
+
+// Scrolled at a zoom, a position counts screen pixels of the scaled canvas.
+TEST(MapViewport, ZoomingScalesTheRangesAndKeepsThePointerOnItsPixel)
+{
+    MapViewport viewport;
+    viewport.UpdateScrollBars({3000, 2000}, {600, 400}, false);
+    EXPECT_EQ(viewport.Horizontal().limit, 2400);
+    viewport.Horizontal().position = 1000;
+    const QPoint pointer(200, 100);
+    const QPoint under = viewport.ClientToMap(pointer, {3000, 2000}, {600, 400}, false);
+    viewport.SetZoom(2.0, pointer);
+    EXPECT_EQ(viewport.Horizontal().limit, 5400);
+    EXPECT_EQ(viewport.Vertical().limit, 3600);
+    EXPECT_EQ(viewport.ClientToMap(pointer, {3000, 2000}, {600, 400}, false), under);
+    EXPECT_EQ(viewport.MapToClient(under), pointer);
+    viewport.SetZoom(0.1, pointer);
+    EXPECT_FALSE(viewport.Horizontal().visible) << "300 x 200 fits the window";
+    EXPECT_EQ(viewport.CanvasOnClient(), QRect(0, 0, 300, 200));
+    viewport.UpdateScrollBars({3000, 2000}, {600, 400}, true);
+    EXPECT_DOUBLE_EQ(viewport.Zoom(), 0.2);
+    EXPECT_EQ(viewport.CanvasOnClient(), QRect(0, 0, 600, 400));
+    EXPECT_DOUBLE_EQ(viewport.ChosenZoom(), 0.1) << "fitting leaves the chosen zoom";
 }
 
 TEST(ScrollAxis, CodesMoveThePosition)

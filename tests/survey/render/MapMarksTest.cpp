@@ -53,6 +53,19 @@ TEST_F(SampleMarksTest, ValueLineFollowsTheDisplayMode)
     }
 }
 
+// Points added later stand in front of the list; the first recorded is number 1.
+TEST_F(SampleMarksTest, NumbersFollowTheRecordingOrder)
+{
+    survey.AppendSample(MakeSamplePoint("", "", 0, 90, -3, 300, 20));
+    const auto marks = SampleMarks(survey, {1, nullptr, false, false, true});
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].texts[0].text, "3. Hall");
+    EXPECT_EQ(marks[1].texts[0].text, QString::fromUtf8("2. Lab\u00e9"));
+    EXPECT_EQ(marks[2].texts[0].text, "1.") << "a point without a name still shows its number";
+    EXPECT_EQ(marks[2].anchor, QPoint(300, 20));
+    EXPECT_EQ(SampleMarks(survey, {1, nullptr, false, false}).front().texts[0].text, "Hall");
+}
+
 TEST_F(SampleMarksTest, LocationAndTimeLinesStackBelowTheValue)
 {
     const MapPoint& hall = survey.m_points.front();

@@ -8,6 +8,7 @@
 
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
+#include "survey/render/MapMarks.h"
 #include "survey/render/SurveyReport.h"
 
 namespace {
@@ -112,6 +113,69 @@ TEST_F(SurveyReportTest, HoldsTheTitleEverySampleTheLegendAndNumberedPages)
         EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
     }
     EXPECT_FALSE(text.contains(QString::fromUtf8("\u00b1 -"))) << "a spread has one sign";
+}
+
+int PageCount(const QString& path)
+{
+    const QString info = Poppler("pdfinfo", {path});
+    const QRegularExpressionMatch pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info);
+    EXPECT_TRUE(pages.hasMatch()) << info.toStdString();
+    return pages.captured(1).toInt();
+}
+
+// The cover tells the site, who surveyed it and when, and sums up each survey; the maps and the
+// tables number every point alike, in recording order.
+TEST_F(SurveyReportTest, CoverFactsSummaryAndEveryPointNumber)
+{
+    contents.site.m_strSite = "Harbour depot";
+    contents.site.m_strCustomer = "Acme Freight";
+    contents.site.m_strSurveyor = "J. Lind";
+    contents.pixelsPerMetre = 20.0;
+    const QString path = Write(std::get<QByteArray>(WriteSurveyReport(contents, {})));
+    const QString text = Poppler("pdftotext", {QStringLiteral("-layout"), path, "-"});
+    for (const QString& needle :
+         {QStringLiteral("Harbour depot"), QStringLiteral("Acme Freight"),
+          QStringLiteral("J. Lind"), QStringLiteral("Survey period"),
+          LoggedText(1700000000) + QStringLiteral(" to ") + LoggedText(1700000039),
+          QStringLiteral("Exported"), QStringLiteral("Ground: Both"),
+          QStringLiteral("Mezzanine %1 %2: Stability"), QStringLiteral("x (m)")}) {
+        EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
+    }
+    // Throughputs 100 to 139 KB/s: the median is the lower middle, 119.
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        R"(Ground\s+Throughput\s+40\s+100 KB/s\s+119 KB/s\s+139 KB/s\s+\d+\s*%\s+\d+\s*%\s+\d+\s*%)")))
+        << text.toStdString();
+    for (const char* survey : {"Ground", "Mezzanine %1 %2"}) {
+        for (int number = 1; number <= 40; ++number) {
+            // The list holds the newest first, so number 1 is its last point, S39.
+            const QString name =
+                QLatin1String(survey) + QStringLiteral("-S") + QString::number(40 - number);
+            // A row starts with its number and holds the point's time; a long name may wrap.
+            const QString row =
+                QStringLiteral(R"((^|\n)\s*%1\s+[^\n]*%2)")
+                    .arg(number)
+                    .arg(QRegularExpression::escape(LoggedText(1700000040 - number)));
+            EXPECT_TRUE(text.contains(QRegularExpression(row)))
+                << "table row " << number << " " << survey;
+            EXPECT_TRUE(text.contains(QString::number(number) + QStringLiteral(". ") + name))
+                << "map label " << number << " " << survey;
+        }
+    }
+}
+
+// A cover, a page per survey and measure, and the tables: small surveys fit a page each.
+TEST_F(SurveyReportTest, PageCountFollowsSurveysTimesMeasures)
+{
+    for (std::size_t surveys = 1; surveys <= 3; ++surveys) {
+        contents.surveys.resize(surveys);
+        for (Survey& survey : contents.surveys) {
+            survey.m_points.resize(3);
+            BuildColourMesh(survey);
+        }
+        contents.currentSurvey = 0;
+        const QString path = Write(std::get<QByteArray>(WriteSurveyReport(contents, {})));
+        EXPECT_EQ(PageCount(path), static_cast<int>(1 + surveys * kReportMeasures + 1)) << surveys;
+    }
 }
 
 TEST_F(SurveyReportTest, CancelStopsItAndLetterFollowsTheLocale)

@@ -122,8 +122,10 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
                            "Alt+Up", "Alt+Down", "", ""}));
     EXPECT_EQ(MenuTexts(2),
               QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
-                           "S&urvey Bar", "P&oints", "Status &Bar", "-", "Fit &ranges to this link",
-                           "S&ettings..."}));
+                           "S&urvey Bar", "P&oints", "Status &Bar", "-", "Zoom &In", "Zoo&m Out",
+                           "&Actual Size (100 %)", "Fit to &Window", "Point &Numbers", "-",
+                           "Fit &ranges to this link", "S&ettings..."}));
+    EXPECT_EQ(MenuShortcuts(2).mid(8, 3), QStringList({"Ctrl++", "Ctrl+-", "Ctrl+0"}));
     EXPECT_EQ(MenuTexts(3),
               QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
 }

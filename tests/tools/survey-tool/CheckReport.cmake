@@ -1,4 +1,5 @@
-# Runs survey-tool report on SURVEY (with ARGS, separated by "|") writing OUT, and checks the text pdftotext finds in it.
+# Runs survey-tool report on SURVEY (with ARGS, separated by "|") writing OUT, and checks the text
+# pdftotext finds in it: one survey makes a cover, three map pages and a table page.
 file(REMOVE ${OUT})
 string(REPLACE "|" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${TOOL} report ${SURVEY} --out ${OUT} ${ARGS}
@@ -13,7 +14,7 @@ endif()
 # EXTRA holds further texts, separated by "|".
 string(REPLACE "|" ";" EXTRA "${EXTRA}")
 foreach(expected "Lab" "Throughput" "Stability" "Survey: Default" "10.1.2.3"
-    "Gauge range 0 KB/s to 200 KB/s" "Page 1 of 3" "Page 3 of 3" ${EXTRA})
+    "Gauge range 0 KB/s to 200 KB/s" "1. P1" "Page 1 of 5" "Page 5 of 5" ${EXTRA})
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "'${expected}' not in the report:\n${text}")
