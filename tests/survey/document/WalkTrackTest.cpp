@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,7 @@ TEST(SurveyWalksTest, AWalkIsThePointsNamedByItAndNumbered)
 
     EXPECT_EQ(RenameWalk(survey, "Walk 3", "East wing"), 2U);
     EXPECT_EQ(WalkNames(survey), (std::vector<std::string>{"East wing", "Walk 1"}));
-    EXPECT_EQ(survey.m_points.front().m_strName, "East wing \xB7 2");
+    EXPECT_EQ(std::next(survey.m_points.begin(), 3)->m_strName, "East wing \xB7 2");
 
     EXPECT_EQ(RemoveWalk(survey, "Walk 1"), 1U);
     EXPECT_EQ(RemoveWalk(survey, "Walk 7"), 0U) << "a typed location is no walk";
