@@ -114,6 +114,10 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     if (ScaleLinePress(map)) {
         return;
     }
+    if (m_nEditMode == EditMode::Walk) {
+        WalkClickAt(client);
+        return;
+    }
     Select(HitTest(map));
     if (m_document.m_pSelection != nullptr) {
         m_nDragState = kDragPoint;
@@ -237,7 +241,7 @@ void CMapView::keyPressEvent(QKeyEvent* event)
         CancelScaleLine();
         return;
     }
-    if (HandleMapKey(*event)) {
+    if (HandleWalkKey(event->key()) || HandleMapKey(*event)) {
         return;
     }
     if (event->key() == Qt::Key_Delete) {
@@ -260,9 +264,13 @@ void CMapView::OnDeleteKey()
     PushStep(QStringLiteral("Delete Point"), std::move(before));
 }
 
-// A command run from here obeys its action's state, as a menu choice does.
+// A command run from here obeys its action's state, as a menu choice does. In Walk mode the
+// click that began a double-click has already marked its waypoint.
 void CMapView::DefaultAction()
 {
+    if (m_nEditMode == EditMode::Walk) {
+        return;
+    }
     const MapPoint* selection = m_document.m_pSelection;
     if (m_nEditMode == EditMode::SaveMode) {
         if (selection != nullptr && selection->m_nKind == PK_ACCESS_POINT) {

@@ -106,6 +106,7 @@ void CMapView::paintEvent(QPaintEvent*)
             painter.drawImage(QPoint(0, 0), m_backBuffer, QRect(offset, client.size()));
         }
     }
+    PaintWalk(painter);
     PaintKeyboardCursor(painter);
     PaintScaleLine(painter);
     if (!fitted) {
