@@ -335,6 +335,8 @@ TEST_F(MainFrameWiringTest, ABeaconPortThatCannotBeBoundIsShownInTheStatusBar)
 TEST_F(MainFrameWiringTest, AWalkIsToldInTheStatusBarAndStoppedFromTheFilterBar)
 {
     Start();
+    // Wide enough for the whole filter bar: a narrow one hides its last buttons in its menu.
+    frame->resize(1600, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     auto* stop = FilterControl<QAbstractButton>(CFilterBar::IDC_WALK_STOP);
     ASSERT_NE(stop, nullptr);
@@ -343,14 +345,14 @@ TEST_F(MainFrameWiringTest, AWalkIsToldInTheStatusBarAndStoppedFromTheFilterBar)
     View().SetWalkClock([] { return 0; });
     QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {50, 50});
     ASSERT_TRUE(View().Walk().IsActive());
-    EXPECT_TRUE(stop->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([stop] { return stop->isVisible(); }));
     View().TakeWalkSample();
     View().TakeWalkSample();
     EXPECT_EQ(frame->statusBar()->currentMessage(), "Walking: 2 samples since the last waypoint");
 
     stop->click();
     EXPECT_FALSE(View().Walk().IsActive());
-    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([stop] { return !stop->isVisible(); }));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith("Walk 1 ended: 2 samples"))
         << frame->statusBar()->currentMessage().toStdString();
 }
