@@ -18,11 +18,13 @@ CWalkDlg::CWalkDlg(Purpose purpose, const QStringList& walks, QWidget* parent)
     m_pWalk = new QComboBox(this);
     m_pWalk->setObjectName(QStringLiteral("Walk"));
     m_pWalk->addItems(walks);
+    m_pWalk->setAccessibleName(tr("Walk"));
     auto* walkLabel = new QLabel(tr("&Walk:"), this);
     walkLabel->setBuddy(m_pWalk);
     form->addRow(walkLabel, m_pWalk);
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("Name"));
+    m_pName->setAccessibleName(tr("New name"));
     GuardCp1252(*m_pName);
     if (rename) {
         auto* nameLabel = new QLabel(tr("New &name:"), this);

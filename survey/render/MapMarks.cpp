@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "survey/document/StabilityText.h"
+#include "survey/document/SurveyWalks.h"
 #include "survey/linkfacts/LinkFacts.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/SurveyText.h"
@@ -28,6 +29,10 @@ MapMark SampleMark(const MapPoint& point, const SampleLabelOptions& options)
     MapMark mark;
     mark.icon = &point == options.selection ? PointIcon::SampleSelected : PointIcon::Sample;
     mark.iconAt = QPoint(x, y) + kSampleIconOffset;
+    if (&point != options.selection && !WalkOf(point).empty()) {
+        mark.icon = PointIcon::WalkSample;
+        return mark;
+    }
     mark.texts.push_back({{x + kSampleTextX, y - kLineHeight}, FromCp1252(point.m_strName)});
     if (const QString value = ValueText(point, options.displayMode); !value.isEmpty()) {
         mark.texts.push_back({{x + kSampleTextX, y}, value});

@@ -114,6 +114,7 @@ QLayout* CSettingsDlg::BuildWalkIntervalRow(QWidget* page)
     m_pWalkInterval->setSingleStep(0.5);
     m_pWalkInterval->setDecimals(1);
     m_pWalkInterval->setSuffix(tr(" s"));
+    m_pWalkInterval->setAccessibleName(tr("Walk sample interval"));
     auto* label = new QLabel(tr("Walk sample &interval:"), page);
     label->setBuddy(m_pWalkInterval);
     auto* row = new QHBoxLayout;

@@ -121,15 +121,15 @@ TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
     EXPECT_EQ(s.EditMode, -1);
 }
 
-TEST(AppSettings, SavesTheFifteenValuesAndTheMeasureSections)
+TEST(AppSettings, SavesTheSixteenValuesAndTheMeasureSections)
 {
     InMemorySettingsStore store;
     AppSettings().SaveSettings(store);
 
-    for (const char* name :
-         {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar", "ShowFilter",
-          "ShowThroughput", "ShowStability", "ShowSurvey", "FitToWindow", "ShowStatusBar",
-          "ShowLocation", "ShowDateTime", "EditMode", "ShowOverlay", "ApManagerHost"}) {
+    for (const char* name : {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar",
+                             "ShowFilter", "ShowThroughput", "ShowStability", "ShowSurvey",
+                             "FitToWindow", "ShowStatusBar", "ShowLocation", "ShowDateTime",
+                             "EditMode", "WalkSampleInterval", "ShowOverlay", "ApManagerHost"}) {
         EXPECT_TRUE(store.Contains(kSettingsSection, name)) << name;
     }
     EXPECT_FALSE(store.Contains(kSettingsSection, "DefaultApPassword"))
@@ -137,5 +137,5 @@ TEST(AppSettings, SavesTheFifteenValuesAndTheMeasureSections)
     EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kSignalSection, "LeftDefaults"), 0);
-    EXPECT_EQ(store.Values().size(), 18u);
+    EXPECT_EQ(store.Values().size(), 19u);
 }
