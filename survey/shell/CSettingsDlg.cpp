@@ -114,7 +114,11 @@ QLayout* CSettingsDlg::BuildWalkIntervalRow(QWidget* page)
     m_pWalkInterval->setSingleStep(0.5);
     m_pWalkInterval->setDecimals(1);
     m_pWalkInterval->setSuffix(tr(" s"));
-    m_pWalkInterval->setAccessibleName(tr("Walk sample interval"));
+    // The box's own text field is what takes the focus, so it carries the name too.
+    for (QWidget* named : {static_cast<QWidget*>(m_pWalkInterval),
+                           static_cast<QWidget*>(m_pWalkInterval->findChild<QLineEdit*>())}) {
+        named->setAccessibleName(tr("Walk sample interval"));
+    }
     auto* label = new QLabel(tr("Walk sample &interval:"), page);
     label->setBuddy(m_pWalkInterval);
     auto* row = new QHBoxLayout;
