@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,9 +51,20 @@ void Fail(const char* what)
     std::exit(1);
 }
 
+// Sent straight to the map, as a press and a release a second apart would come.
+void Click(CMapView& view, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+}
+
 double Walk(CMapView& view, int points, std::int64_t& now)
 {
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Turn(0));
+    Click(view, Turn(0));
     double longest = 0;
     for (int taken = 0, turn = 1; taken < points; ++turn) {
         for (int i = 0; i < kSamplesPerSegment && taken < points; ++i, ++taken) {
@@ -61,7 +73,7 @@ double Walk(CMapView& view, int points, std::int64_t& now)
         }
         now += 500;
         const Clock::time_point start = Clock::now();
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Turn(turn));
+        Click(view, Turn(turn));
         longest = std::max(longest, SecondsSince(start));
     }
     view.EndWalk();

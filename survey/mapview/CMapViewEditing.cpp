@@ -227,8 +227,13 @@ void CMapView::CancelPointDrag()
     }
 }
 
+// In Walk mode a quick second click, which comes as a double-click, is a waypoint like any.
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_nEditMode == EditMode::Walk) {
+        WalkClickAt(event->position().toPoint());
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         DefaultAction();
     }
@@ -264,13 +269,9 @@ void CMapView::OnDeleteKey()
     PushStep(QStringLiteral("Delete Point"), std::move(before));
 }
 
-// A command run from here obeys its action's state, as a menu choice does. In Walk mode the
-// click that began a double-click has already marked its waypoint.
+// A command run from here obeys its action's state, as a menu choice does.
 void CMapView::DefaultAction()
 {
-    if (m_nEditMode == EditMode::Walk) {
-        return;
-    }
     const MapPoint* selection = m_document.m_pSelection;
     if (m_nEditMode == EditMode::SaveMode) {
         if (selection != nullptr && selection->m_nKind == PK_ACCESS_POINT) {

@@ -54,12 +54,12 @@ protected:
 
     Survey& Current() { return *view->Document().m_pCurrentSurvey; }
 
-    void Click(QPoint at)
+    // A click, or the second click of a double-click as Qt delivers it.
+    void Click(QPoint at, QEvent::Type press = QEvent::MouseButtonPress)
     {
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        for (const QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
+                              type == press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(view->viewport(), &event);
         }
     }
@@ -127,11 +127,13 @@ TEST_F(MapWalkTest, WaypointsPlaceTheSamplesTakenOnTheWayWithTheFiguresOfTheirMo
     EXPECT_EQ(view->WalkStatusText(), "Walking: 0 samples since the last waypoint");
     EXPECT_TRUE(view->Document().m_bModified);
 
-    // A waypoint with nothing since the last adds nothing; the line turns there.
+    // A waypoint with nothing since the last adds nothing; the line turns there. Two quick
+    // clicks are two waypoints.
     now = 4500;
     Click({400, 340});
+    Click({400, 100}, QEvent::MouseButtonDblClick);
     EXPECT_EQ(Current().m_points.size(), 3U);
-    EXPECT_EQ(view->Walk().Lines().front().size(), 3U);
+    EXPECT_EQ(view->Walk().Lines().front().size(), 4U);
 }
 
 TEST_F(MapWalkTest, EverySegmentIsOneUndoStepAndUndoEndsTheWalk)
