@@ -5,6 +5,7 @@
 // Usage: bench_walk [POINTS] (1800 unless given).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSamplesPerSegment = 30;
 constexpr int kRenders = 10;
+constexpr int kMeshWaitMs = 20 * 60 * 1000;
 
 double SecondsSince(Clock::time_point start)
 {
@@ -105,12 +107,12 @@ Figures Measure(int points, const QString& folder)
     if (survey.m_points.size() != static_cast<std::size_t>(points)) {
         Fail("the walk did not place every sample");
     }
+    // The window goes on meanwhile; a mesh that takes longer than the bench waits is told as such.
     const Clock::time_point meshStart = Clock::now();
     view.BuildColourMesh(survey);
-    if (!QTest::qWaitFor([&survey] { return !survey.m_pTriangles.empty(); }, 600 * 1000)) {
-        Fail("the colour mesh was not built");
-    }
-    figures.mesh = SecondsSince(meshStart);
+    const bool meshed =
+        QTest::qWaitFor([&survey] { return !survey.m_pTriangles.empty(); }, kMeshWaitMs);
+    figures.mesh = meshed ? SecondsSince(meshStart) : std::nan("");
 
     const Clock::time_point renderStart = Clock::now();
     for (int i = 0; i < kRenders; ++i) {

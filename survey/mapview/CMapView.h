@@ -319,6 +319,7 @@ private:
     void AnnounceWalk();
     void PaintWalk(QPainter& painter) const;
     void UpdateWalkActions();
+    void ChangeWalk(bool rename);
     void ShowOversizedCanvas(std::int32_t width, std::int32_t height);
     void ShowPlanNotLoaded(PlanLoad result);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);

@@ -239,38 +239,37 @@ void CMapView::UpdateWalkActions()
 
 void CMapView::OnRenameWalk()
 {
-    Survey* survey = m_document.m_pCurrentSurvey;
-    const QStringList walks = WalkList(survey);
-    if (walks.isEmpty()) {
-        return;
-    }
-    CWalkDlg dialog(CWalkDlg::Purpose::Rename, walks, this);
-    if (!m_prompts.RunDialog(dialog) || !dialog.CanAccept()) {
-        return;
-    }
-    EndWalk();
-    DocumentSnapshot before = Snapshot();
-    RenameWalk(*survey, ToCp1252(dialog.ChosenWalk()), ToCp1252(dialog.NewName()));
-    RenderMap();
-    PushStep(QStringLiteral("Rename Walk"), std::move(before));
+    ChangeWalk(true);
 }
 
 void CMapView::OnDeleteWalk()
+{
+    ChangeWalk(false);
+}
+
+// The walk the dialog chose, renamed or removed as one step.
+void CMapView::ChangeWalk(bool rename)
 {
     Survey* survey = m_document.m_pCurrentSurvey;
     const QStringList walks = WalkList(survey);
     if (walks.isEmpty()) {
         return;
     }
-    CWalkDlg dialog(CWalkDlg::Purpose::Delete, walks, this);
+    CWalkDlg dialog(rename ? CWalkDlg::Purpose::Rename : CWalkDlg::Purpose::Delete, walks, this);
     if (!m_prompts.RunDialog(dialog) || !dialog.CanAccept()) {
         return;
     }
     EndWalk();
     DocumentSnapshot before = Snapshot();
-    m_document.m_pSelection = nullptr;
-    RemoveWalk(*survey, ToCp1252(dialog.ChosenWalk()));
-    BuildColourMesh(*survey);
+    const std::string walk = ToCp1252(dialog.ChosenWalk());
+    if (rename) {
+        RenameWalk(*survey, walk, ToCp1252(dialog.NewName()));
+    } else {
+        m_document.m_pSelection = nullptr;
+        RemoveWalk(*survey, walk);
+        BuildColourMesh(*survey);
+    }
     RenderMap();
-    PushStep(QStringLiteral("Delete Walk"), std::move(before));
+    PushStep(rename ? QStringLiteral("Rename Walk") : QStringLiteral("Delete Walk"),
+             std::move(before));
 }
