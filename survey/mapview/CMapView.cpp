@@ -44,6 +44,8 @@ constexpr std::array kViewCommands = {
     ViewCommand{ID_SURVEY_IMPORT, &CMapView::OnImportSurvey},
     ViewCommand{ID_SURVEY_RENAME, &CMapView::OnRenameSurvey},
     ViewCommand{ID_EDIT_SET_SCALE, &CMapView::OnSetScale},
+    ViewCommand{ID_SURVEY_RENAME_WALK, &CMapView::OnRenameWalk},
+    ViewCommand{ID_SURVEY_DELETE_WALK, &CMapView::OnDeleteWalk},
 };
 
 struct EditModeCommand {
@@ -55,11 +57,12 @@ constexpr std::array kEditModeCommands = {
     EditModeCommand{ID_EDIT_ADD_ACCESS_POINT, EditMode::AddAccessPoint},
     EditModeCommand{ID_EDIT_ADD_SAMPLE_POINT, EditMode::AddSamplePoint},
     EditModeCommand{ID_EDIT_SAVE_MODE, EditMode::SaveMode},
+    EditModeCommand{ID_EDIT_WALK_MODE, EditMode::Walk},
 };
 
 const char* const kDefaultSurveyName = "Default";
 
-// A stored edit mode outside the three known ones falls back to the default.
+// A stored edit mode outside the known ones falls back to the default.
 EditMode StoredEditMode(int value)
 {
     for (const EditModeCommand& command : kEditModeCommands) {
@@ -95,6 +98,7 @@ CMapView::CMapView(AppSettings& settings, IViewPrompts& prompts, MeasurementFact
     ConnectScrollBar(horizontalScrollBar(), m_viewport.Horizontal());
     ConnectScrollBar(verticalScrollBar(), m_viewport.Vertical());
     CreateActions();
+    CreateWalk();
     ConnectMeshBuilder();
     connect(m_pSurveySelection, &QItemSelectionModel::selectionChanged, this,
             &CMapView::OnSurveySelectionChanged);
@@ -203,10 +207,12 @@ MapScene CMapView::Scene() const
 // Every change of the document ends in a render, so the modified state is announced here too.
 void CMapView::RenderMap()
 {
+    EndWalkOffItsSurvey();
     RenderBackBuffer();
     viewport()->update();
     AnnounceMapChanges(*this);
     SyncPointList();
+    UpdateWalkActions();
 }
 
 // The Points list shows the current survey and marks the selected point, as the map does.
@@ -262,6 +268,12 @@ void CMapView::SetDisplayMode(int mode)
 
 void CMapView::SetEditMode(EditMode mode)
 {
+    if (mode != EditMode::Walk) {
+        EndWalk();
+    } else if (m_nEditMode != EditMode::Walk) {
+        Q_EMIT StatusNote(tr("Walk: click or press Enter where you stand to start, at each turn "
+                             "to mark it; Space pauses, Esc ends."));
+    }
     m_nEditMode = mode;
     m_settings.EditMode = static_cast<int>(mode);
     for (const EditModeCommand& command : kEditModeCommands) {

@@ -7,10 +7,12 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "survey/document/ISurveyWindow.h"
 #include "survey/document/SurveyDocument.h"
+#include "survey/document/WalkTrack.h"
 #include "survey/mapview/CommandIds.h"
 #include "survey/mapview/DocumentSnapshot.h"
 #include "survey/mapview/MapViewport.h"
@@ -122,6 +124,13 @@ public:
     // Set Scale waits for the line to be drawn.
     bool IsDrawingScaleLine() const;
     const QUndoStack& UndoStack() const { return *m_pUndoStack; }
+    // The walk being done in Walk mode, if any.
+    const WalkTrack& Walk() const { return m_walk; }
+    // "Walking: 17 samples since the last waypoint", or what the walk waits for; empty while no
+    // walk is done.
+    QString WalkStatusText() const;
+    // The walk's clock in milliseconds; a steady clock unless set.
+    void SetWalkClock(std::function<std::int64_t()> clock);
 
     // The document's window-side steps.
     bool SaveModified() override;
@@ -184,6 +193,14 @@ public Q_SLOTS:
     void OnSetScale();
     void OnUndo();
     void OnRedo();
+    // A walk of the current survey: a new name for all its points, or all of them removed.
+    void OnRenameWalk();
+    void OnDeleteWalk();
+    // Space in Walk mode, and the filter bar's Stop.
+    void ToggleWalkPause();
+    void EndWalk();
+    // One sample of the walk with the figures of this moment, as the walk's timer takes them.
+    void TakeWalkSample();
 
 Q_SIGNALS:
     void ModifiedChanged(bool modified);
@@ -210,6 +227,10 @@ Q_SIGNALS:
     void ZoomChanged(double zoom, bool fitted);
     // Where the mouse is on a plan with a scale, for the status bar; empty without one.
     void CursorPositionChanged(const QString& text);
+    // A walk started or ended: the filter bar offers Stop while one goes on.
+    void WalkingChanged(bool walking);
+    // WalkStatusText, each time it changes.
+    void WalkStatusChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -304,6 +325,19 @@ private:
     bool RunAccessPointDialog(CAccessPointDlg& dialog);
     IProgramLauncher& Launcher();
     void CaptureSample(QPoint client);
+    // A sample point with the figures of this moment, or no coverage when they are not live.
+    MapPoint FrozenSample(QPoint map) const;
+    void CreateWalk();
+    std::int64_t WalkClockMs() const;
+    void WalkClickAt(QPoint client);
+    void StartWalk(WalkPoint at);
+    void PlaceWalkSegment(WalkPoint at);
+    void EndWalkOffItsSurvey();
+    bool HandleWalkKey(int key);
+    void AnnounceWalk();
+    void PaintWalk(QPainter& painter) const;
+    void UpdateWalkActions();
+    void ChangeWalk(bool rename);
     void ShowOversizedCanvas(std::int32_t width, std::int32_t height);
     void ShowPlanNotLoaded(PlanLoad result);
     bool RunDetailsDialog(CSurveyDetailsDlg& dialog);
@@ -377,6 +411,12 @@ private:
         QPoint end;
     };
     std::optional<ScaleLine> m_scaleLine;
+    WalkTrack m_walk;
+    // The survey the walk's points go to; only compared, never followed, once it may be gone.
+    Survey* m_pWalkSurvey = nullptr;
+    QTimer* m_pWalkTimer = nullptr;
+    QElapsedTimer m_walkClock;
+    std::function<std::int64_t()> m_walkClockSource;
     // Last, so its builds are stopped before anything they report to is gone.
     std::unique_ptr<MeshBuilder> m_pMeshBuilder;
 };

@@ -14,6 +14,7 @@
 // The surveys go with their entries: no mesh of theirs is wanted any more.
 void CMapView::ClearSurveyEntries()
 {
+    EndWalk();
     m_pMeshBuilder->CancelAll();
     m_pSurveyList->Clear();
 }

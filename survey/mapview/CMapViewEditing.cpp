@@ -114,6 +114,10 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     if (ScaleLinePress(map)) {
         return;
     }
+    if (m_nEditMode == EditMode::Walk) {
+        WalkClickAt(client);
+        return;
+    }
     Select(HitTest(map));
     if (m_document.m_pSelection != nullptr) {
         m_nDragState = kDragPoint;
@@ -223,8 +227,13 @@ void CMapView::CancelPointDrag()
     }
 }
 
+// In Walk mode a quick second click, which comes as a double-click, is a waypoint like any.
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_nEditMode == EditMode::Walk) {
+        WalkClickAt(event->position().toPoint());
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         DefaultAction();
     }
@@ -237,7 +246,7 @@ void CMapView::keyPressEvent(QKeyEvent* event)
         CancelScaleLine();
         return;
     }
-    if (HandleMapKey(*event)) {
+    if (HandleWalkKey(event->key()) || HandleMapKey(*event)) {
         return;
     }
     if (event->key() == Qt::Key_Delete) {

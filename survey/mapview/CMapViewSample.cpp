@@ -81,14 +81,11 @@ void CMapView::EditSample(MapPoint& point)
     PushStep(QStringLiteral("Edit Sample Point"), std::move(before));
 }
 
-// The figures are frozen before the dialog opens; the gauges may move while it is shown. The
-// gauge's full value is kept: the file holds 32 bits, and links above 32767 KB/s must not
+// The gauge's full value is kept: the file holds 32 bits, and links above 32767 KB/s must not
 // turn negative. Figures that are not live are never taken: the point records no coverage.
 // The link facts of that moment are frozen with the figures, when the radio gave any.
-void CMapView::CaptureSample(QPoint client)
+MapPoint CMapView::FrozenSample(QPoint map) const
 {
-    QPoint map = client;
-    ClientToMap(map);
     const bool live = m_pDisplay->Live();
     MapPoint captured = MakeSamplePoint({}, {}, static_cast<std::int32_t>(std::time(nullptr)),
                                         live ? m_pDisplay->ThroughputValue() : 0,
@@ -97,6 +94,16 @@ void CMapView::CaptureSample(QPoint client)
     if (live) {
         captured.m_link = m_pDisplay->CurrentLinkFacts();
     }
+    return captured;
+}
+
+// The figures are frozen before the dialog opens; the gauges may move while it is shown.
+void CMapView::CaptureSample(QPoint client)
+{
+    QPoint map = client;
+    ClientToMap(map);
+    const bool live = m_pDisplay->Live();
+    const MapPoint captured = FrozenSample(map);
     Survey* current = m_document.m_pCurrentSurvey;
     if (current == nullptr) {
         return;

@@ -117,8 +117,10 @@ void CMapView::MarkSavedInUndoHistory()
     }
 }
 
+// A walk goes on from the places its segments had; once they are undone or redone, it ends.
 void CMapView::RestoreSnapshot(const DocumentSnapshot& snapshot)
 {
+    EndWalk();
     CancelPointDrag();
     m_document.m_pSelection = nullptr;
     if (ListedSurveyIndices() == snapshot.rows &&

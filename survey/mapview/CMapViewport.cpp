@@ -104,6 +104,7 @@ void CMapView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     PaintCanvas(painter);
     PaintOverlay(painter);
+    PaintWalk(painter);
     PaintKeyboardCursor(painter);
     PaintScaleLine(painter);
     PaintDesk(painter);

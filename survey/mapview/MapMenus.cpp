@@ -30,8 +30,13 @@ constexpr std::array kSafeAccessPointItems = {
     MenuItem{ID_ACCESS_POINT_WEB, "&Web Connect...", kWebConnectTip},
     MenuItem{ID_ACCESS_POINT_TELNET, "&Telnet...", kTelnetTip}};
 constexpr std::array kSurveyListItems = {
-    MenuItem{ID_SURVEY_ADD, "&Add Survey"}, MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
-    MenuItem{ID_SURVEY_IMPORT, "Import Survey..."}, MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"}};
+    MenuItem{ID_SURVEY_ADD, "&Add Survey"},
+    MenuItem{ID_SURVEY_REMOVE, "&Remove Survey"},
+    MenuItem{ID_SURVEY_IMPORT, "Import Survey..."},
+    MenuItem{ID_SURVEY_RENAME, "Rena&me Survey"},
+    MenuItem{ID_SURVEY_RENAME_WALK, "Rename &Walk...", "Give one walk of this survey a new name."},
+    MenuItem{ID_SURVEY_DELETE_WALK, "&Delete Walk...",
+             "Remove every sample point of one walk of this survey."}};
 
 struct PopupLayout {
     const char* title;
@@ -64,6 +69,7 @@ std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, EditMode
         case EditMode::AddSamplePoint:
             return MapPopupChoice{MapPopup::Edit, ID_EDIT_SAMPLE_POINT};
         case EditMode::SaveMode:
+        case EditMode::Walk:
             break;
         }
         return std::nullopt;

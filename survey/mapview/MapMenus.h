@@ -26,7 +26,7 @@ struct MapPopupChoice {
 };
 
 // The popup and its bold item for the selection and the edit mode; nothing when no menu shows
-// (a sample point is selected, or nothing is selected in Save Mode).
+// (a sample point is selected, or nothing is selected in Save Mode or Walk mode).
 std::optional<MapPopupChoice> ChooseMapPopup(const MapPoint* selection, EditMode editMode);
 
 // The popup with each item's command id as its data and the default item, if any, bold. Items

@@ -4,8 +4,8 @@
 
 class CMapView;
 
-// What a screen reader hears of the map: its survey's title as the name, the selected point (or
-// the keyboard cursor's place) as the description.
+// What a screen reader hears of the map: its survey's title as the name; as the description the
+// walk in progress, else the selected point, else the keyboard cursor's place.
 class MapViewAccessible final : public QAccessibleWidget {
 public:
     explicit MapViewAccessible(CMapView* view);

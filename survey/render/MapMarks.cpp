@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "survey/document/StabilityText.h"
+#include "survey/document/SurveyWalks.h"
 #include "survey/linkfacts/LinkFacts.h"
 #include "survey/render/CanvasBound.h"
 #include "survey/render/SurveyText.h"
@@ -29,6 +30,10 @@ MapMark SampleMark(const MapPoint& point, int number, const SampleLabelOptions& 
     mark.icon = &point == options.selection ? PointIcon::SampleSelected : PointIcon::Sample;
     mark.anchor = QPoint(x, y);
     mark.iconAt = QPoint(x, y) + kSampleIconOffset;
+    if (&point != options.selection && !WalkOf(point).empty()) {
+        mark.icon = PointIcon::WalkSample;
+        return mark;
+    }
     const QString name = FromCp1252(point.m_strName);
     mark.texts.push_back(
         {{x + kSampleTextX, y - kLineHeight}, options.numbers ? NumberedName(number, name) : name});

@@ -16,6 +16,8 @@ enum class PointIcon {
     AccessPointM412Selected,
     Sample,
     SampleSelected,
+    // A point of a walk: a dot where the sample's pin would stand.
+    WalkSample,
 };
 
 // One line of label text with its top-left corner in map coordinates.
@@ -46,7 +48,8 @@ struct SampleLabelOptions {
 };
 
 // The survey's sample points in list order: icon, name, value line by display mode, then the
-// optional location and capture time lines.
+// optional location and capture time lines. A walk's points, which come by the hundred, are dots
+// without labels unless selected.
 std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions& options);
 
 // Access points in list order: icon, name and address.

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 6> kIconFiles = {
+constexpr std::array<const char*, 7> kIconFiles = {
     "accesspoint", "accesspoint_selected", "accesspoint_m412", "accesspoint_m412_selected",
-    "sample",      "sample_selected",
+    "sample",      "sample_selected",      "walksample",
 };
 
 QImage Rasterise(const char* name)

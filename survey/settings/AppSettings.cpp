@@ -1,5 +1,6 @@
 #include "survey/settings/AppSettings.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "survey/settings/ISettingsStore.h"
@@ -41,6 +42,8 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
     ReadBool(store, "ShowDateTime", ShowDateTime);
     ReadBool(store, "AsM412", AsM412);
     ReadInt(store, "EditMode", EditMode);
+    ReadInt(store, "WalkSampleInterval", WalkIntervalMs);
+    WalkIntervalMs = std::clamp(WalkIntervalMs, kMinWalkIntervalMs, kMaxWalkIntervalMs);
     ReadInt(store, "ShowOverlay", ShowOverlay);
     ApManagerHost = store.ReadString(kSettingsSection, "ApManagerHost").value_or(ApManagerHost);
     DefaultApPassword =
@@ -65,6 +68,7 @@ void AppSettings::SaveSettings(ISettingsStore& store) const
     WriteBool(store, "ShowLocation", ShowLocation);
     WriteBool(store, "ShowDateTime", ShowDateTime);
     store.WriteInt(kSettingsSection, "EditMode", EditMode);
+    store.WriteInt(kSettingsSection, "WalkSampleInterval", WalkIntervalMs);
     store.WriteInt(kSettingsSection, "ShowOverlay", ShowOverlay);
     store.WriteString(kSettingsSection, "ApManagerHost", ApManagerHost);
     // The factory password is no secret; a changed one is kept only where the store keeps

@@ -27,6 +27,10 @@ public:
     bool ShowDateTime = false;
     bool AsM412 = true;
     int EditMode = 1;
+    // How often a walk takes a sample, in milliseconds; loading keeps it within the bounds.
+    static constexpr int kMinWalkIntervalMs = 500;
+    static constexpr int kMaxWalkIntervalMs = 10000;
+    int WalkIntervalMs = 1000;
     int ShowOverlay = static_cast<int>(DisplayMode::Throughput);
     std::string LoadOnStartup;
     // The access-point manager that AP Details asks for the network's address table; a site

@@ -17,6 +17,8 @@ enum class EditMode {
     AddAccessPoint = 0,
     AddSamplePoint = 1,
     SaveMode = 2,
+    // Clicks mark where the surveyor stands while samples are taken on the way.
+    Walk = 3,
 };
 
 // Which measure a gauge bar shows.

@@ -121,8 +121,13 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     addSeparator();
     addWidget(m_pTcpIp);
     addWidget(m_pMac);
+    m_pWalkStop = MakePushLike(tr("Stop Walk"), this);
+    m_pWalkStop->setCheckable(false);
+    m_pWalkStop->setToolTip(tr("End the walk (Esc on the map)"));
+    m_pWalkStopItem = addWidget(m_pWalkStop);
+    m_pWalkStopItem->setVisible(false);
     // Toolbars flatten their buttons; these should look pressable even when not checked.
-    for (QToolButton* button : {m_pReset, m_pTcpIp, m_pMac}) {
+    for (QToolButton* button : {m_pReset, m_pTcpIp, m_pMac, m_pWalkStop}) {
         button->setAutoRaise(false);
     }
 
@@ -131,6 +136,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::FitToWindowChanged);
     connect(m_pTcpIp, &QToolButton::clicked, this, &CFilterBar::TcpIpChosen);
     connect(m_pMac, &QToolButton::clicked, this, &CFilterBar::MacChosen);
+    connect(m_pWalkStop, &QToolButton::clicked, this, &CFilterBar::StopWalkClicked);
 }
 
 void CFilterBar::SelectDisplayMode(int index)
@@ -160,6 +166,8 @@ QWidget* CFilterBar::Control(int id) const
         return m_pTcpIp;
     case IDC_MAC:
         return m_pMac;
+    case IDC_WALK_STOP:
+        return m_pWalkStop;
     default:
         return nullptr;
     }
@@ -174,6 +182,11 @@ int CFilterBar::LinkIcon() const
 void CFilterBar::SetSamplesRemaining(const QString& text)
 {
     m_pSamplesRemaining->setText(text);
+}
+
+void CFilterBar::SetWalking(bool walking)
+{
+    m_pWalkStopItem->setVisible(walking);
 }
 
 void CFilterBar::EnableReset(bool enable)

@@ -2,6 +2,7 @@
 
 #include <QToolBar>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -30,6 +31,7 @@ public:
     static constexpr int IDC_FIT_TO_WINDOW = 1024;
     static constexpr int IDC_TCPIP = 1096;
     static constexpr int IDC_MAC = 1097;
+    static constexpr int IDC_WALK_STOP = 1099;
 
     explicit CFilterBar(bool macModeAvailable, QWidget* parent = nullptr);
 
@@ -52,6 +54,8 @@ public Q_SLOTS:
     void SetLinkProblem(const QString& reason);
     // What the radio says of the link, one fact a line, added to the link picture's tool tip.
     void SetLinkFacts(const QString& details);
+    // "Stop Walk" is offered while a walk goes on.
+    void SetWalking(bool walking);
 
 Q_SIGNALS:
     void DisplayModeChosen(int index);
@@ -59,6 +63,7 @@ Q_SIGNALS:
     void FitToWindowChanged(bool fit);
     void TcpIpChosen();
     void MacChosen();
+    void StopWalkClicked();
 
 private:
     void CreateControls(bool macModeAvailable);
@@ -71,6 +76,9 @@ private:
     QCheckBox* m_pFitToWindow = nullptr;
     QToolButton* m_pTcpIp = nullptr;
     QToolButton* m_pMac = nullptr;
+    QToolButton* m_pWalkStop = nullptr;
+    // A widget on a toolbar is shown and hidden through its action.
+    QAction* m_pWalkStopItem = nullptr;
     bool m_bReady = false;
     bool m_bLocalWireless = false;
     bool m_bReflectorWireless = false;

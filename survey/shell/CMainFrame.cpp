@@ -376,6 +376,16 @@ void CMainFrame::ConnectBars()
             [filter](double, bool fitted) { filter->SetFitToWindow(fitted); });
     connect(filter, &CFilterBar::TcpIpChosen, view, &CMapView::SwitchToTcpIpMode);
     connect(filter, &CFilterBar::MacChosen, view, &CMapView::SwitchToMacMode);
+    connect(filter, &CFilterBar::StopWalkClicked, view, &CMapView::EndWalk);
+    connect(view, &CMapView::WalkingChanged, filter, &CFilterBar::SetWalking);
+    // Said for as long as the walk goes on; each sample says it again after a passing note.
+    connect(view, &CMapView::WalkStatusChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     const MapMeasurementDisplay* display = &view->MeasurementDisplay();
     for (CGaugeBar* bar : {m_pThroughputBar, m_pStabilityBar}) {
         connect(bar, &CGaugeBar::ThresholdsChanged, view, &CMapView::OnThresholdsChanged);

@@ -1,11 +1,13 @@
 #include "survey/shell/CSettingsDlg.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -98,8 +100,32 @@ QWidget* CSettingsDlg::BuildGeneralPage()
     for (QCheckBox* box : {m_pShowTips, m_pShowWizard, m_pShowLocation, m_pShowDateTime}) {
         layout->addWidget(box);
     }
+    layout->addLayout(BuildWalkIntervalRow(page));
     layout->addStretch(1);
     return page;
+}
+
+// Seconds to the user, milliseconds in the settings.
+QLayout* CSettingsDlg::BuildWalkIntervalRow(QWidget* page)
+{
+    m_pWalkInterval = Control(new QDoubleSpinBox(page), IDC_WALK_INTERVAL);
+    m_pWalkInterval->setRange(AppSettings::kMinWalkIntervalMs / 1000.0,
+                              AppSettings::kMaxWalkIntervalMs / 1000.0);
+    m_pWalkInterval->setSingleStep(0.5);
+    m_pWalkInterval->setDecimals(1);
+    m_pWalkInterval->setSuffix(tr(" s"));
+    // The box's own text field is what takes the focus, so it carries the name too.
+    for (QWidget* named : {static_cast<QWidget*>(m_pWalkInterval),
+                           static_cast<QWidget*>(m_pWalkInterval->findChild<QLineEdit*>())}) {
+        named->setAccessibleName(tr("Walk sample interval"));
+    }
+    auto* label = new QLabel(tr("Walk sample &interval:"), page);
+    label->setBuddy(m_pWalkInterval);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_pWalkInterval);
+    row->addStretch(1);
+    return row;
 }
 
 QWidget* CSettingsDlg::BuildMeasurePage()
@@ -207,6 +233,7 @@ void CSettingsDlg::ShowGeneralPage()
     m_pShowWizard->setChecked(m_settings.ShowStartupDlg);
     m_pShowLocation->setChecked(m_settings.ShowLocation);
     m_pShowDateTime->setChecked(m_settings.ShowDateTime);
+    m_pWalkInterval->setValue(m_settings.WalkIntervalMs / 1000.0);
     m_pPages->setCurrentIndex(kGeneralPage);
 }
 
@@ -235,6 +262,7 @@ void CSettingsDlg::CommitGeneralPage()
     m_settings.ShowStartupDlg = m_pShowWizard->isChecked();
     m_settings.ShowLocation = m_pShowLocation->isChecked();
     m_settings.ShowDateTime = m_pShowDateTime->isChecked();
+    m_settings.WalkIntervalMs = static_cast<int>(std::lround(m_pWalkInterval->value() * 1000));
     m_store.WriteInt(kTipSection, "StartUp", m_pShowTips->isChecked() ? 0 : 1);
 }
 

@@ -13,6 +13,8 @@ class AppSettings;
 class ISettingsStore;
 class IViewPrompts;
 class QCheckBox;
+class QDoubleSpinBox;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -41,6 +43,7 @@ public:
     static constexpr int IDC_THRESHOLD_MIN = 1075;
     static constexpr int IDC_THRESHOLD_MAX = 1076;
     static constexpr int IDC_RESET_DEFAULTS = 1083;
+    static constexpr int IDC_WALK_INTERVAL = 1098;
 
     CSettingsDlg(AppSettings& settings, ISettingsStore& store, IViewPrompts& prompts,
                  QWidget* parent = nullptr);
@@ -56,6 +59,7 @@ public:
     QCheckBox& ShowWizardCheck() const { return *m_pShowWizard; }
     QCheckBox& ShowLocationCheck() const { return *m_pShowLocation; }
     QCheckBox& ShowDateTimeCheck() const { return *m_pShowDateTime; }
+    QDoubleSpinBox& WalkIntervalBox() const { return *m_pWalkInterval; }
     QLineEdit& RangeMinEdit() const { return *m_pRangeMin; }
     QLineEdit& RangeMaxEdit() const { return *m_pRangeMax; }
     QLineEdit& ThresholdMinEdit() const { return *m_pThresholdMin; }
@@ -67,6 +71,7 @@ public:
 private:
     void BuildLayout();
     QWidget* BuildGeneralPage();
+    QLayout* BuildWalkIntervalRow(QWidget* page);
     QWidget* BuildMeasurePage();
     void OnSelChange(int row);
     void OnResetDefaults();
@@ -90,6 +95,7 @@ private:
     QCheckBox* m_pShowWizard = nullptr;
     QCheckBox* m_pShowLocation = nullptr;
     QCheckBox* m_pShowDateTime = nullptr;
+    QDoubleSpinBox* m_pWalkInterval = nullptr;
     QLineEdit* m_pRangeMin = nullptr;
     QLineEdit* m_pRangeMax = nullptr;
     QLineEdit* m_pThresholdMin = nullptr;

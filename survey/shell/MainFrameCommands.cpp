@@ -31,6 +31,10 @@ constexpr std::array kCommands = {
                 "Add an Access Point to the map.\nAdd AP", "addap.svg"},
     CommandInfo{ID_EDIT_ADD_SAMPLE_POINT, "Add &Sample Point",
                 "Add a sample point to the map.\nAdd Sample Point", "addsample.svg"},
+    CommandInfo{ID_EDIT_WALK_MODE, "Wal&k",
+                "Survey while walking: click where you stand, then at each turn; samples are "
+                "placed along the line walked.\nWalk",
+                "walk.svg"},
     CommandInfo{ID_EDIT_MOVE_POINT_LEFT, "Move Point &Left",
                 "Move the selected point left: Alt+Left by 1 pixel, with Shift by 10, with Ctrl "
                 "by 100.\nMove Point Left",
@@ -100,6 +104,7 @@ constexpr std::array kEditMenu = {ID_EDIT_UNDO,
                                   ID_EDIT_SAVE_MODE,
                                   ID_EDIT_ADD_ACCESS_POINT,
                                   ID_EDIT_ADD_SAMPLE_POINT,
+                                  ID_EDIT_WALK_MODE,
                                   0,
                                   ID_EDIT_MOVE_POINT_LEFT,
                                   ID_EDIT_MOVE_POINT_RIGHT,
@@ -133,17 +138,24 @@ constexpr std::array kToolbar = {ID_FILE_NEW,
                                  ID_EDIT_SAVE_MODE,
                                  ID_EDIT_ADD_ACCESS_POINT,
                                  ID_EDIT_ADD_SAMPLE_POINT,
+                                 ID_EDIT_WALK_MODE,
                                  0,
                                  ID_APP_ABOUT};
 
 // The first key of a command is the one its menu item shows. Copy, cut and paste have no
 // handler; binding their keys would only take them away from text fields.
 constexpr std::array kAccelerators = {
-    Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
-    Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
-    Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
-    Accelerator{"Ctrl+Y", ID_EDIT_REDO},        Accelerator{"F6", ID_NEXT_PANE},
-    Accelerator{"Shift+F6", ID_PREV_PANE},      Accelerator{"Alt+F4", ID_APP_EXIT},
+    Accelerator{"Ctrl+N", ID_FILE_NEW},
+    Accelerator{"Ctrl+O", ID_FILE_OPEN},
+    Accelerator{"Ctrl+S", ID_FILE_SAVE},
+    Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
+    Accelerator{"Alt+Backspace", ID_EDIT_UNDO},
+    Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
+    Accelerator{"Ctrl+Y", ID_EDIT_REDO},
+    Accelerator{"F6", ID_NEXT_PANE},
+    Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Alt+F4", ID_APP_EXIT},
+    Accelerator{"Ctrl+Shift+W", ID_EDIT_WALK_MODE},
 };
 
 } // namespace

@@ -83,6 +83,25 @@ TEST_F(SampleMarksTest, LocationAndTimeLinesStackBelowTheValue)
     EXPECT_EQ(marks[0].icon, PointIcon::SampleSelected);
 }
 
+TEST(WalkMarks, AWalksPointsAreUnlabelledDotsUntilSelected)
+{
+    Survey survey;
+    survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 7", "Walk 2", 0, 150, -10, 100, 200));
+    survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 8", "Walk 2", 0, 150, -10, 100, 200));
+    survey.AppendSample(MakeSamplePoint("Desk", "Walk 2", 0, 150, -10, 100, 200));
+    const auto marks = SampleMarks(survey, {1, &survey.m_points.back(), true, true});
+    EXPECT_EQ(marks[0].icon, PointIcon::WalkSample);
+    EXPECT_TRUE(marks[0].texts.empty());
+    EXPECT_EQ(marks[0].iconAt, QPoint(96, 182)) << "the dot stands where the pin's foot would";
+    EXPECT_EQ(marks[1].icon, PointIcon::WalkSample);
+    EXPECT_EQ(marks[2].icon, PointIcon::SampleSelected) << "a typed location makes no walk";
+
+    const auto selected = SampleMarks(survey, {1, &survey.m_points.front(), false, false});
+    EXPECT_EQ(selected[0].icon, PointIcon::SampleSelected);
+    EXPECT_EQ(Texts(selected[0]),
+              (std::vector<QString>{QString::fromUtf8("Walk 2 \u00b7 7"), "150 KB/s"}));
+}
+
 TEST(AccessPointMarks, IconByModelAndSelection)
 {
     std::list<MapPoint> points = {MakeAccessPoint("AP1", {10, 0, 0, 7}, 50, 60),

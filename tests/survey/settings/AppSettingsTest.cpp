@@ -2,6 +2,8 @@
 #include "survey/settings/InMemorySettingsStore.h"
 #include "survey/settings/SettingsSections.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 TEST(AppSettings, FirstRunGivesTheBuiltInValues)
@@ -23,6 +25,7 @@ TEST(AppSettings, FirstRunGivesTheBuiltInValues)
     EXPECT_FALSE(s.ShowDateTime);
     EXPECT_TRUE(s.AsM412);
     EXPECT_EQ(s.EditMode, 1);
+    EXPECT_EQ(s.WalkIntervalMs, 1000);
     EXPECT_EQ(s.ShowOverlay, static_cast<int>(DisplayMode::Throughput));
     EXPECT_EQ(s.LoadOnStartup, "");
     EXPECT_EQ(s.ApManagerHost, "apmanager");
@@ -40,6 +43,7 @@ TEST(AppSettings, SavedValuesComeBackOnTheNextLoad)
     s.FitToWindow = true;
     s.ShowDateTime = true;
     s.EditMode = 2;
+    s.WalkIntervalMs = 2500;
     s.ShowOverlay = 3;
     s.LoadOnStartup = "/home/ana/surveys/floor 2.dat";
     s.ApManagerHost = "ap-manager.example.org";
@@ -59,12 +63,29 @@ TEST(AppSettings, SavedValuesComeBackOnTheNextLoad)
     EXPECT_TRUE(loaded.FitToWindow);
     EXPECT_TRUE(loaded.ShowDateTime);
     EXPECT_EQ(loaded.EditMode, 2);
+    EXPECT_EQ(loaded.WalkIntervalMs, 2500);
     EXPECT_EQ(loaded.ShowOverlay, 3);
     EXPECT_EQ(loaded.LoadOnStartup, "/home/ana/surveys/floor 2.dat");
     EXPECT_EQ(loaded.ApManagerHost, "ap-manager.example.org");
     EXPECT_EQ(loaded.DefaultApPassword, "site password");
     EXPECT_EQ(loaded.m_stability, s.m_stability);
     EXPECT_EQ(loaded.m_throughput, MeasureSettings::BuiltInThroughput());
+}
+
+TEST(AppSettings, AWalkSampleIntervalSetByHandIsKeptWithinItsBounds)
+{
+    for (const auto& [stored, loaded] : {std::pair{0, 500},
+                                         {499, 500},
+                                         {750, 750},
+                                         {10000, 10000},
+                                         {10001, 10000},
+                                         {-1000, 500}}) {
+        InMemorySettingsStore store;
+        store.WriteInt(kSettingsSection, "WalkSampleInterval", stored);
+        AppSettings s;
+        s.LoadSettings(store);
+        EXPECT_EQ(s.WalkIntervalMs, loaded) << stored;
+    }
 }
 
 TEST(AppSettings, AsM412IsReadButNeverWritten)
@@ -100,15 +121,15 @@ TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
     EXPECT_EQ(s.EditMode, -1);
 }
 
-TEST(AppSettings, SavesTheFifteenValuesAndTheMeasureSections)
+TEST(AppSettings, SavesTheSixteenValuesAndTheMeasureSections)
 {
     InMemorySettingsStore store;
     AppSettings().SaveSettings(store);
 
-    for (const char* name :
-         {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar", "ShowFilter",
-          "ShowThroughput", "ShowStability", "ShowSurvey", "FitToWindow", "ShowStatusBar",
-          "ShowLocation", "ShowDateTime", "EditMode", "ShowOverlay", "ApManagerHost"}) {
+    for (const char* name : {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar",
+                             "ShowFilter", "ShowThroughput", "ShowStability", "ShowSurvey",
+                             "FitToWindow", "ShowStatusBar", "ShowLocation", "ShowDateTime",
+                             "EditMode", "WalkSampleInterval", "ShowOverlay", "ApManagerHost"}) {
         EXPECT_TRUE(store.Contains(kSettingsSection, name)) << name;
     }
     EXPECT_FALSE(store.Contains(kSettingsSection, "DefaultApPassword"))
@@ -116,5 +137,5 @@ TEST(AppSettings, SavesTheFifteenValuesAndTheMeasureSections)
     EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kSignalSection, "LeftDefaults"), 0);
-    EXPECT_EQ(store.Values().size(), 18u);
+    EXPECT_EQ(store.Values().size(), 19u);
 }

@@ -113,13 +113,13 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(MenuShortcuts(0),
               QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "", "", "", "", "", "", "", "", "Alt+F4"}))
         << "the key is the action's shortcut, not part of its name";
-    EXPECT_EQ(MenuTexts(1),
-              QStringList({"&Undo", "&Redo", "-", "Save &Mode", "Add &Access Point",
-                           "Add &Sample Point", "-", "Move Point &Left", "Move Point Ri&ght",
-                           "Move Point U&p", "Move Point Do&wn", "-", "Set S&cale..."}));
+    EXPECT_EQ(MenuTexts(1), QStringList({"&Undo", "&Redo", "-", "Save &Mode", "Add &Access Point",
+                                         "Add &Sample Point", "Wal&k", "-", "Move Point &Left",
+                                         "Move Point Ri&ght", "Move Point U&p", "Move Point Do&wn",
+                                         "-", "Set S&cale..."}));
     EXPECT_EQ(MenuShortcuts(1),
-              QStringList({"Ctrl+Z", "Ctrl+Shift+Z", "", "", "", "", "", "Alt+Left", "Alt+Right",
-                           "Alt+Up", "Alt+Down", "", ""}));
+              QStringList({"Ctrl+Z", "Ctrl+Shift+Z", "", "", "", "", "Ctrl+Shift+W", "", "Alt+Left",
+                           "Alt+Right", "Alt+Up", "Alt+Down", "", ""}));
     EXPECT_EQ(MenuTexts(2),
               QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
                            "S&urvey Bar", "P&oints", "Status &Bar", "-", "Zoom &In", "Zoo&m Out",
@@ -150,7 +150,7 @@ TEST_F(MainFrameTest, ToolbarHoldsItsButtonsInOrder)
     QList<QAction*> expected;
     for (int id :
          {ID_FILE_NEW, 0, ID_FILE_PROPERTIES, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_SAVE_MODE,
-          ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT, 0, ID_APP_ABOUT}) {
+          ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT, ID_EDIT_WALK_MODE, 0, ID_APP_ABOUT}) {
         expected << frame->Action(id);
     }
     const QList<QAction*> actual = frame->ToolBar().actions();

@@ -71,11 +71,26 @@ TEST_F(MainFrameWiringTest, TheViewIsCreatedOnceWithOneSurveyAndOneMeasurement)
 TEST_F(MainFrameWiringTest, TheFrameHandsOutTheViewsOwnActions)
 {
     Start();
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PROPERTIES,
-                   ID_EDIT_SAVE_MODE, ID_EDIT_ADD_ACCESS_POINT, ID_EDIT_ADD_SAMPLE_POINT,
-                   ID_EDIT_SAMPLE_POINT, ID_SURVEY_ADD, ID_SURVEY_REMOVE, ID_SURVEY_IMPORT,
-                   ID_SURVEY_RENAME, ID_EDIT_ACCESS_POINT, ID_ACCESS_POINT_WEB,
-                   ID_ACCESS_POINT_TELNET, ID_ACCESS_POINT_SETTINGS}) {
+    for (int id : {ID_FILE_NEW,
+                   ID_FILE_OPEN,
+                   ID_FILE_SAVE,
+                   ID_FILE_SAVE_AS,
+                   ID_FILE_PROPERTIES,
+                   ID_EDIT_SAVE_MODE,
+                   ID_EDIT_ADD_ACCESS_POINT,
+                   ID_EDIT_ADD_SAMPLE_POINT,
+                   ID_EDIT_SAMPLE_POINT,
+                   ID_SURVEY_ADD,
+                   ID_SURVEY_REMOVE,
+                   ID_SURVEY_IMPORT,
+                   ID_SURVEY_RENAME,
+                   ID_EDIT_ACCESS_POINT,
+                   ID_ACCESS_POINT_WEB,
+                   ID_ACCESS_POINT_TELNET,
+                   ID_ACCESS_POINT_SETTINGS,
+                   ID_EDIT_WALK_MODE,
+                   ID_SURVEY_RENAME_WALK,
+                   ID_SURVEY_DELETE_WALK}) {
         ASSERT_NE(View().Action(id), nullptr) << id;
         EXPECT_EQ(frame->Action(id), View().Action(id)) << id;
     }
@@ -314,4 +329,30 @@ TEST_F(MainFrameWiringTest, ABeaconPortThatCannotBeBoundIsShownInTheStatusBar)
         }
     }
     EXPECT_TRUE(shown);
+}
+
+// The status bar says how the walk goes; the filter bar's Stop ends it.
+TEST_F(MainFrameWiringTest, AWalkIsToldInTheStatusBarAndStoppedFromTheFilterBar)
+{
+    Start();
+    // Wide enough for the whole filter bar: a narrow one hides its last buttons in its menu.
+    frame->resize(1600, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    auto* stop = FilterControl<QAbstractButton>(CFilterBar::IDC_WALK_STOP);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+    frame->Action(ID_EDIT_WALK_MODE)->trigger();
+    View().SetWalkClock([] { return 0; });
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {50, 50});
+    ASSERT_TRUE(View().Walk().IsActive());
+    EXPECT_TRUE(QTest::qWaitFor([stop] { return stop->isVisible(); }));
+    View().TakeWalkSample();
+    View().TakeWalkSample();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "Walking: 2 samples since the last waypoint");
+
+    stop->click();
+    EXPECT_FALSE(View().Walk().IsActive());
+    EXPECT_TRUE(QTest::qWaitFor([stop] { return !stop->isVisible(); }));
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith("Walk 1 ended: 2 samples"))
+        << frame->statusBar()->currentMessage().toStdString();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -272,6 +273,23 @@ TEST_F(SettingsDlgTest, OkCommitsTheShownGeneralPageAndWritesShowTips)
 
     EXPECT_TRUE(settings.ShowLocation);
     EXPECT_EQ(store.ReadInt(kTipSection, "StartUp"), 0);
+}
+
+// Seconds in half-second steps from 0.5 to 10; the settings keep milliseconds.
+TEST_F(SettingsDlgTest, TheWalkSampleIntervalIsShownInSecondsAndKeptWithinItsBounds)
+{
+    settings.WalkIntervalMs = 2500;
+    CSettingsDlg& dlg = Open();
+    QDoubleSpinBox& box = dlg.WalkIntervalBox();
+    EXPECT_EQ(box.value(), 2.5);
+    EXPECT_EQ(box.suffix(), " s");
+    box.setValue(0.1);
+    EXPECT_EQ(box.value(), 0.5);
+    box.setValue(12);
+    EXPECT_EQ(box.value(), 10.0);
+    box.setValue(1.5);
+    dlg.accept();
+    EXPECT_EQ(settings.WalkIntervalMs, 1500);
 }
 
 } // namespace

@@ -177,7 +177,10 @@ TEST_F(SurveyBarTest, WithOneSurveyRemoveIsDisabledAndDeleteRemovesNothing)
     EXPECT_EQ(states, (std::map<QString, bool>{{"&Add Survey", true},
                                                {"&Remove Survey", false},
                                                {"Import Survey...", true},
-                                               {"Rena&me Survey", true}}));
+                                               {"Rena&me Survey", true},
+                                               {"Rename &Walk...", false},
+                                               {"&Delete Walk...", false}}))
+        << "a survey without walks has none to rename or delete";
     PressDelete();
     EXPECT_EQ(EntryCount(), 1);
     EXPECT_FALSE(Document().m_bModified);
