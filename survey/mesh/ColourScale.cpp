@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "survey/mesh/smooth/VertexStacks.h"
 
 namespace {
 
@@ -124,8 +127,38 @@ void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bs
     vertex.Blue = static_cast<std::uint16_t>(colour[2] << 8);
 }
 
+namespace {
+
+// Each stack of points takes the mean of their values, truncated towards zero like the rule's
+// colour arithmetic; the smooth mesh draws only the first vertex of a stack.
+void ColourStacksByMean(Survey& survey, const ColourScale& scale)
+{
+    const std::vector<std::uint32_t> first = FirstOfEachStack(survey.m_pVertices);
+    std::vector<std::int64_t> sums(first.size(), 0);
+    std::vector<std::int64_t> counts(first.size(), 0);
+    auto point = survey.m_points.begin();
+    for (std::size_t i = 0; i < first.size() && point != survey.m_points.end(); ++i, ++point) {
+        sums[first[i]] += MeasureValue(scale, *point);
+        ++counts[first[i]];
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const std::uint32_t stack = first[i];
+        if (counts[stack] > 0) {
+            const auto mean = static_cast<std::int32_t>(sums[stack] / counts[stack]);
+            SetVertexColour(survey.m_pVertices[i], ColourLevel(scale, mean));
+        }
+    }
+}
+
+} // namespace
+
 void ColourVertices(Survey& survey, const ColourScale& scale)
 {
+    // An access point's colour names it: a mean of two would name neither.
+    if (survey.m_meshStyle == MeshStyle::Smooth && scale.nMode != ColourMode::AccessPoint) {
+        ColourStacksByMean(survey, scale);
+        return;
+    }
     auto vertex = survey.m_pVertices.begin();
     for (auto point = survey.m_points.begin();
          point != survey.m_points.end() && vertex != survey.m_pVertices.end(); ++point, ++vertex) {

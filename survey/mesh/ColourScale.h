@@ -51,5 +51,6 @@ void SetVertexColour(TriVertex& vertex, std::int32_t level);
 // that hold no BSSID are grey.
 void SetAccessPointColour(TriVertex& vertex, const std::optional<MacAddress>& bssid);
 
-// Colours vertex i by the i-th sample point.
+// Colours vertex i by the i-th sample point; for a smooth mesh, by the mean value of the points
+// stacked at its position (in access point mode by the first of them, the newest).
 void ColourVertices(Survey& survey, const ColourScale& scale);
