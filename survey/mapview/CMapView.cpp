@@ -132,6 +132,7 @@ void CMapView::CreateActions()
     m_actions.at(ID_FILE_SAVE)->setEnabled(false);
     CreateUndoActions();
     CreateMovePointActions();
+    CreateMapStyleActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -147,6 +148,7 @@ void CMapView::CreateView()
     ForgetUndoHistory();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
+    SetMapStyle(m_settings.MapStyle == 0 ? MeshStyle::Classic : MeshStyle::Smooth);
     SetEditMode(StoredEditMode(m_settings.EditMode));
     SetDisplayMode(m_nDisplayMode);
     StartMeasurement();

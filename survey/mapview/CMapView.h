@@ -68,6 +68,7 @@ public:
 
     void RenderMap() override;
     int GetDisplayMode() const { return m_nDisplayMode; }
+    MeshStyle GetMapStyle() const { return m_pMeshBuilder->Style(); }
     EditMode GetEditMode() const { return m_nEditMode; }
     bool IsMacMode() const { return m_bMacMode; }
 
@@ -139,6 +140,8 @@ public:
 
 public Q_SLOTS:
     void SetDisplayMode(int mode);
+    // The colour map's style, kept in the settings; every survey's mesh is built again in it.
+    void SetMapStyle(MeshStyle style);
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
     // The user moved a gauge's colour range.
@@ -200,6 +203,7 @@ Q_SIGNALS:
     void StatusNote(const QString& text);
     // Where the mouse is on a plan with a scale, for the status bar; empty without one.
     void CursorPositionChanged(const QString& text);
+    void MapStyleChanged(MeshStyle style);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -255,6 +259,7 @@ private:
     void Pan(QPoint client);
     void ApplyPendingDrag(MeshBuilder::Supersede how);
     void ConnectMeshBuilder();
+    void CreateMapStyleActions();
     void RequestColourMesh(Survey& survey, MeshBuilder::Supersede how);
     void OnMeshBuilt(const Survey* survey, const std::vector<TriVertex>& vertices,
                      const std::vector<GradientTriangle>& triangles);

@@ -42,6 +42,9 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
     ReadBool(store, "AsM412", AsM412);
     ReadInt(store, "EditMode", EditMode);
     ReadInt(store, "ShowOverlay", ShowOverlay);
+    // Every save writes ShowOverlay, so only an earlier installation has it without MapStyle.
+    const bool earlierInstallation = store.ReadInt(kSettingsSection, "ShowOverlay").has_value();
+    MapStyle = store.ReadInt(kSettingsSection, "MapStyle").value_or(earlierInstallation ? 0 : MapStyle);
     ApManagerHost = store.ReadString(kSettingsSection, "ApManagerHost").value_or(ApManagerHost);
     DefaultApPassword =
         store.ReadString(kSettingsSection, "DefaultApPassword").value_or(DefaultApPassword);
@@ -66,6 +69,7 @@ void AppSettings::SaveSettings(ISettingsStore& store) const
     WriteBool(store, "ShowDateTime", ShowDateTime);
     store.WriteInt(kSettingsSection, "EditMode", EditMode);
     store.WriteInt(kSettingsSection, "ShowOverlay", ShowOverlay);
+    store.WriteInt(kSettingsSection, "MapStyle", MapStyle);
     store.WriteString(kSettingsSection, "ApManagerHost", ApManagerHost);
     // The factory password is no secret; a changed one is kept only where the store keeps
     // secrets.

@@ -370,6 +370,12 @@ void CMainFrame::ConnectBars()
     CFilterBar* filter = m_pFilterBar;
     CMapView* view = m_pMapView;
     connect(filter, &CFilterBar::DisplayModeChosen, view, &CMapView::SetDisplayMode);
+    connect(filter, &CFilterBar::MapStyleChosen, view, [view](int index) {
+        view->SetMapStyle(index == 0 ? MeshStyle::Smooth : MeshStyle::Classic);
+    });
+    connect(view, &CMapView::MapStyleChanged, filter, [filter](MeshStyle style) {
+        filter->SelectMapStyle(style == MeshStyle::Smooth ? 0 : 1);
+    });
     connect(filter, &CFilterBar::ResetClicked, view, &CMapView::ResetMeasurement);
     connect(filter, &CFilterBar::FitToWindowChanged, view, &CMapView::SetFitToWindow);
     connect(filter, &CFilterBar::TcpIpChosen, view, &CMapView::SwitchToTcpIpMode);
