@@ -86,9 +86,9 @@ void CFilterBar::CreateControls(bool macModeAvailable)
                               QStringLiteral("Stability"), QStringLiteral("Both"),
                               QStringLiteral("Signal"), QStringLiteral("Access point")});
     m_pDisplayMode->setAccessibleName(tr("Map overlay"));
-    m_pMapStyle = new QComboBox(this);
-    m_pMapStyle->addItems({QStringLiteral("Smooth"), QStringLiteral("Classic")});
-    m_pMapStyle->setToolTip(tr("Smooth: triangles that never overlap. Classic: the original rule."));
+    m_pSmoothMap = new QCheckBox(QStringLiteral("Smooth"), this);
+    m_pSmoothMap->setToolTip(
+        tr("A colour map of triangles that never overlap; clear for the classic rule"));
     m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
     m_pSamplesRemaining->setIndent(6);
     m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
@@ -113,11 +113,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     displayModeLabel->setIndent(4);
     addWidget(displayModeLabel);
     addWidget(m_pDisplayMode);
-    auto* mapStyleLabel = new QLabel(QStringLiteral("Style:"), this);
-    mapStyleLabel->setBuddy(m_pMapStyle);
-    mapStyleLabel->setIndent(4);
-    addWidget(mapStyleLabel);
-    addWidget(m_pMapStyle);
+    addWidget(m_pSmoothMap);
     addSeparator();
     addWidget(new QLabel(QStringLiteral("Samples Remaining:"), this));
     addWidget(m_pSamplesRemaining);
@@ -135,7 +131,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     }
 
     connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::DisplayModeChosen);
-    connect(m_pMapStyle, &QComboBox::activated, this, &CFilterBar::MapStyleChosen);
+    connect(m_pSmoothMap, &QCheckBox::clicked, this, &CFilterBar::SmoothMapChanged);
     connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::ResetClicked);
     connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::FitToWindowChanged);
     connect(m_pTcpIp, &QToolButton::clicked, this, &CFilterBar::TcpIpChosen);
@@ -147,9 +143,9 @@ void CFilterBar::SelectDisplayMode(int index)
     m_pDisplayMode->setCurrentIndex(index);
 }
 
-void CFilterBar::SelectMapStyle(int index)
+void CFilterBar::SetSmoothMap(bool smooth)
 {
-    m_pMapStyle->setCurrentIndex(index);
+    m_pSmoothMap->setChecked(smooth);
 }
 
 void CFilterBar::SetFitToWindow(bool fit)
@@ -174,8 +170,8 @@ QWidget* CFilterBar::Control(int id) const
         return m_pTcpIp;
     case IDC_MAC:
         return m_pMac;
-    case IDC_MAP_STYLE:
-        return m_pMapStyle;
+    case IDC_SMOOTH_MAP:
+        return m_pSmoothMap;
     default:
         return nullptr;
     }

@@ -30,14 +30,14 @@ public:
     static constexpr int IDC_FIT_TO_WINDOW = 1024;
     static constexpr int IDC_TCPIP = 1096;
     static constexpr int IDC_MAC = 1097;
-    static constexpr int IDC_MAP_STYLE = 1098;
+    static constexpr int IDC_SMOOTH_MAP = 1098;
 
     explicit CFilterBar(bool macModeAvailable, QWidget* parent = nullptr);
 
     // Set a control without telling anyone, as at start-up.
     void SelectDisplayMode(int index);
-    // 0 smooth, 1 classic: the order of the box.
-    void SelectMapStyle(int index);
+    // Checked for the smooth colour map, clear for the classic rule.
+    void SetSmoothMap(bool smooth);
     void SetFitToWindow(bool fit);
     QWidget* Control(int id) const;
     int LinkIcon() const;
@@ -58,7 +58,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void DisplayModeChosen(int index);
-    void MapStyleChosen(int index);
+    void SmoothMapChanged(bool smooth);
     void ResetClicked();
     void FitToWindowChanged(bool fit);
     void TcpIpChosen();
@@ -69,10 +69,10 @@ private:
     void ShowLinkIcon();
 
     QComboBox* m_pDisplayMode = nullptr;
-    QComboBox* m_pMapStyle = nullptr;
     QLabel* m_pSamplesRemaining = nullptr;
     QToolButton* m_pReset = nullptr;
     QLabel* m_pLinkIndicator = nullptr;
+    QCheckBox* m_pSmoothMap = nullptr;
     QCheckBox* m_pFitToWindow = nullptr;
     QToolButton* m_pTcpIp = nullptr;
     QToolButton* m_pMac = nullptr;
