@@ -1,7 +1,8 @@
 // The two colour-map styles side by side: building the mesh, and drawing a 1600 x 1200 map with
 // it, from 100 to 10,000 points, whole and without the points' icons and labels (whose text
-// costs as much as the colour map at 10,000 points). The rule grows as the cube of the points, so it stops at 1,000.
-// Each time is also given against one plain copy of the canvas measured in the same run.
+// costs as much as the colour map at 10,000 points). The rule grows as the cube of the points, so
+// it stops at 1,000. Each time is also given against one plain copy of the canvas measured in the
+// same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,9 +38,8 @@ Survey RandomSurvey(int points)
     std::uniform_int_distribution<int> throughput(60, 200);
     Survey survey("Survey");
     for (int i = 0; i < points; ++i) {
-        survey.AppendSample(
-            MakeSamplePoint("P" + std::to_string(i), "", 0, throughput(random), -10, x(random),
-                            y(random)));
+        survey.AppendSample(MakeSamplePoint("P" + std::to_string(i), "", 0, throughput(random), -10,
+                                            x(random), y(random)));
     }
     return survey;
 }
@@ -154,14 +154,26 @@ void SmoothMapOnly(benchmark::State& state)
 
 BENCHMARK(ClassicMesh)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassicMesh)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothMesh)->RangeMultiplier(10)->Range(100, 10000)->Arg(2000)->Arg(5000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(SmoothMesh)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassicRender)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothRender)->RangeMultiplier(10)->Range(100, 10000)->Arg(2000)->Arg(5000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(SmoothRender)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassicMapOnly)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothMapOnly)->RangeMultiplier(10)->Range(100, 10000)->Arg(2000)->Arg(5000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(SmoothMapOnly)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void PrintTable()
 {

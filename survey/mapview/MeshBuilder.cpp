@@ -72,18 +72,17 @@ void MeshBuilder::Start(const Survey* survey, Job& job, Pending request)
     job.stop = std::stop_source();
     // Shared, so the work and the delivery back to this thread copy no point arrays.
     auto vertices = std::make_shared<const std::vector<TriVertex>>(std::move(request.vertices));
-    m_pool.start(
-        [this, survey, generation = request.generation, style = request.style, vertices,
-         stop = job.stop.get_token()] {
-            auto triangles = std::make_shared<const std::optional<std::vector<GradientTriangle>>>(
-                TriangulateVertices(*vertices, style, stop));
-            QMetaObject::invokeMethod(
-                this,
-                [this, survey, generation, vertices, triangles] {
-                    Finished(survey, generation, *vertices, *triangles);
-                },
-                Qt::QueuedConnection);
-        });
+    m_pool.start([this, survey, generation = request.generation, style = request.style, vertices,
+                  stop = job.stop.get_token()] {
+        auto triangles = std::make_shared<const std::optional<std::vector<GradientTriangle>>>(
+            TriangulateVertices(*vertices, style, stop));
+        QMetaObject::invokeMethod(
+            this,
+            [this, survey, generation, vertices, triangles] {
+                Finished(survey, generation, *vertices, *triangles);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MeshBuilder::Finished(const Survey* survey, std::uint64_t generation,

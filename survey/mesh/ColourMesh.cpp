@@ -33,9 +33,9 @@ std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> ver
     return *TriangulateVertices(vertices, {});
 }
 
-std::optional<std::vector<GradientTriangle>> TriangulateVertices(std::span<const TriVertex> vertices,
-                                                                 MeshStyle style,
-                                                                 const std::stop_token& stop)
+std::optional<std::vector<GradientTriangle>>
+TriangulateVertices(std::span<const TriVertex> vertices, MeshStyle style,
+                    const std::stop_token& stop)
 {
     if (style == MeshStyle::Smooth) {
         return DelaunayTriangles(vertices);

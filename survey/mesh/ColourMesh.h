@@ -21,9 +21,9 @@ std::optional<std::vector<GradientTriangle>>
 TriangulateVertices(std::span<const TriVertex> vertices, const std::stop_token& stop);
 
 // The triangles of either style; the smooth one is quick enough to run to the end once started.
-std::optional<std::vector<GradientTriangle>> TriangulateVertices(std::span<const TriVertex> vertices,
-                                                                 MeshStyle style,
-                                                                 const std::stop_token& stop);
+std::optional<std::vector<GradientTriangle>>
+TriangulateVertices(std::span<const TriVertex> vertices, MeshStyle style,
+                    const std::stop_token& stop);
 
 // A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
 std::vector<TriVertex> VerticesOf(const Survey& survey);

@@ -44,7 +44,8 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
     ReadInt(store, "ShowOverlay", ShowOverlay);
     // Every save writes ShowOverlay, so only an earlier installation has it without MapStyle.
     const bool earlierInstallation = store.ReadInt(kSettingsSection, "ShowOverlay").has_value();
-    MapStyle = store.ReadInt(kSettingsSection, "MapStyle").value_or(earlierInstallation ? 0 : MapStyle);
+    MapStyle =
+        store.ReadInt(kSettingsSection, "MapStyle").value_or(earlierInstallation ? 0 : MapStyle);
     ApManagerHost = store.ReadString(kSettingsSection, "ApManagerHost").value_or(ApManagerHost);
     DefaultApPassword =
         store.ReadString(kSettingsSection, "DefaultApPassword").value_or(DefaultApPassword);

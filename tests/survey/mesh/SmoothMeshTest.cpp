@@ -115,19 +115,19 @@ void ExpectDelaunay(const std::vector<MeshPoint>& points, bool checkCircles)
         }
         area += Orient(c[0], c[1], c[2]);
     }
-    EXPECT_TRUE(area == HullArea(points)) << "the triangles do not cover the hull exactly: "
-                                          << Describe(points);
+    EXPECT_TRUE(area == HullArea(points))
+        << "the triangles do not cover the hull exactly: " << Describe(points);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         for (std::size_t j = i + 1; j < triangles.size(); ++j) {
-            ASSERT_FALSE(Overlap(CornersOf(vertices, triangles[i]),
-                                 CornersOf(vertices, triangles[j])))
+            ASSERT_FALSE(
+                Overlap(CornersOf(vertices, triangles[i]), CornersOf(vertices, triangles[j])))
                 << "triangles " << i << " and " << j << " overlap: " << Describe(points);
         }
     }
     if (!triangles.empty()) {
         for (std::uint32_t i = 0; i < vertices.size(); ++i) {
-            EXPECT_EQ(used.contains(i), first[i] == i) << "point " << i << " of "
-                                                       << Describe(points);
+            EXPECT_EQ(used.contains(i), first[i] == i)
+                << "point " << i << " of " << Describe(points);
         }
     }
     if (checkCircles) {
@@ -206,9 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{0, 0}, {100, 0}, {50, 90}, {50, 30}},
                       {{0, 1, 3}, {0, 3, 2}, {1, 2, 3}}},
         // The first of a stack stands for it.
-        FewPointsCase{"a_stacked_corner",
-                      {{0, 0}, {100, 0}, {0, 0}, {50, 80}},
-                      {{0, 1, 3}}},
+        FewPointsCase{"a_stacked_corner", {{0, 0}, {100, 0}, {0, 0}, {50, 80}}, {{0, 1, 3}}},
         FewPointsCase{"a_square_and_its_centre",
                       {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}},
                       {{0, 1, 4}, {0, 4, 3}, {1, 2, 4}, {2, 3, 4}}}),
@@ -275,8 +273,7 @@ TEST(SmoothMeshTest, BothStylesComeThroughTheOneSwitch)
 {
     const std::vector<TriVertex> vertices =
         VerticesAt(std::vector<MeshPoint>{{0, 0}, {100, 0}, {50, 90}, {50, 30}});
-    EXPECT_EQ(TriangulateVertices(vertices, MeshStyle::Classic, {}),
-              TriangulateVertices(vertices));
+    EXPECT_EQ(TriangulateVertices(vertices, MeshStyle::Classic, {}), TriangulateVertices(vertices));
     EXPECT_EQ(TriangulateVertices(vertices, MeshStyle::Smooth, {}), DelaunayTriangles(vertices));
     Survey survey = SurveyWith({{{0, 0}, 1}, {{100, 0}, 1}, {{50, 90}, 1}, {{50, 30}, 1}});
     BuildColourMesh(survey, MeshStyle::Smooth);

@@ -120,10 +120,11 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(MenuShortcuts(1),
               QStringList({"Ctrl+Z", "Ctrl+Shift+Z", "", "", "", "", "", "Alt+Left", "Alt+Right",
                            "Alt+Up", "Alt+Down", "", ""}));
-    EXPECT_EQ(MenuTexts(2),
-              QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
-                           "S&urvey Bar", "P&oints", "Status &Bar", "-", "S&mooth Colour Map",
-                           "&Classic Colour Map", "-", "Fit &ranges to this link", "S&ettings..."}));
+    EXPECT_EQ(
+        MenuTexts(2),
+        QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
+                     "S&urvey Bar", "P&oints", "Status &Bar", "-", "S&mooth Colour Map",
+                     "&Classic Colour Map", "-", "Fit &ranges to this link", "S&ettings..."}));
     EXPECT_EQ(MenuTexts(3),
               QStringList({"T&ip of the day...", "&Tutorial...", "-", "&About Wavemap..."}));
 }
