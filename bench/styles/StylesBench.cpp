@@ -152,28 +152,26 @@ void SmoothMapOnly(benchmark::State& state)
     Render(state, MeshStyle::Smooth, false);
 }
 
+// Both styles where the rule can keep up, the smooth one on to 10,000 points.
+void BothStylesSizes(benchmark::internal::Benchmark* sizes)
+{
+    sizes->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+}
+
+void SmoothSizes(benchmark::internal::Benchmark* sizes)
+{
+    BothStylesSizes(sizes);
+    sizes->Arg(2000)->Arg(5000)->Arg(10000);
+}
+
+// One run of the rule at 1,000 points takes seconds.
 BENCHMARK(ClassicMesh)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassicMesh)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothMesh)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ClassicRender)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothRender)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ClassicMapOnly)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SmoothMapOnly)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothMesh)->Apply(SmoothSizes);
+BENCHMARK(ClassicRender)->Apply(BothStylesSizes);
+BENCHMARK(SmoothRender)->Apply(SmoothSizes);
+BENCHMARK(ClassicMapOnly)->Apply(BothStylesSizes);
+BENCHMARK(SmoothMapOnly)->Apply(SmoothSizes);
 
 void PrintTable()
 {
