@@ -7,8 +7,8 @@
 #include "survey/document/Survey.h"
 
 // Above this many vertices the smooth mesh is left empty, so a hostile file cannot hold the map
-// for long: 100,000 points take about a tenth of a second and a few megabytes, and are far more
-// than a walk around any building records.
+// for long: 100,000 points take about a fifth of a second off the window thread and a few
+// megabytes, and are far more than a walk around any building records.
 constexpr std::size_t kMaxSmoothMeshVertices = 100000;
 
 // The Delaunay triangulation of the vertex positions: no triangle overlaps another, together
