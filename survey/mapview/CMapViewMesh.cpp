@@ -53,7 +53,7 @@ void CMapView::CreateMapStyleActions()
         action->setData(id);
         action->setCheckable(true);
         styles->addAction(action);
-        connect(action, &QAction::triggered, this, [this, style] { SetMapStyle(style); });
+        connect(action, &QAction::triggered, this, [this, chosen = style] { SetMapStyle(chosen); });
         m_actions[id] = action;
     }
 }
