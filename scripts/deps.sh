@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev zlib1g-dev fonts-dejavu-core poppler-utils qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libnl-3-dev libnl-genl-3-dev
+  libcgal-dev
   clang clang-format clang-tidy python3 iproute2 iperf3 ccache stress-ng
   xvfb xdotool xauth
   librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file dpkg-dev lintian

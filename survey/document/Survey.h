@@ -27,6 +27,13 @@ struct GradientTriangle {
     bool operator==(const GradientTriangle&) const = default;
 };
 
+// How the colour map joins the sample points: the classic rule, or a Delaunay triangulation in
+// which points stacked on one spot count once, with their values averaged.
+enum class MeshStyle : std::int32_t {
+    Classic = 0,
+    Smooth = 1,
+};
+
 // A named series of sample points with its colour-mesh cache, which is derived data and never
 // saved. The points live in a list so references to them survive insertions and removals.
 class Survey final {
@@ -41,6 +48,8 @@ public:
 
     std::vector<TriVertex> m_pVertices;
     std::vector<GradientTriangle> m_pTriangles;
+    // The style the triangles were built in, which the colouring follows.
+    MeshStyle m_meshStyle = MeshStyle::Classic;
     std::int32_t m_cxLayer = 0;
     std::int32_t m_cyLayer = 0;
 

@@ -137,6 +137,7 @@ void CMapView::CreateActions()
     CreateUndoActions();
     CreateMovePointActions();
     CreateZoomActions();
+    CreateMapStyleActions();
 }
 
 QAction* CMapView::Action(int id) const
@@ -152,6 +153,7 @@ void CMapView::CreateView()
     ForgetUndoHistory();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
     m_nDisplayMode = m_settings.ShowOverlay;
+    SetMapStyle(m_settings.MapStyle == 0 ? MeshStyle::Classic : MeshStyle::Smooth);
     SetEditMode(StoredEditMode(m_settings.EditMode));
     SetDisplayMode(m_nDisplayMode);
     StartMeasurement();

@@ -70,6 +70,7 @@ public:
 
     void RenderMap() override;
     int GetDisplayMode() const { return m_nDisplayMode; }
+    MeshStyle GetMapStyle() const { return m_pMeshBuilder->Style(); }
     EditMode GetEditMode() const { return m_nEditMode; }
     bool IsMacMode() const { return m_bMacMode; }
 
@@ -149,6 +150,8 @@ public:
 
 public Q_SLOTS:
     void SetDisplayMode(int mode);
+    // The colour map's style, kept in the settings; every survey's mesh is built again in it.
+    void SetMapStyle(MeshStyle style);
     void SetEditMode(EditMode mode);
     void SetFitToWindow(bool fit);
     // Zoom steps about the pointer (or the window's middle), 100 %, and a chosen percentage;
@@ -231,6 +234,7 @@ Q_SIGNALS:
     void WalkingChanged(bool walking);
     // WalkStatusText, each time it changes.
     void WalkStatusChanged(const QString& text);
+    void MapStyleChanged(MeshStyle style);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -294,6 +298,7 @@ private:
     void Pan(QPoint client);
     void ApplyPendingDrag(MeshBuilder::Supersede how);
     void ConnectMeshBuilder();
+    void CreateMapStyleActions();
     void RequestColourMesh(Survey& survey, MeshBuilder::Supersede how);
     void OnMeshBuilt(const Survey* survey, const std::vector<TriVertex>& vertices,
                      const std::vector<GradientTriangle>& triangles);

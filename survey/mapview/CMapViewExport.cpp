@@ -41,10 +41,10 @@ public:
         return !m_dialog.wasCanceled();
     }
 
-    bool BuildMeshes(std::vector<Survey>& surveys, const QString& next)
+    bool BuildMeshes(std::vector<Survey>& surveys, MeshStyle style, const QString& next)
     {
         m_dialog.setLabelText(QStringLiteral("Building the colour maps..."));
-        const bool built = BuildExportMeshes(surveys, m_dialog);
+        const bool built = BuildExportMeshes(surveys, style, m_dialog);
         m_dialog.setLabelText(next);
         return built;
     }
@@ -128,7 +128,7 @@ void CMapView::OnExportMapImage()
     }
     const QString label = QStringLiteral("Exporting the map...");
     ExportProgress progress(label, this);
-    if (!progress.BuildMeshes(surveys, label)) {
+    if (!progress.BuildMeshes(surveys, GetMapStyle(), label)) {
         return;
     }
     QImage image;
@@ -172,7 +172,7 @@ void CMapView::OnExportReport()
     contents.pageSize = ReportPageSize(QLocale::system());
     const QString label = QStringLiteral("Exporting the report...");
     ExportProgress progress(label, this);
-    if (!progress.BuildMeshes(contents.surveys, label)) {
+    if (!progress.BuildMeshes(contents.surveys, GetMapStyle(), label)) {
         return;
     }
     const auto report = WriteSurveyReport(

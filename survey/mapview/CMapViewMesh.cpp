@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAction>
+#include <QActionGroup>
 #include <QTimer>
 
 #include "survey/mapview/CMapView.h"
+#include "survey/settings/AppSettings.h"
 
 namespace {
 
@@ -41,6 +44,35 @@ void CMapView::ConnectMeshBuilder()
     connect(m_pMeshRenderDelay, &QTimer::timeout, this, &CMapView::RenderMap);
 }
 
+void CMapView::CreateMapStyleActions()
+{
+    auto* styles = new QActionGroup(this);
+    for (const auto& [id, style] : {std::pair{ID_VIEW_MAP_SMOOTH, MeshStyle::Smooth},
+                                    std::pair{ID_VIEW_MAP_CLASSIC, MeshStyle::Classic}}) {
+        auto* action = new QAction(this);
+        action->setData(id);
+        action->setCheckable(true);
+        styles->addAction(action);
+        connect(action, &QAction::triggered, this, [this, chosen = style] { SetMapStyle(chosen); });
+        m_actions[id] = action;
+    }
+}
+
+// The meshes of the old style stay drawn until those of the new one arrive.
+void CMapView::SetMapStyle(MeshStyle style)
+{
+    m_settings.MapStyle = static_cast<int>(style);
+    m_actions.at(style == MeshStyle::Smooth ? ID_VIEW_MAP_SMOOTH : ID_VIEW_MAP_CLASSIC)
+        ->setChecked(true);
+    if (style != m_pMeshBuilder->Style()) {
+        m_pMeshBuilder->SetStyle(style);
+        for (Survey& survey : m_document.m_surveys) {
+            RequestColourMesh(survey, MeshBuilder::Supersede::StopRunning);
+        }
+    }
+    Q_EMIT MapStyleChanged(style);
+}
+
 void CMapView::BuildColourMesh(Survey& survey)
 {
     RequestColourMesh(survey, MeshBuilder::Supersede::StopRunning);
@@ -69,6 +101,7 @@ void CMapView::OnMeshBuilt(const Survey* built, const std::vector<TriVertex>& ve
     }
     survey->m_pVertices = vertices;
     survey->m_pTriangles = triangles;
+    survey->m_meshStyle = m_pMeshBuilder->Style();
     if (m_pMeshBuilder->IsBuilding()) {
         if (!m_pMeshRenderDelay->isActive()) {
             m_pMeshRenderDelay->start();

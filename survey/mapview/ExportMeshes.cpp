@@ -10,10 +10,11 @@
 
 namespace {
 
-// The mesh depends on the points' positions alone.
-bool MeshMatchesPoints(const Survey& survey)
+// The mesh depends on the style and the points' positions alone.
+bool MeshMatchesPoints(const Survey& survey, MeshStyle style)
 {
-    return std::equal(survey.m_pVertices.begin(), survey.m_pVertices.end(), survey.m_points.begin(),
+    return survey.m_meshStyle == style &&
+           std::equal(survey.m_pVertices.begin(), survey.m_pVertices.end(), survey.m_points.begin(),
                       survey.m_points.end(), [](const TriVertex& v, const MapPoint& p) {
                           return v.x == p.m_x && v.y == p.m_y;
                       });
@@ -21,11 +22,11 @@ bool MeshMatchesPoints(const Survey& survey)
 
 } // namespace
 
-bool BuildExportMeshes(std::vector<Survey>& surveys, QProgressDialog& progress)
+bool BuildExportMeshes(std::vector<Survey>& surveys, MeshStyle style, QProgressDialog& progress)
 {
     std::vector<Survey*> stale;
     for (Survey& survey : surveys) {
-        if (!MeshMatchesPoints(survey)) {
+        if (!MeshMatchesPoints(survey, style)) {
             stale.push_back(&survey);
         }
     }
@@ -35,6 +36,7 @@ bool BuildExportMeshes(std::vector<Survey>& surveys, QProgressDialog& progress)
         return !progress.wasCanceled();
     }
     MeshBuilder builder;
+    builder.SetStyle(style);
     QEventLoop loop;
     std::size_t left = stale.size();
     QObject::connect(&builder, &MeshBuilder::MeshBuilt, &loop,
@@ -46,6 +48,7 @@ bool BuildExportMeshes(std::vector<Survey>& surveys, QProgressDialog& progress)
                          }
                          (*it)->m_pVertices = vertices;
                          (*it)->m_pTriangles = triangles;
+                         (*it)->m_meshStyle = style;
                          --left;
                          progress.setValue(progress.value() + 1);
                          if (left == 0) {

@@ -21,9 +21,17 @@ MeshBuilder::~MeshBuilder()
     m_pool.waitForDone();
 }
 
+void MeshBuilder::SetStyle(MeshStyle style)
+{
+    if (style != m_style) {
+        m_style = style;
+        CancelAll();
+    }
+}
+
 std::uint64_t MeshBuilder::Request(const Survey& survey, Supersede how)
 {
-    Pending request{m_nextGeneration++, VerticesOf(survey)};
+    Pending request{m_nextGeneration++, m_style, VerticesOf(survey)};
     const std::uint64_t generation = request.generation;
     const bool wasBuilding = IsBuilding();
     Job& job = m_jobs[&survey];
@@ -64,17 +72,17 @@ void MeshBuilder::Start(const Survey* survey, Job& job, Pending request)
     job.stop = std::stop_source();
     // Shared, so the work and the delivery back to this thread copy no point arrays.
     auto vertices = std::make_shared<const std::vector<TriVertex>>(std::move(request.vertices));
-    m_pool.start(
-        [this, survey, generation = request.generation, vertices, stop = job.stop.get_token()] {
-            auto triangles = std::make_shared<const std::optional<std::vector<GradientTriangle>>>(
-                TriangulateVertices(*vertices, stop));
-            QMetaObject::invokeMethod(
-                this,
-                [this, survey, generation, vertices, triangles] {
-                    Finished(survey, generation, *vertices, *triangles);
-                },
-                Qt::QueuedConnection);
-        });
+    m_pool.start([this, survey, generation = request.generation, style = request.style, vertices,
+                  stop = job.stop.get_token()] {
+        auto triangles = std::make_shared<const std::optional<std::vector<GradientTriangle>>>(
+            TriangulateVertices(*vertices, style, stop));
+        QMetaObject::invokeMethod(
+            this,
+            [this, survey, generation, vertices, triangles] {
+                Finished(survey, generation, *vertices, *triangles);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MeshBuilder::Finished(const Survey* survey, std::uint64_t generation,

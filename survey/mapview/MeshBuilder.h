@@ -28,6 +28,10 @@ public:
     explicit MeshBuilder(QObject* parent = nullptr);
     ~MeshBuilder() override;
 
+    // Meshes of the other style are of no use once the map changes style: the builds still to
+    // come for them deliver nothing, so every mesh that arrives from now on is of this style.
+    void SetStyle(MeshStyle style);
+    MeshStyle Style() const { return m_style; }
     // The generation of this request; later requests have higher ones.
     std::uint64_t Request(const Survey& survey, Supersede how = Supersede::StopRunning);
     // Nothing more comes for this survey, say because it is gone.
@@ -48,6 +52,7 @@ Q_SIGNALS:
 private:
     struct Pending {
         std::uint64_t generation = 0;
+        MeshStyle style = MeshStyle::Classic;
         std::vector<TriVertex> vertices;
     };
     struct Job {
@@ -64,4 +69,5 @@ private:
     QThreadPool m_pool;
     std::map<const Survey*, Job> m_jobs;
     std::uint64_t m_nextGeneration = 1;
+    MeshStyle m_style = MeshStyle::Classic;
 };

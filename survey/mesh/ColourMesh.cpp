@@ -2,6 +2,7 @@
 
 #include "survey/mesh/CrossingRemoval.h"
 #include "survey/mesh/TriangleSearch.h"
+#include "survey/mesh/smooth/SmoothMesh.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> ver
     return *TriangulateVertices(vertices, {});
 }
 
+std::optional<std::vector<GradientTriangle>>
+TriangulateVertices(std::span<const TriVertex> vertices, MeshStyle style,
+                    const std::stop_token& stop)
+{
+    if (style == MeshStyle::Smooth) {
+        return DelaunayTriangles(vertices);
+    }
+    return TriangulateVertices(vertices, stop);
+}
+
 std::vector<TriVertex> VerticesOf(const Survey& survey)
 {
     std::vector<TriVertex> vertices;
@@ -45,10 +56,16 @@ std::vector<TriVertex> VerticesOf(const Survey& survey)
 void Triangulate(Survey& survey)
 {
     survey.m_pTriangles = TriangulateVertices(survey.m_pVertices);
+    survey.m_meshStyle = MeshStyle::Classic;
 }
 
-void BuildColourMesh(Survey& survey)
+void BuildColourMesh(Survey& survey, MeshStyle style)
 {
     survey.m_pVertices = VerticesOf(survey);
-    Triangulate(survey);
+    if (style == MeshStyle::Smooth) {
+        survey.m_pTriangles = DelaunayTriangles(survey.m_pVertices);
+    } else {
+        Triangulate(survey);
+    }
+    survey.m_meshStyle = style;
 }

@@ -7,8 +7,9 @@
 
 #include "survey/document/Survey.h"
 
-// Above this many vertices the mesh is left empty: its memory grows as the square of the count
-// and its time faster still, and a survey file could name any number of points.
+// Above this many vertices the rule's mesh is left empty: its memory grows as the square of the
+// count and its time faster still, and a survey file could name any number of points. The smooth
+// mesh has a cap of its own (kMaxSmoothMeshVertices).
 constexpr std::size_t kMaxMeshVertices = 4000;
 
 // The triangles of the colour map for these vertex positions, in the order the search meets
@@ -19,6 +20,11 @@ std::vector<GradientTriangle> TriangulateVertices(std::span<const TriVertex> ver
 std::optional<std::vector<GradientTriangle>>
 TriangulateVertices(std::span<const TriVertex> vertices, const std::stop_token& stop);
 
+// The triangles of either style; the smooth one is quick enough to run to the end once started.
+std::optional<std::vector<GradientTriangle>>
+TriangulateVertices(std::span<const TriVertex> vertices, MeshStyle style,
+                    const std::stop_token& stop);
+
 // A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
 std::vector<TriVertex> VerticesOf(const Survey& survey);
 
@@ -26,5 +32,5 @@ std::vector<TriVertex> VerticesOf(const Survey& survey);
 void Triangulate(Survey& survey);
 
 // Rebuilds the vertices (one per sample point, in list order, colours left for ColourVertices)
-// and then the triangles.
-void BuildColourMesh(Survey& survey);
+// and then the triangles, in the rule's style unless another is named.
+void BuildColourMesh(Survey& survey, MeshStyle style = MeshStyle::Classic);

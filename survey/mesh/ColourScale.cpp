@@ -6,6 +6,9 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
+
+#include "survey/mesh/smooth/VertexStacks.h"
 
 namespace {
 
@@ -154,12 +157,38 @@ void ColourByAccessPoint(Survey& survey)
     }
 }
 
+// Each stack of points takes the mean of their values, truncated towards zero like the rule's
+// colour arithmetic; the smooth mesh draws only the first vertex of a stack.
+void ColourStacksByMean(Survey& survey, const ColourScale& scale)
+{
+    const std::vector<std::uint32_t> first = FirstOfEachStack(survey.m_pVertices);
+    std::vector<std::int64_t> sums(first.size(), 0);
+    std::vector<std::int64_t> counts(first.size(), 0);
+    auto point = survey.m_points.begin();
+    for (std::size_t i = 0; i < first.size() && point != survey.m_points.end(); ++i, ++point) {
+        sums[first[i]] += MeasureValue(scale, *point);
+        ++counts[first[i]];
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const std::uint32_t stack = first[i];
+        if (counts[stack] > 0) {
+            const auto mean = static_cast<std::int32_t>(sums[stack] / counts[stack]);
+            SetVertexColour(survey.m_pVertices[i], ColourLevel(scale, mean));
+        }
+    }
+}
+
 } // namespace
 
 void ColourVertices(Survey& survey, const ColourScale& scale)
 {
+    // An access point's colour names it: a stack takes its first point's, never a mean.
     if (scale.nMode == ColourMode::AccessPoint) {
         ColourByAccessPoint(survey);
+        return;
+    }
+    if (survey.m_meshStyle == MeshStyle::Smooth) {
+        ColourStacksByMean(survey, scale);
         return;
     }
     auto vertex = survey.m_pVertices.begin();

@@ -58,5 +58,6 @@ inline constexpr std::size_t kAccessPointColours = 12;
 // The colour of the access point at `place` in the order met; grey for a point without a BSSID.
 void SetAccessPointColour(TriVertex& vertex, std::optional<std::size_t> place);
 
-// Colours vertex i by the i-th sample point.
+// Colours vertex i by the i-th sample point; for a smooth mesh, by the mean value of the points
+// stacked at its position (in access point mode by the first of them, the newest).
 void ColourVertices(Survey& survey, const ColourScale& scale);

@@ -45,6 +45,10 @@ void AppSettings::LoadSettings(const ISettingsStore& store)
     ReadInt(store, "WalkSampleInterval", WalkIntervalMs);
     WalkIntervalMs = std::clamp(WalkIntervalMs, kMinWalkIntervalMs, kMaxWalkIntervalMs);
     ReadInt(store, "ShowOverlay", ShowOverlay);
+    // Every save writes ShowOverlay, so only an earlier installation has it without MapStyle.
+    const bool earlierInstallation = store.ReadInt(kSettingsSection, "ShowOverlay").has_value();
+    MapStyle =
+        store.ReadInt(kSettingsSection, "MapStyle").value_or(earlierInstallation ? 0 : MapStyle);
     ApManagerHost = store.ReadString(kSettingsSection, "ApManagerHost").value_or(ApManagerHost);
     DefaultApPassword =
         store.ReadString(kSettingsSection, "DefaultApPassword").value_or(DefaultApPassword);
@@ -70,6 +74,7 @@ void AppSettings::SaveSettings(ISettingsStore& store) const
     store.WriteInt(kSettingsSection, "EditMode", EditMode);
     store.WriteInt(kSettingsSection, "WalkSampleInterval", WalkIntervalMs);
     store.WriteInt(kSettingsSection, "ShowOverlay", ShowOverlay);
+    store.WriteInt(kSettingsSection, "MapStyle", MapStyle);
     store.WriteString(kSettingsSection, "ApManagerHost", ApManagerHost);
     // The factory password is no secret; a changed one is kept only where the store keeps
     // secrets.

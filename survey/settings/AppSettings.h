@@ -32,6 +32,9 @@ public:
     static constexpr int kMaxWalkIntervalMs = 10000;
     int WalkIntervalMs = 1000;
     int ShowOverlay = static_cast<int>(DisplayMode::Throughput);
+    // The colour map's style: 1 smooth, 0 the classic rule. A new installation starts smooth; one
+    // that kept settings before the choice existed stays classic, so its maps do not change.
+    int MapStyle = 1;
     std::string LoadOnStartup;
     // The access-point manager that AP Details asks for the network's address table; a site
     // points it at its own. Empty: no discovery.

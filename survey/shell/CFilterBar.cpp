@@ -86,6 +86,9 @@ void CFilterBar::CreateControls(bool macModeAvailable)
                               QStringLiteral("Stability"), QStringLiteral("Both"),
                               QStringLiteral("Signal"), QStringLiteral("Access point")});
     m_pDisplayMode->setAccessibleName(tr("Map overlay"));
+    m_pSmoothMap = new QCheckBox(QStringLiteral("Smooth"), this);
+    m_pSmoothMap->setToolTip(
+        tr("A colour map of triangles that never overlap; clear for the classic rule"));
     m_pSamplesRemaining = new QLabel(QStringLiteral("--"), this);
     m_pSamplesRemaining->setIndent(6);
     m_pSamplesRemaining->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
@@ -110,6 +113,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     displayModeLabel->setIndent(4);
     addWidget(displayModeLabel);
     addWidget(m_pDisplayMode);
+    addWidget(m_pSmoothMap);
     addSeparator();
     addWidget(new QLabel(QStringLiteral("Samples Remaining:"), this));
     addWidget(m_pSamplesRemaining);
@@ -132,6 +136,7 @@ void CFilterBar::CreateControls(bool macModeAvailable)
     }
 
     connect(m_pDisplayMode, &QComboBox::activated, this, &CFilterBar::DisplayModeChosen);
+    connect(m_pSmoothMap, &QCheckBox::clicked, this, &CFilterBar::SmoothMapChanged);
     connect(m_pReset, &QToolButton::clicked, this, &CFilterBar::ResetClicked);
     connect(m_pFitToWindow, &QCheckBox::clicked, this, &CFilterBar::FitToWindowChanged);
     connect(m_pTcpIp, &QToolButton::clicked, this, &CFilterBar::TcpIpChosen);
@@ -142,6 +147,11 @@ void CFilterBar::CreateControls(bool macModeAvailable)
 void CFilterBar::SelectDisplayMode(int index)
 {
     m_pDisplayMode->setCurrentIndex(index);
+}
+
+void CFilterBar::SetSmoothMap(bool smooth)
+{
+    m_pSmoothMap->setChecked(smooth);
 }
 
 void CFilterBar::SetFitToWindow(bool fit)
@@ -168,6 +178,8 @@ QWidget* CFilterBar::Control(int id) const
         return m_pMac;
     case IDC_WALK_STOP:
         return m_pWalkStop;
+    case IDC_SMOOTH_MAP:
+        return m_pSmoothMap;
     default:
         return nullptr;
     }

@@ -32,11 +32,14 @@ public:
     static constexpr int IDC_TCPIP = 1096;
     static constexpr int IDC_MAC = 1097;
     static constexpr int IDC_WALK_STOP = 1099;
+    static constexpr int IDC_SMOOTH_MAP = 1098;
 
     explicit CFilterBar(bool macModeAvailable, QWidget* parent = nullptr);
 
     // Set a control without telling anyone, as at start-up.
     void SelectDisplayMode(int index);
+    // Checked for the smooth colour map, clear for the classic rule.
+    void SetSmoothMap(bool smooth);
     void SetFitToWindow(bool fit);
     QWidget* Control(int id) const;
     int LinkIcon() const;
@@ -59,6 +62,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void DisplayModeChosen(int index);
+    void SmoothMapChanged(bool smooth);
     void ResetClicked();
     void FitToWindowChanged(bool fit);
     void TcpIpChosen();
@@ -73,6 +77,7 @@ private:
     QLabel* m_pSamplesRemaining = nullptr;
     QToolButton* m_pReset = nullptr;
     QLabel* m_pLinkIndicator = nullptr;
+    QCheckBox* m_pSmoothMap = nullptr;
     QCheckBox* m_pFitToWindow = nullptr;
     QToolButton* m_pTcpIp = nullptr;
     QToolButton* m_pMac = nullptr;

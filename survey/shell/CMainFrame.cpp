@@ -127,6 +127,8 @@ void CMainFrame::CreateBars(bool macModeAvailable)
     m_pToolBar->setIconSize(QSize(20, 20));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     m_pFilterBar = new CFilterBar(macModeAvailable, this);
+    // A row of its own: beside the toolbar its controls no longer fit a window 1000 pixels wide.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pFilterBar);
     m_pFilterBar->SelectDisplayMode(m_settings.ShowOverlay);
     m_pFilterBar->SetFitToWindow(m_settings.FitToWindow);
@@ -370,6 +372,11 @@ void CMainFrame::ConnectBars()
     CFilterBar* filter = m_pFilterBar;
     CMapView* view = m_pMapView;
     connect(filter, &CFilterBar::DisplayModeChosen, view, &CMapView::SetDisplayMode);
+    connect(filter, &CFilterBar::SmoothMapChanged, view, [view](bool smooth) {
+        view->SetMapStyle(smooth ? MeshStyle::Smooth : MeshStyle::Classic);
+    });
+    connect(view, &CMapView::MapStyleChanged, filter,
+            [filter](MeshStyle style) { filter->SetSmoothMap(style == MeshStyle::Smooth); });
     connect(filter, &CFilterBar::ResetClicked, view, &CMapView::ResetMeasurement);
     connect(filter, &CFilterBar::FitToWindowChanged, view, &CMapView::SetFitToWindow);
     connect(view, &CMapView::ZoomChanged, filter,

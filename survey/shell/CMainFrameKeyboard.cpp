@@ -47,7 +47,7 @@ void CMainFrame::SetUpTabOrder()
             order << button;
         }
     }
-    for (int id : {CFilterBar::IDC_DISPLAY_MODE, CFilterBar::IDC_RESET,
+    for (int id : {CFilterBar::IDC_DISPLAY_MODE, CFilterBar::IDC_SMOOTH_MAP, CFilterBar::IDC_RESET,
                    CFilterBar::IDC_FIT_TO_WINDOW, CFilterBar::IDC_TCPIP, CFilterBar::IDC_MAC}) {
         order << m_pFilterBar->Control(id);
     }

@@ -72,6 +72,12 @@ constexpr std::array kCommands = {
     CommandInfo{ID_VIEW_POINT_NUMBERS, "Point &Numbers",
                 "Number the sample points in the order they were recorded.\nPoint Numbers",
                 nullptr},
+    CommandInfo{ID_VIEW_MAP_SMOOTH, "Smoot&h Colour Map",
+                "Draw the colour map on triangles that never overlap, without seams.\nSmooth "
+                "Colour Map",
+                nullptr},
+    CommandInfo{ID_VIEW_MAP_CLASSIC, "&Classic Colour Map",
+                "Draw the colour map by its original rule.\nClassic Colour Map", nullptr},
     CommandInfo{ID_VIEW_FIT_RANGES, "Fit &ranges to this link",
                 "Set both gauges' ranges and colour thresholds from what they read now.\nFit "
                 "Ranges",
@@ -112,14 +118,25 @@ constexpr std::array kEditMenu = {ID_EDIT_UNDO,
                                   ID_EDIT_MOVE_POINT_DOWN,
                                   0,
                                   ID_EDIT_SET_SCALE};
-constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,          ID_VIEW_FILTER_BAR,
-                                  ID_VIEW_THROUGHPUT_GAUGE, ID_VIEW_STABILITY_GAUGE,
-                                  ID_VIEW_SURVEY_BAR,       ID_VIEW_POINTS_BAR,
-                                  ID_VIEW_STATUS_BAR,       0,
-                                  ID_VIEW_ZOOM_IN,          ID_VIEW_ZOOM_OUT,
-                                  ID_VIEW_ZOOM_ACTUAL,      ID_VIEW_FIT_WINDOW,
-                                  ID_VIEW_POINT_NUMBERS,    0,
-                                  ID_VIEW_FIT_RANGES,       ID_VIEW_SETTINGS};
+constexpr std::array kViewMenu = {ID_VIEW_TOOLBAR,
+                                  ID_VIEW_FILTER_BAR,
+                                  ID_VIEW_THROUGHPUT_GAUGE,
+                                  ID_VIEW_STABILITY_GAUGE,
+                                  ID_VIEW_SURVEY_BAR,
+                                  ID_VIEW_POINTS_BAR,
+                                  ID_VIEW_STATUS_BAR,
+                                  0,
+                                  ID_VIEW_ZOOM_IN,
+                                  ID_VIEW_ZOOM_OUT,
+                                  ID_VIEW_ZOOM_ACTUAL,
+                                  ID_VIEW_FIT_WINDOW,
+                                  ID_VIEW_POINT_NUMBERS,
+                                  0,
+                                  ID_VIEW_MAP_SMOOTH,
+                                  ID_VIEW_MAP_CLASSIC,
+                                  0,
+                                  ID_VIEW_FIT_RANGES,
+                                  ID_VIEW_SETTINGS};
 constexpr std::array kHelpMenu = {ID_HELP_TIP_OF_THE_DAY, ID_HELP_TUTORIAL, 0, ID_APP_ABOUT};
 
 constexpr std::array kMenus = {

@@ -22,7 +22,8 @@ set(allowed_survey/measure survey/measure/core survey/measure/link survey/linkfa
 set(allowed_survey/document platform survey/linkfacts)
 set(allowed_survey/settings "")
 set(allowed_survey/resources "")
-set(allowed_survey/mesh survey/document)
+set(allowed_survey/mesh/smooth survey/document)
+set(allowed_survey/mesh survey/mesh/smooth survey/document)
 set(allowed_survey/render survey/mesh survey/document survey/linkfacts)
 set(below_mapview survey/render survey/mesh survey/document survey/settings survey/measure
     survey/measure/core survey/linkfacts survey/resources frameproxy protocol)

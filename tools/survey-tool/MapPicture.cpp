@@ -60,8 +60,7 @@ GaugeRange RangeOf(const MeasureSettings& measure)
     return {measure.RangeMin, measure.RangeMax, measure.ThresholdMin, measure.ThresholdMax};
 }
 
-QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode,
-              const SurveyColourScale& colours)
+QImage Render(SurveyFileContents& contents, const CDib& plan, const PictureOptions& options)
 {
     std::list<MapPoint> accessPoints(contents.m_accessPoints.begin(),
                                      contents.m_accessPoints.end());
@@ -69,13 +68,13 @@ QImage Render(SurveyFileContents& contents, const CDib& plan, int displayMode,
     scene.floorPlan = &plan;
     scene.canvas = plan.IsEmpty() ? QSize(contents.m_nWidth, contents.m_nHeight)
                                   : QSize(plan.Width(), plan.Height());
-    scene.displayMode = displayMode;
-    scene.scale = MakeColourScale(static_cast<ColourMode>(displayMode), colours.m_throughput,
-                                  colours.m_stability,
+    scene.displayMode = options.displayMode;
+    scene.scale = MakeColourScale(static_cast<ColourMode>(options.displayMode),
+                                  options.colours.m_throughput, options.colours.m_stability,
                                   contents.m_extras.m_signalScale.value_or(kDefaultSignalRange));
     scene.pixelsPerMetre = contents.m_extras.m_fPixelsPerMetre;
     for (Survey& survey : contents.m_surveys) {
-        BuildColourMesh(survey);
+        BuildColourMesh(survey, options.style);
         scene.surveyList.push_back({&survey, true});
     }
     scene.currentSurvey = contents.m_surveys.empty() ? nullptr : &contents.m_surveys.back();
@@ -128,7 +127,7 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
                   << " cannot be drawn; sides from 1 to " << kMaxSide << " can.\n";
         return kExitFailure;
     }
-    QImage image = Render(copy, plan, options.displayMode, options.colours);
+    QImage image = Render(copy, plan, options);
     if (options.width) {
         image = image.scaledToWidth(*options.width, Qt::SmoothTransformation);
     }
@@ -160,7 +159,7 @@ SurveyColourScale FileColourScale(const SurveyFileContents& contents)
 }
 
 int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
-                   const std::string& outPath, const SurveyColourScale& colours)
+                   const std::string& outPath, const SurveyColourScale& colours, MeshStyle style)
 {
     const OffscreenApp app;
     CDib plan;
@@ -180,7 +179,7 @@ int WriteReportPdf(const SurveyFileContents& contents, const std::string& survey
                                    : QSize(plan.Width(), plan.Height());
     report.surveys = contents.m_surveys;
     for (Survey& survey : report.surveys) {
-        BuildColourMesh(survey);
+        BuildColourMesh(survey, style);
     }
     report.currentSurvey = static_cast<int>(report.surveys.size()) - 1;
     report.accessPoints.assign(contents.m_accessPoints.begin(), contents.m_accessPoints.end());

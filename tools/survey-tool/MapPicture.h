@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "survey/document/Survey.h"
 #include "survey/document/SurveyExtras.h"
 
 struct SurveyFileContents;
@@ -13,6 +14,7 @@ struct PictureOptions {
     int displayMode = 1;
     std::optional<int> width;
     SurveyColourScale colours;
+    MeshStyle style = MeshStyle::Classic;
 };
 
 // Flushes standard output; a write that failed is said on stderr. Returns the exit status.
@@ -31,4 +33,4 @@ int WriteMapPicture(const SurveyFileContents& contents, const PictureOptions& op
 // per survey with their colour bars, every sample point and access point, to standard output for
 // the path "-". Returns the exit status; problems are reported on stderr.
 int WriteReportPdf(const SurveyFileContents& contents, const std::string& surveyPath,
-                   const std::string& outPath, const SurveyColourScale& colours);
+                   const std::string& outPath, const SurveyColourScale& colours, MeshStyle style);

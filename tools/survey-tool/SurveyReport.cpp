@@ -262,13 +262,13 @@ void DumpExtensions(JsonWriter& json, const SurveyFileContents& contents)
 
 // The chosen survey, or all of them, each with its mesh built.
 std::vector<Survey> MeshedSurveys(const SurveyFileContents& contents,
-                                  std::optional<std::size_t> survey)
+                                  std::optional<std::size_t> survey, MeshStyle style)
 {
     std::vector<Survey> surveys;
     for (std::size_t i = 0; i < contents.m_surveys.size(); ++i) {
         if (!survey || *survey == i) {
             surveys.push_back(contents.m_surveys[i]);
-            BuildColourMesh(surveys.back());
+            BuildColourMesh(surveys.back(), style);
         }
     }
     return surveys;
@@ -359,11 +359,12 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal)
     return out.str();
 }
 
-std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size_t> survey)
+std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size_t> survey,
+                     MeshStyle style)
 {
     JsonWriter json;
     json.BeginObject().Key("surveys").BeginArray();
-    for (const Survey& meshed : MeshedSurveys(contents, survey)) {
+    for (const Survey& meshed : MeshedSurveys(contents, survey, style)) {
         json.BeginObject().Key("name").String(Cp1252ToUtf8(meshed.m_strName));
         json.Key("vertices").BeginArray();
         for (const TriVertex& v : meshed.m_pVertices) {
@@ -379,10 +380,11 @@ std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size
     return json.Text() + '\n';
 }
 
-std::string MeshText(const SurveyFileContents& contents, std::optional<std::size_t> survey)
+std::string MeshText(const SurveyFileContents& contents, std::optional<std::size_t> survey,
+                     MeshStyle style)
 {
     std::ostringstream out;
-    for (const Survey& meshed : MeshedSurveys(contents, survey)) {
+    for (const Survey& meshed : MeshedSurveys(contents, survey, style)) {
         const std::size_t vertices = meshed.m_pVertices.size();
         const std::size_t triangles = meshed.m_pTriangles.size();
         out << Shown(meshed.m_strName) << ": " << vertices << " vert"

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "survey/document/Survey.h"
+
 struct SurveyFileContents;
 
 // Reports on a survey file for people and scripts. Texts are converted from code page 1252 to
@@ -15,5 +17,7 @@ std::string SamplesCsv(const SurveyFileContents& contents, bool toTerminal);
 
 // Colour-map vertices and triangles of every survey, or only of the one at `survey`, which the
 // caller has checked to be an index into the file's surveys.
-std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size_t> survey);
-std::string MeshText(const SurveyFileContents& contents, std::optional<std::size_t> survey);
+std::string MeshJson(const SurveyFileContents& contents, std::optional<std::size_t> survey,
+                     MeshStyle style);
+std::string MeshText(const SurveyFileContents& contents, std::optional<std::size_t> survey,
+                     MeshStyle style);

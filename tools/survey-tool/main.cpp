@@ -37,6 +37,12 @@ const char* const kUsage =
     "                                     two at one position) are left out, a triangle repeated\n"
     "                                     by stacked points is listed once, and a survey of more\n"
     "                                     than 4000 points has none\n"
+    "  mesh FILE --style smooth [--survey INDEX] [--json]\n"
+    "                                     the same for the smooth colour map: the Delaunay\n"
+    "                                     triangulation, points at one position counted once\n"
+    "                                     (through the first of them), points all on one line\n"
+    "                                     without triangles, a survey of more than 100000\n"
+    "                                     points without any\n"
     "  csv FILE                           one row per sample point with its survey\n"
     "  render FILE --out PNG [--mode throughput|stability|both|signal|access-point|none]\n"
     "                         [--width W]\n"
@@ -52,8 +58,11 @@ const char* const kUsage =
     "                                     inches\n"
     "  --out - writes the picture or the report to standard output.\n"
     "\n"
-    "render and report draw with the file's own colour scale, or the built-in one for a\n"
-    "file without; these replace a measure's scale:\n"
+    "render and report draw the colour map by the classic rule, with the file's own colour\n"
+    "scale, or the built-in one for a file without; these replace the style or a measure's\n"
+    "scale:\n"
+    "  --style classic|smooth             the classic rule, or the smooth colour map (the\n"
+    "                                     Delaunay triangulation: no triangle over another)\n"
     "  --throughput MIN,MAX,RED,GREEN     gauge range MIN to MAX KB/s, red at or below RED,\n"
     "  --stability MIN,MAX,RED,GREEN      green at or above GREEN\n"
     "\n"
@@ -75,6 +84,7 @@ struct CommandLine {
     std::optional<int> width;
     std::optional<GaugeRange> throughput;
     std::optional<GaugeRange> stability;
+    std::optional<MeshStyle> style;
 };
 
 constexpr int kMaxPictureWidth = 16384;
@@ -87,6 +97,17 @@ std::optional<int> ParseMode(const std::string& text)
         if (text == names[mode]) {
             return mode;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<MeshStyle> ParseStyle(const std::string& text)
+{
+    if (text == "classic") {
+        return MeshStyle::Classic;
+    }
+    if (text == "smooth") {
+        return MeshStyle::Smooth;
     }
     return std::nullopt;
 }
@@ -143,6 +164,7 @@ const QCommandLineOption kMode = ValueOption(QStringLiteral("mode"));
 const QCommandLineOption kWidth = ValueOption(QStringLiteral("width"));
 const QCommandLineOption kThroughput = ValueOption(QStringLiteral("throughput"));
 const QCommandLineOption kStability = ValueOption(QStringLiteral("stability"));
+const QCommandLineOption kStyle = ValueOption(QStringLiteral("style"));
 
 std::string ValueOf(const QCommandLineParser& parser, const QCommandLineOption& option)
 {
@@ -161,6 +183,9 @@ std::string ReadValues(const QCommandLineParser& parser, CommandLine& line)
     }
     if (parser.isSet(kMode) && !(line.mode = ParseMode(ValueOf(parser, kMode)))) {
         return "--mode needs one of throughput, stability, both, signal, access-point, none.";
+    }
+    if (parser.isSet(kStyle) && !(line.style = ParseStyle(ValueOf(parser, kStyle)))) {
+        return "--style needs classic or smooth.";
     }
     if (parser.isSet(kWidth)) {
         line.width = ParseIndex(ValueOf(parser, kWidth));
@@ -207,6 +232,9 @@ std::string Parse(const QCommandLineParser& parser, CommandLine& line)
     }
     if (!render && !report && (line.throughput || line.stability)) {
         return "--throughput and --stability apply only to the render and report commands.";
+    }
+    if (line.style && !render && !report && line.command != "mesh") {
+        return "--style applies only to the mesh, render and report commands.";
     }
     if (!render && !report && !line.out.empty()) {
         return "--out applies only to the render and report commands.";
@@ -281,19 +309,21 @@ int Run(const CommandLine& line, std::string& doing)
     SurveyColourScale colours = FileColourScale(*contents);
     colours.m_throughput = line.throughput.value_or(colours.m_throughput);
     colours.m_stability = line.stability.value_or(colours.m_stability);
+    const MeshStyle style = line.style.value_or(MeshStyle::Classic);
     if (line.command == "render") {
-        return WriteMapPicture(*contents,
-                               {line.file, line.out, line.mode.value_or(1), line.width, colours});
+        return WriteMapPicture(
+            *contents, {line.file, line.out, line.mode.value_or(1), line.width, colours, style});
     }
     if (line.command == "report") {
-        return WriteReportPdf(*contents, line.file, line.out, colours);
+        return WriteReportPdf(*contents, line.file, line.out, colours, style);
     }
     if (line.command == "mesh") {
         std::optional<std::size_t> survey;
         if (line.survey) {
             survey = static_cast<std::size_t>(*line.survey);
         }
-        std::cout << (line.json ? MeshJson(*contents, survey) : MeshText(*contents, survey));
+        std::cout << (line.json ? MeshJson(*contents, survey, style)
+                                : MeshText(*contents, survey, style));
     } else if (line.command == "info") {
         std::cout << InfoText(*contents);
     } else if (line.command == "dump") {
@@ -312,7 +342,7 @@ int RunTool(int argc, char** argv)
     }
     QCommandLineParser parser;
     parser.addOptions(
-        {kHelp, kVersion, kJson, kSurvey, kOut, kMode, kWidth, kThroughput, kStability});
+        {kHelp, kVersion, kJson, kSurvey, kOut, kMode, kWidth, kThroughput, kStability, kStyle});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return UsageError(unknown.isEmpty() ? parser.errorText().toStdString()

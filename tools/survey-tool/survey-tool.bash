@@ -9,6 +9,7 @@ _survey_tool()
             local pattern='!*.png'
             [ "${COMP_WORDS[1]}" = report ] && pattern='!*.pdf'
             compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X "$pattern" -- "$cur"; compgen -d -- "$cur"); return ;;
+        --style) mapfile -t COMPREPLY < <(compgen -W "classic smooth" -- "$cur"); return ;;
         --survey | --width | --throughput | --stability) return ;;
     esac
     if [ "$COMP_CWORD" -eq 1 ]; then
@@ -18,9 +19,9 @@ _survey_tool()
     local options=
     case ${COMP_WORDS[1]} in
         dump) options="--json" ;;
-        mesh) options="--survey --json" ;;
-        render) options="--out --mode --width --throughput --stability" ;;
-        report) options="--out --throughput --stability" ;;
+        mesh) options="--survey --json --style" ;;
+        render) options="--out --mode --width --throughput --stability --style" ;;
+        report) options="--out --throughput --stability --style" ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -114,4 +114,28 @@ TEST_F(CMapViewMeshTest, DeletingAPointDropsTheOldMeshUntilTheNewOneArrives)
     EXPECT_TRUE(WaitForCurrentMesh());
 }
 
+// The View menu's choice reaches the settings and whoever shows the style, and every mesh is
+// built again in it; choosing back brings the rule's meshes back.
+TEST_F(CMapViewMeshTest, ChoosingTheSmoothStyleRebuildsTheMeshesInIt)
+{
+    ASSERT_TRUE(view->LoadSurveyFile(WriteRandomSurvey("points.dat", 40, 5)));
+    ASSERT_TRUE(WaitForCurrentMesh());
+    QSignalSpy changed(view.get(), &CMapView::MapStyleChanged);
+    view->Action(ID_VIEW_MAP_SMOOTH)->trigger();
+
+    EXPECT_EQ(settings.MapStyle, static_cast<int>(MeshStyle::Smooth));
+    EXPECT_TRUE(view->Action(ID_VIEW_MAP_SMOOTH)->isChecked());
+    EXPECT_FALSE(view->Action(ID_VIEW_MAP_CLASSIC)->isChecked());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<MeshStyle>(), MeshStyle::Smooth);
+    const std::vector<GradientTriangle> smooth =
+        TriangulateVertices(VerticesOf(Current()), MeshStyle::Smooth, {}).value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Current().m_pTriangles == smooth; }));
+    EXPECT_EQ(Current().m_meshStyle, MeshStyle::Smooth);
+
+    view->Action(ID_VIEW_MAP_CLASSIC)->trigger();
+    EXPECT_TRUE(WaitForCurrentMesh());
+    EXPECT_EQ(Current().m_meshStyle, MeshStyle::Classic);
+}
+
 } // namespace

@@ -30,7 +30,7 @@ TEST(ExportMeshesTest, BuildsWhatTheWindowThreadWouldAndKeepsCurrentMeshes)
     surveys[1].m_pTriangles = {{0, 1, 2}}; // current points, so it is kept as it is
     QProgressDialog progress;
     progress.setAutoReset(false);
-    ASSERT_TRUE(BuildExportMeshes(surveys, progress));
+    ASSERT_TRUE(BuildExportMeshes(surveys, MeshStyle::Classic, progress));
     EXPECT_EQ(progress.value(), 3);
     for (std::size_t i : {0u, 2u}) {
         SCOPED_TRACE(i);
@@ -41,6 +41,20 @@ TEST(ExportMeshesTest, BuildsWhatTheWindowThreadWouldAndKeepsCurrentMeshes)
     EXPECT_FALSE(expected[0].m_pTriangles.empty()) << "a real mesh was compared";
 }
 
+// The map has changed style since the view's meshes were built: current points are not enough.
+TEST(ExportMeshesTest, AMeshOfTheOtherStyleIsBuiltAgain)
+{
+    std::vector<Survey> surveys = {RandomSurvey(30, 6)};
+    BuildColourMesh(surveys[0]);
+    Survey expected = surveys[0];
+    BuildColourMesh(expected, MeshStyle::Smooth);
+    ASSERT_NE(surveys[0].m_pTriangles, expected.m_pTriangles);
+    QProgressDialog progress;
+    ASSERT_TRUE(BuildExportMeshes(surveys, MeshStyle::Smooth, progress));
+    EXPECT_EQ(surveys[0].m_pTriangles, expected.m_pTriangles);
+    EXPECT_EQ(surveys[0].m_meshStyle, MeshStyle::Smooth);
+}
+
 // Cancel, pressed while the builds run, ends the wait at once and gives no mesh.
 TEST(ExportMeshesTest, CancelStopsTheBuildsAndReportsIt)
 {
@@ -48,7 +62,7 @@ TEST(ExportMeshesTest, CancelStopsTheBuildsAndReportsIt)
     QProgressDialog progress;
     // Posted before the builds start, so it comes before any of them can finish.
     QTimer::singleShot(0, &progress, [&progress] { progress.findChild<QPushButton*>()->click(); });
-    EXPECT_FALSE(BuildExportMeshes(surveys, progress));
+    EXPECT_FALSE(BuildExportMeshes(surveys, MeshStyle::Classic, progress));
     EXPECT_TRUE(progress.wasCanceled());
     for (const Survey& survey : surveys) {
         EXPECT_TRUE(survey.m_pTriangles.empty());

@@ -67,6 +67,24 @@ TEST_F(MeshBuilderTest, TheMeshArrivesOnTheWindowThreadWithItsGeneration)
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 }
 
+// A build of the old style still running, or waiting, when the style changes delivers nothing:
+// every mesh that arrives afterwards is of the new style.
+TEST_F(MeshBuilderTest, AChangeOfStyleLetsNoMeshOfTheOldOneThrough)
+{
+    const Survey slow = RandomSurvey(2000, 8);
+    const Survey waiting = RandomSurvey(30, 9);
+    builder.Request(slow);
+    builder.Request(waiting);
+    builder.SetStyle(MeshStyle::Smooth);
+    EXPECT_EQ(builder.Style(), MeshStyle::Smooth);
+    const std::uint64_t generation = builder.Request(waiting);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].generation, generation);
+    EXPECT_EQ(delivered[0].triangles,
+              TriangulateVertices(VerticesOf(waiting), MeshStyle::Smooth, {}).value());
+}
+
 TEST_F(MeshBuilderTest, ANewerRequestStopsTheRunningBuildAndWins)
 {
     Survey survey = RandomSurvey(150, 2);

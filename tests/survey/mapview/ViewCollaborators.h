@@ -10,8 +10,13 @@
 
 // What a map view is built with, as stand-ins a test can read and steer.
 struct ViewCollaborators {
-    // No access point discovery: these tests open no sockets.
-    ViewCollaborators() { settings.ApManagerHost.clear(); }
+    // No access point discovery: these tests open no sockets. Their maps follow the classic
+    // rule, whose triangles they know; the smooth style's tests choose it.
+    ViewCollaborators()
+    {
+        settings.ApManagerHost.clear();
+        settings.MapStyle = static_cast<int>(MeshStyle::Classic);
+    }
 
     std::unique_ptr<CMapView> MakeView()
     {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(AppSettings, FirstRunGivesTheBuiltInValues)
 {
     const InMemorySettingsStore empty;
@@ -121,15 +123,16 @@ TEST(AppSettings, StoredNumbersAreTakenAsTheyAre)
     EXPECT_EQ(s.EditMode, -1);
 }
 
-TEST(AppSettings, SavesTheSixteenValuesAndTheMeasureSections)
+TEST(AppSettings, SavesTheSeventeenValuesAndTheMeasureSections)
 {
     InMemorySettingsStore store;
     AppSettings().SaveSettings(store);
 
-    for (const char* name : {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar",
-                             "ShowFilter", "ShowThroughput", "ShowStability", "ShowSurvey",
-                             "FitToWindow", "ShowStatusBar", "ShowLocation", "ShowDateTime",
-                             "EditMode", "WalkSampleInterval", "ShowOverlay", "ApManagerHost"}) {
+    for (const char* name :
+         {"LoadOnStartup", "ShowStartupDlg", "StartupRadio", "ShowToolbar", "ShowFilter",
+          "ShowThroughput", "ShowStability", "ShowSurvey", "FitToWindow", "ShowStatusBar",
+          "ShowLocation", "ShowDateTime", "EditMode", "WalkSampleInterval", "ShowOverlay",
+          "MapStyle", "ApManagerHost"}) {
         EXPECT_TRUE(store.Contains(kSettingsSection, name)) << name;
     }
     EXPECT_FALSE(store.Contains(kSettingsSection, "DefaultApPassword"))
@@ -137,5 +140,34 @@ TEST(AppSettings, SavesTheSixteenValuesAndTheMeasureSections)
     EXPECT_EQ(store.ReadInt(kThroughputSection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kStabilitySection, "LeftDefaults"), 0);
     EXPECT_EQ(store.ReadInt(kSignalSection, "LeftDefaults"), 0);
-    EXPECT_EQ(store.Values().size(), 19u);
+    EXPECT_EQ(store.Values().size(), 20u);
+}
+
+// A new installation draws smooth maps; one whose settings predate the choice keeps the classic
+// rule until the user picks; a stored choice always wins.
+TEST(AppSettings, TheMapStyleStartsSmoothOnlyForANewInstallation)
+{
+    struct Case {
+        const char* what;
+        std::optional<int> showOverlay;
+        std::optional<int> mapStyle;
+        int expected;
+    };
+    for (const Case& c : {Case{"new", std::nullopt, std::nullopt, 1},
+                          Case{"earlier installation", 2, std::nullopt, 0},
+                          Case{"classic chosen", 2, 0, 0}, Case{"smooth chosen", 2, 1, 1}}) {
+        InMemorySettingsStore store;
+        if (c.showOverlay) {
+            store.WriteInt(kSettingsSection, "ShowOverlay", *c.showOverlay);
+        }
+        if (c.mapStyle) {
+            store.WriteInt(kSettingsSection, "MapStyle", *c.mapStyle);
+        }
+        AppSettings s;
+        s.LoadSettings(store);
+        EXPECT_EQ(s.MapStyle, c.expected) << c.what;
+        InMemorySettingsStore saved;
+        s.SaveSettings(saved);
+        EXPECT_EQ(saved.ReadInt(kSettingsSection, "MapStyle"), c.expected) << c.what;
+    }
 }

@@ -124,6 +124,7 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsInOrder)
               QStringList({"&Toolbar", "&Filter Toolbar", "Through&put Gauge", "&Stability Gauge",
                            "S&urvey Bar", "P&oints", "Status &Bar", "-", "Zoom &In", "Zoo&m Out",
                            "&Actual Size (100 %)", "Fit to &Window", "Point &Numbers", "-",
+                           "Smoot&h Colour Map", "&Classic Colour Map", "-",
                            "Fit &ranges to this link", "S&ettings..."}));
     EXPECT_EQ(MenuShortcuts(2).mid(8, 3), QStringList({"Ctrl++", "Ctrl+-", "Ctrl+0"}));
     EXPECT_EQ(MenuTexts(3),

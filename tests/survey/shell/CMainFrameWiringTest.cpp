@@ -122,6 +122,27 @@ TEST_F(MainFrameWiringTest, ChoosingADisplayModeReachesTheViewAndTheSettings)
     EXPECT_EQ(frame->m_settings.ShowOverlay, 3);
 }
 
+// A new installation starts smooth; the filter bar's box and the View menu choose the style
+// together, and the settings keep it.
+TEST_F(MainFrameWiringTest, TheMapStyleFollowsTheFilterBarAndTheViewMenuAlike)
+{
+    Start();
+    auto* smooth = FilterControl<QCheckBox>(CFilterBar::IDC_SMOOTH_MAP);
+    ASSERT_NE(smooth, nullptr);
+    EXPECT_EQ(View().GetMapStyle(), MeshStyle::Smooth);
+    EXPECT_TRUE(smooth->isChecked());
+    EXPECT_TRUE(frame->Action(ID_VIEW_MAP_SMOOTH)->isChecked());
+
+    QTest::mouseClick(smooth, Qt::LeftButton);
+    EXPECT_EQ(View().GetMapStyle(), MeshStyle::Classic);
+    EXPECT_TRUE(frame->Action(ID_VIEW_MAP_CLASSIC)->isChecked());
+    EXPECT_EQ(frame->m_settings.MapStyle, static_cast<int>(MeshStyle::Classic));
+
+    frame->Action(ID_VIEW_MAP_SMOOTH)->trigger();
+    EXPECT_EQ(View().GetMapStyle(), MeshStyle::Smooth);
+    EXPECT_TRUE(smooth->isChecked());
+}
+
 TEST_F(MainFrameWiringTest, FitToWindowReachesTheViewAndTheSettingsAtOnce)
 {
     Start();
