@@ -231,7 +231,10 @@ std::string LinkFactsText(const LinkFacts& facts)
 {
     std::string text;
     for (const auto& [label, value] : LinkFactLines(facts)) {
-        text += (text.empty() ? "" : "\n") + label + ": " + value;
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text.append(label).append(": ").append(value);
     }
     return text;
 }

@@ -47,7 +47,7 @@ QString MapViewAccessible::text(QAccessible::Text t) const
                    ? CMapView::tr("Map")
                    : CMapView::tr("Map of %1").arg(FromCp1252(document.m_strTitle));
     case QAccessible::Description:
-        if (const QString walk = View().WalkStatusText(); !walk.isEmpty()) {
+        if (QString walk = View().WalkStatusText(); !walk.isEmpty()) {
             return walk;
         }
         if (document.m_pSelection != nullptr) {

@@ -103,13 +103,15 @@ std::optional<BandShares> MappedBandShares(const Survey& survey, const ColourSca
     std::array<std::size_t, 3> counts{};
     for (const std::int8_t band : bands) {
         if (band != kUnmapped) {
-            ++counts[static_cast<std::size_t>(band)];
+            ++counts[static_cast<unsigned char>(band)];
         }
     }
     const std::size_t mapped = counts[0] + counts[1] + counts[2];
     if (mapped == 0) {
         return std::nullopt;
     }
-    const auto share = [mapped](std::size_t count) { return 100.0 * count / mapped; };
+    const auto share = [mapped](std::size_t count) {
+        return 100.0 * static_cast<double>(count) / static_cast<double>(mapped);
+    };
     return BandShares{share(counts[kRed]), share(counts[kYellow]), share(counts[kGreen])};
 }

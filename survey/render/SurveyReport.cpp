@@ -385,7 +385,7 @@ public:
             const int width = (*line.widths)[static_cast<std::size_t>(i)];
             m_painter.setFont(ReportFont(kBodyPoints, line.kind == Line::Titles ||
                                                           (line.kind == Line::Fact && i == 0)));
-            m_painter.drawText(QRectF(left, m_y, width - kGap / 2, line.height), line.cells[i],
+            m_painter.drawText(QRectF(left, m_y, width - kGap / 2.0, line.height), line.cells[i],
                                CellOption());
             left += width;
         }
@@ -418,7 +418,7 @@ private:
         for (qsizetype i = 0; i < cells.size() && static_cast<std::size_t>(i) < widths.size();
              ++i) {
             m_painter.setFont(ReportFont(kBodyPoints, kind == Line::Titles));
-            const QRectF room(0, 0, widths[static_cast<std::size_t>(i)] - kGap / 2, 1 << 20);
+            const QRectF room(0, 0, widths[static_cast<std::size_t>(i)] - kGap / 2.0, 1 << 20);
             height = std::max(height,
                               qCeil(m_painter.boundingRect(room, cells[i], CellOption()).height()));
         }

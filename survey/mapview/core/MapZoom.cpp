@@ -30,12 +30,10 @@ double ZoomIn(double zoom)
 
 double ZoomOut(double zoom)
 {
-    for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it) {
-        if (*it / 100.0 < zoom - kStepSlack) {
-            return *it / 100.0;
-        }
-    }
-    return kMinZoom;
+    const auto smaller = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(), [zoom](int step) {
+        return step / 100.0 < zoom - kStepSlack;
+    });
+    return smaller == kZoomSteps.rend() ? kMinZoom : *smaller / 100.0;
 }
 
 double FitZoom(int canvasWidth, int canvasHeight, int clientWidth, int clientHeight)
