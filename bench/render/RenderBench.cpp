@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include <QGuiApplication>
 #include <QPainter>
 
+#include "bench/PaintingBenchmarks.h"
 #include "survey/mapview/MeshBuilder.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
@@ -182,12 +182,6 @@ BENCHMARK(RenderDraggingOffThread)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunPaintingBenchmarks(argc, argv);
     return 0;
 }

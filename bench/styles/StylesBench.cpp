@@ -16,8 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include <QGuiApplication>
-
+#include "bench/PaintingBenchmarks.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
 #include "survey/render/MapRenderer.h"
@@ -210,13 +209,7 @@ void PrintTable()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunPaintingBenchmarks(argc, argv);
     PrintTable();
     return 0;
 }

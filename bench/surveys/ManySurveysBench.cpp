@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bench/OffscreenPlatform.h"
 #include "survey/document/FileIo.h"
 #include "survey/document/SurveyDocument.h"
 #include "survey/document/SurveyFile.h"
@@ -102,9 +103,7 @@ double OpenSeconds(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
     const int surveys = argc > 1 ? std::atoi(argv[1]) : 5000;
     QTemporaryDir dir;

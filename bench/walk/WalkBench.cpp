@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bench/OffscreenPlatform.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/settings/AppSettings.h"
 #include "tests/support/FakeMeasurement.h"
@@ -133,9 +134,7 @@ Figures Measure(int points, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
     const int points = argc > 1 ? std::atoi(argv[1]) : 1800;
     if (points < 1) {
