@@ -110,7 +110,7 @@ void MapViewport::SetZoom(double zoom, QPoint anchor)
         AxisOf(m_horizontal, m_canvas.width(), m_client.width(), before, m_bFitted);
     const ZoomAxis vertical =
         AxisOf(m_vertical, m_canvas.height(), m_client.height(), before, m_bFitted);
-    m_zoom = ClampZoom(zoom);
+    m_zoom = ClampZoom(zoom, before);
     UpdateScrollBars(m_canvas, m_client, false);
     m_horizontal.position = AnchoredPosition(horizontal, anchor.x(), m_zoom, m_horizontal.limit);
     m_vertical.position = AnchoredPosition(vertical, anchor.y(), m_zoom, m_vertical.limit);

@@ -10,12 +10,15 @@ constexpr double kStepSlack = 0.005;
 
 } // namespace
 
-double ClampZoom(double zoom)
+double ClampZoom(double zoom, double current)
 {
     if (!std::isfinite(zoom)) {
         return 1.0;
     }
-    return std::clamp(zoom, kMinZoom, kMaxZoom);
+    const bool keepable = std::isfinite(current) && current > 0;
+    const double low = keepable ? std::min(kMinZoom, current) : kMinZoom;
+    const double high = keepable ? std::max(kMaxZoom, current) : kMaxZoom;
+    return std::clamp(zoom, low, high);
 }
 
 double ZoomIn(double zoom)
@@ -25,7 +28,7 @@ double ZoomIn(double zoom)
             return step / 100.0;
         }
     }
-    return kMaxZoom;
+    return std::max(zoom, kMaxZoom);
 }
 
 double ZoomOut(double zoom)
@@ -33,7 +36,7 @@ double ZoomOut(double zoom)
     const auto smaller = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(), [zoom](int step) {
         return step / 100.0 < zoom - kStepSlack;
     });
-    return smaller == kZoomSteps.rend() ? kMinZoom : *smaller / 100.0;
+    return smaller == kZoomSteps.rend() ? std::min(zoom, kMinZoom) : *smaller / 100.0;
 }
 
 double FitZoom(int canvasWidth, int canvasHeight, int clientWidth, int clientHeight)

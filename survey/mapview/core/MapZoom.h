@@ -8,9 +8,11 @@ inline constexpr double kMaxZoom = 8.00;
 // The steps of zooming in and out, in per cent, as image viewers offer them.
 inline constexpr std::array kZoomSteps = {10, 25, 33, 50, 67, 100, 150, 200, 300, 400, 600, 800};
 
-double ClampZoom(double zoom);
+// Within the steps' range, widened to take in `current`: leaving a fit outside that range keeps the
+// scale rather than jumping the other way.
+double ClampZoom(double zoom, double current = 1.0);
 // The next step above or below `zoom`; a zoom between steps (after Fit) goes to the nearest step
-// in that direction.
+// in that direction, and one beyond the steps in that direction stays where it is.
 double ZoomIn(double zoom);
 double ZoomOut(double zoom);
 // The largest zoom that shows the whole canvas in the client with its proportions kept; not held

@@ -41,8 +41,9 @@ TEST(MapZoom, StepsRunFromTenToEightHundredPerCent)
     const struct {
         double from, in, out;
     } cases[] = {
-        {1.0, 1.5, 0.67},  {0.1, 0.25, 0.1},     {8.0, 8.0, 6.0},  {0.3175, 0.33, 0.25},
-        {0.33, 0.5, 0.25}, {1.0 / 3, 0.5, 0.25}, {0.02, 0.1, 0.1}, {2.0, 3.0, 1.5},
+        {1.0, 1.5, 0.67},     {0.1, 0.25, 0.1},  {8.0, 8.0, 6.0},
+        {0.3175, 0.33, 0.25}, {0.33, 0.5, 0.25}, {1.0 / 3, 0.5, 0.25},
+        {0.02, 0.1, 0.02},    {2.0, 3.0, 1.5},   {20.0, 20.0, 8.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ZoomIn(c.from), c.in) << c.from;
@@ -51,6 +52,11 @@ TEST(MapZoom, StepsRunFromTenToEightHundredPerCent)
     EXPECT_DOUBLE_EQ(ClampZoom(0.01), kMinZoom);
     EXPECT_DOUBLE_EQ(ClampZoom(20.0), kMaxZoom);
     EXPECT_DOUBLE_EQ(ClampZoom(std::numeric_limits<double>::quiet_NaN()), 1.0);
+    // A fit beyond the steps' range may be kept, never passed.
+    EXPECT_DOUBLE_EQ(ClampZoom(0.02, 0.02), 0.02);
+    EXPECT_DOUBLE_EQ(ClampZoom(0.01, 0.02), 0.02);
+    EXPECT_DOUBLE_EQ(ClampZoom(20.0, 20.0), 20.0);
+    EXPECT_DOUBLE_EQ(ClampZoom(30.0, 20.0), 20.0);
 }
 
 // At 100 % a client pixel plus the scroll position is the map pixel, as without zoom.
