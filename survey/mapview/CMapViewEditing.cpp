@@ -1,5 +1,6 @@
 // Editing on the map: selecting, dragging and panning with the mouse, the Delete key,
 // double-clicks and the context menus.
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <utility>
@@ -21,32 +22,33 @@ constexpr int kDragIdle = 0;
 constexpr int kDragPanning = 1;
 constexpr int kDragPoint = 2;
 
+// A point's hit area as drawn on screen, in screen pixels about the point: marks keep their
+// screen size at any zoom, and so do the places a click finds them.
+struct HitArea {
+    int left, top, right, bottom;
+};
+constexpr HitArea kSampleHitArea{-6, -18, 6, 6};
+constexpr HitArea kAccessPointHitArea{-16, -16, 16, 16};
+
+std::int64_t MapPixels(int screenPixels, double zoom)
+{
+    return std::llround(screenPixels / zoom);
+}
+
 // Left and top edges included, right and bottom excluded. 64-bit, as points from a file may lie
 // at either end of the 32-bit range.
-bool Contains(QPoint at, std::int64_t left, std::int64_t top, std::int64_t right,
-              std::int64_t bottom)
-{
-    return at.x() >= left && at.x() < right && at.y() >= top && at.y() < bottom;
-}
-
-bool HitsSample(const MapPoint& point, QPoint at)
+bool Hits(const MapPoint& point, QPoint at, const HitArea& area, double zoom)
 {
     const std::int64_t x = point.m_x;
     const std::int64_t y = point.m_y;
-    return Contains(at, x - 6, y - 18, x + 6, y + 6);
+    return at.x() >= x + MapPixels(area.left, zoom) && at.x() < x + MapPixels(area.right, zoom) &&
+           at.y() >= y + MapPixels(area.top, zoom) && at.y() < y + MapPixels(area.bottom, zoom);
 }
 
-bool HitsAccessPoint(const MapPoint& point, QPoint at)
-{
-    const std::int64_t x = point.m_x;
-    const std::int64_t y = point.m_y;
-    return Contains(at, x - 16, y - 16, x + 16, y + 16);
-}
-
-template <typename Hits> MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, Hits hits)
+MapPoint* FirstHit(std::list<MapPoint>& points, QPoint at, const HitArea& area, double zoom)
 {
     for (MapPoint& point : points) {
-        if (hits(point, at)) {
+        if (Hits(point, at, area, zoom)) {
             return &point;
         }
     }
@@ -57,12 +59,14 @@ template <typename Hits> MapPoint* FirstHit(std::list<MapPoint>& points, QPoint 
 
 MapPoint* CMapView::HitTest(QPoint mapPoint)
 {
+    const double zoom = m_viewport.Zoom();
     if (m_document.m_pCurrentSurvey != nullptr) {
-        if (MapPoint* hit = FirstHit(m_document.m_pCurrentSurvey->m_points, mapPoint, HitsSample)) {
+        if (MapPoint* hit =
+                FirstHit(m_document.m_pCurrentSurvey->m_points, mapPoint, kSampleHitArea, zoom)) {
             return hit;
         }
     }
-    return FirstHit(m_document.m_accessPoints, mapPoint, HitsAccessPoint);
+    return FirstHit(m_document.m_accessPoints, mapPoint, kAccessPointHitArea, zoom);
 }
 
 void CMapView::Select(MapPoint* point)

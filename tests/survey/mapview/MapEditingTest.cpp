@@ -150,6 +150,23 @@ TEST_F(MapEditingTest, HitTestRectanglesIncludeLeftAndTopEdgesOnly)
     }
 }
 
+// Marks are drawn at screen size whatever the zoom; their hit areas follow: 6 screen pixels to the
+// right of a sample is a miss at any zoom, 5 a hit.
+TEST_F(MapEditingTest, HitAreasKeepTheirScreenSizeAtAnyZoom)
+{
+    MapPoint& sample = AddSample(100, 100);
+    const struct {
+        int percent;
+        int hitRight;
+        int missRight;
+    } cases[] = {{25, 20, 24}, {100, 5, 6}, {400, 1, 2}};
+    for (const auto& c : cases) {
+        view->SetZoomPercent(c.percent);
+        EXPECT_EQ(view->HitTest({100 + c.hitRight, 100}), &sample) << c.percent;
+        EXPECT_EQ(view->HitTest({100 + c.missRight, 100}), nullptr) << c.percent;
+    }
+}
+
 TEST_F(MapEditingTest, WithoutACurrentSurveyOnlyAccessPointsAreHit)
 {
     AddSample(100, 100);
