@@ -7,6 +7,7 @@
 
 #include "survey/linkfacts/LinkFacts.h"
 #include "survey/mesh/ColourScale.h"
+#include "survey/render/ScreenUnits.h"
 #include "survey/render/SurveyText.h"
 
 namespace {
@@ -31,11 +32,11 @@ QString PlacedName(const MacAddress& bssid, const std::list<MapPoint>* accessPoi
     return {};
 }
 
-QColor ColourOf(std::size_t place)
+QColor PlaceColour(std::size_t place)
 {
     TriVertex vertex;
     SetAccessPointColour(vertex, place);
-    return {vertex.Red >> 8, vertex.Green >> 8, vertex.Blue >> 8};
+    return ColourOf(vertex);
 }
 
 } // namespace
@@ -48,7 +49,7 @@ std::vector<AccessPointLegendEntry> AccessPointLegend(const Survey& survey,
     std::vector<AccessPointLegendEntry> entries;
     for (std::size_t place = 0; place < std::min(met.size(), kAccessPointColours); ++place) {
         entries.push_back({QString::fromStdString(MacText(met[place])),
-                           PlacedName(met[place], accessPoints), ColourOf(place)});
+                           PlacedName(met[place], accessPoints), PlaceColour(place)});
     }
     return entries;
 }
@@ -59,7 +60,7 @@ QRect DrawAccessPointLegend(const std::vector<AccessPointLegendEntry>& entries, 
     if (entries.empty()) {
         return {};
     }
-    const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
+    const auto scaled = [size](int pixels) { return ScreenPixels(pixels, size); };
     const int padding = scaled(kPadding);
     const int swatch = scaled(kSwatch);
     painter.save();

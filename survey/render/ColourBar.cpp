@@ -7,22 +7,18 @@
 #include <QPainter>
 
 #include "survey/document/StabilityText.h"
+#include "survey/render/ScreenUnits.h"
 
 namespace {
 
 constexpr int kTextPixels = 12;
 constexpr int kBarPixels = 14;
 
-int Scaled(int pixels, double size)
-{
-    return std::max(1, qRound(pixels * size));
-}
-
 QColor LevelColour(const ColourScale& scale, std::int32_t value)
 {
     TriVertex vertex;
     SetVertexColour(vertex, ColourLevel(scale, value));
-    return {vertex.Red >> 8, vertex.Green >> 8, vertex.Blue >> 8};
+    return ColourOf(vertex);
 }
 
 } // namespace
@@ -73,7 +69,7 @@ QString ScaleValueText(const ColourScale& scale, std::int32_t value)
 
 int ColourBarHeight(double size)
 {
-    return Scaled(kBarPixels + 2 * (kTextPixels + 4), size);
+    return ScreenPixels(kBarPixels + 2 * (kTextPixels + 4), size);
 }
 
 void DrawColourBar(QPainter& painter, const QRect& area, const ColourScale& scale, double size)
@@ -84,13 +80,13 @@ void DrawColourBar(QPainter& painter, const QRect& area, const ColourScale& scal
     }
     painter.save();
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(Scaled(kTextPixels, size));
+    font.setPixelSize(ScreenPixels(kTextPixels, size));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const int line = Scaled(kTextPixels + 4, size);
+    const int line = ScreenPixels(kTextPixels + 4, size);
     painter.drawText(QRect(area.left(), area.top(), area.width(), line),
                      Qt::AlignLeft | Qt::AlignVCenter, span.caption);
-    const QRect bar(area.left(), area.top() + line, area.width(), Scaled(kBarPixels, size));
+    const QRect bar(area.left(), area.top() + line, area.width(), ScreenPixels(kBarPixels, size));
     const double perPixel = static_cast<double>(span.to - span.from) / (bar.width() - 1);
     for (int x = 0; x < bar.width(); ++x) {
         const auto value = static_cast<std::int32_t>(span.from + x * perPixel);
@@ -108,13 +104,13 @@ void DrawColourBar(QPainter& painter, const QRect& area, const ColourScale& scal
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const QString text = ScaleValueText(scale, ticks[i]);
         const int width = painter.fontMetrics().horizontalAdvance(text);
-        const int x = std::clamp(at(ticks[i]) - width / 2, labels.left(), labels.right() - width);
+        const int x = ClampAxis(at(ticks[i]) - width / 2, width, labels.left(), labels.right());
         // Labels that would overlap the one before are left out; the ends always show.
         if (x < freeFrom && i + 1 < ticks.size()) {
             continue;
         }
         painter.drawText(QRect(x, labels.top(), width, line), Qt::AlignCenter, text);
-        freeFrom = x + width + Scaled(6, size);
+        freeFrom = x + width + ScreenPixels(6, size);
     }
     painter.restore();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "survey/render/ScreenUnits.h"
+
 namespace {
 
 constexpr int kCellSide = 64;
@@ -56,11 +58,6 @@ private:
     std::vector<QRect> m_rects;
     std::unordered_map<std::int64_t, std::vector<int>> m_cells;
 };
-
-int ClampAxis(int start, int extent, int low, int high)
-{
-    return std::max(low, std::min(start, high - extent + 1));
-}
 
 QRect Inside(QPoint topLeft, QSize size, const QRect& bounds)
 {

@@ -13,6 +13,7 @@
 #include "survey/render/MapRenderer.h"
 #include "survey/render/PointIcons.h"
 #include "survey/render/ScaleBar.h"
+#include "survey/render/ScreenUnits.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ QRect IconBody(PointIcon icon)
 
 QRect Scaled(const QRect& rect, double size)
 {
-    return {qRound(rect.x() * size), qRound(rect.y() * size),
-            std::max(1, qRound(rect.width() * size)), std::max(1, qRound(rect.height() * size))};
+    return {qRound(rect.x() * size), qRound(rect.y() * size), ScreenPixels(rect.width(), size),
+            ScreenPixels(rect.height(), size)};
 }
 
 QFont LabelFont(double size)
 {
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(std::max(1, qRound(kLabelPixelSize * size)));
+    font.setPixelSize(ScreenPixels(kLabelPixelSize, size));
     return font;
 }
 
@@ -57,7 +58,7 @@ QPoint OnTarget(QPoint map, const OverlayFrame& frame)
 
 int LineHeight(double size)
 {
-    return std::max(1, qRound(kLineHeight * size));
+    return ScreenPixels(kLineHeight, size);
 }
 
 std::vector<MapMark> SceneMarks(const MapScene& scene)
@@ -90,7 +91,7 @@ std::vector<PlacedMark> LayOutMarks(const std::vector<MapMark>& marks, const Ove
                                     const std::vector<QRect>& keepClear)
 {
     const QFontMetrics metrics(LabelFont(frame.size));
-    const int iconSide = std::max(1, qRound(kPointIconSize * frame.size));
+    const int iconSide = ScreenPixels(kPointIconSize, frame.size);
     const int line = LineHeight(frame.size);
     std::vector<PlacedMark> placed;
     std::vector<LabelRequest> requests;

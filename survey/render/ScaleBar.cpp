@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "survey/document/PlanScale.h"
+#include "survey/render/ScreenUnits.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kTextPixels = 12;
 
 QRect DrawScaleBar(QPainter& painter, const QRect& area, double pixelsPerMetre, double size)
 {
-    const auto scaled = [size](int pixels) { return std::max(1, qRound(pixels * size)); };
+    const auto scaled = [size](int pixels) { return ScreenPixels(pixels, size); };
     const int margin = scaled(kMargin);
     const int barHeight = scaled(kBarHeight);
     const int textPixels = scaled(kTextPixels);

@@ -77,4 +77,18 @@ TEST(MapImageFile, TheFrameAddsBandsAboveAndBelowTheMap)
     EXPECT_TRUE(red && green) << "the colour bar runs from red to green below the map";
 }
 
+// A canvas narrower than the colour bar's labels still gets its frame, the labels moved to fit.
+TEST(MapImageFile, ANarrowMapIsFramedWhole)
+{
+    const ColourScale scale =
+        MakeColourScale(ColourMode::Stability, {0, 200, 115, 150}, {-40, 0, -20, -5});
+    for (const int width : {1, 40}) {
+        QImage map(width, 30, QImage::Format_RGB32);
+        map.fill(qRgb(10, 20, 30));
+        const QImage framed = FramedMapImage(map, QStringLiteral("Store"), scale);
+        EXPECT_EQ(framed.width(), width);
+        EXPECT_GT(framed.height(), 30) << width;
+    }
+}
+
 } // namespace
