@@ -180,7 +180,12 @@ bool CMapView::HandleWalkKey(int key)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        WalkClickAt(CursorClientPos());
+        if (const QPoint at = CursorClientPos(); viewport()->rect().contains(at)) {
+            WalkClickAt(at);
+        } else {
+            Q_EMIT StatusNote(tr("Walk: put the pointer or the keyboard cursor (arrow keys) where "
+                                 "you stand, then press Enter."));
+        }
         return true;
     case Qt::Key_Space:
         if (!m_walk.IsActive()) {

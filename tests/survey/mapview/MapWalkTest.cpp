@@ -205,6 +205,21 @@ TEST_F(MapWalkTest, AWalkByKeyboardAloneWithAPauseThatBreaksTheLine)
     EXPECT_TRUE(view->WalkStatusText().isEmpty());
 }
 
+// Enter with the pointer outside the map, and no keyboard cursor, says where to stand instead of
+// walking from a place off the plan.
+TEST_F(MapWalkTest, EnterWithThePointerOffTheMapStartsNoWalk)
+{
+    QSignalSpy notes(view.get(), &CMapView::StatusNote);
+    mouse = QPoint(-40, 900);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(view->Walk().IsActive());
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_TRUE(notes.front().front().toString().contains("where you stand"));
+    mouse = QPoint(100, 100);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(view->Walk().IsActive());
+}
+
 TEST_F(MapWalkTest, StopAndLeavingTheModeEndTheWalkAndSayWhatWasLeftOut)
 {
     QSignalSpy notes(view.get(), &CMapView::StatusNote);
