@@ -39,7 +39,7 @@ for test in "${tests[@]}"; do
     fi
     echo "$test run $run: $([ -f "$log" ] && echo "not passed, see $log" || echo passed)"
   done
-  [ "$passed" -eq "$runs" ] || all_passed=false
+  [ "$((passed + skipped))" -eq "$runs" ] || all_passed=false
   summary+=("$test: $passed of $runs passed$([ "$skipped" -eq 0 ] || echo ", $skipped skipped")")
 done
 

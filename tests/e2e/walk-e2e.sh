@@ -36,8 +36,10 @@ reflected_seconds() {
 wait_until reflected_seconds 3 ||
   fail "echomat did not keep reflecting wavemap's blocks for two seconds within $STEP_SECONDS s"
 
-log_lines() {
-  wc -l <"$work/wavemap.log"
+# The line of wavemap's log that says the walk last started or turned: the samples after it are
+# the new segment's, however late the test reads the log.
+last_turn_line() {
+  grep -n "wavemap.view: walk \(started\|waypoint\)" "$work/wavemap.log" | tail -1 | cut -d: -f1
 }
 # At least $2 walk samples logged after line $1 of wavemap's log.
 samples_since() {
@@ -52,13 +54,11 @@ path=("200 250" "600 250" "600 450" "300 450")
 read -r x y <<<"${path[0]}"
 xdotool mousemove --sync "$x" "$y" click 1
 wait_until log_has wavemap "walk started" || fail "the click started no walk within $STEP_SECONDS s"
-mark=$(log_lines)
 for turn in 1 2 3; do
-  wait_until samples_since "$mark" 3 ||
+  wait_until samples_since "$(last_turn_line)" 3 ||
     fail "fewer than three walk samples were taken on segment $turn within $STEP_SECONDS s"
   focus_window "$main" >/dev/null
   read -r x y <<<"${path[$turn]}"
-  mark=$(log_lines)
   xdotool mousemove --sync "$x" "$y" click 1
   wait_until waypoints_logged "$turn" || fail "waypoint $turn was not marked within $STEP_SECONDS s"
 done
