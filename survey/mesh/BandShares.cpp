@@ -82,16 +82,13 @@ std::optional<BandShares> MappedBandShares(const Survey& survey, const ColourSca
         std::max(1.0, static_cast<double>(std::max(canvasWidth, canvasHeight)) / samplesPerSide);
     const int columns = static_cast<int>(std::ceil(canvasWidth / step));
     const int rows = static_cast<int>(std::ceil(canvasHeight / step));
-    std::vector<double> values;
-    values.reserve(survey.m_points.size());
-    for (const MapPoint& point : survey.m_points) {
-        values.push_back(MeasureValue(scale, point));
-    }
+    const std::vector<std::int32_t> values = VertexValues(survey, scale);
     std::vector<std::int8_t> bands(
         static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kUnmapped);
     const auto corner = [&](std::uint32_t index) {
         const TriVertex& vertex = survey.m_pVertices[index];
-        return Corner{static_cast<double>(vertex.x), static_cast<double>(vertex.y), values[index]};
+        return Corner{static_cast<double>(vertex.x), static_cast<double>(vertex.y),
+                      static_cast<double>(values[index])};
     };
     for (const GradientTriangle& triangle : survey.m_pTriangles) {
         if (std::max({triangle.Vertex1, triangle.Vertex2, triangle.Vertex3}) >= values.size()) {

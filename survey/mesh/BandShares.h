@@ -26,9 +26,10 @@ struct BandShares {
 // Nothing for a survey without points. The median of an even count is the lower middle value.
 std::optional<ValueSummary> SummariseValues(const Survey& survey, const ColourScale& scale);
 
-// Over the survey's built mesh, the value interpolated between each triangle's corners as the
-// map's colours are, later triangles over earlier ones, sampled on a grid of at most
-// `samplesPerSide` a side; nothing when the mesh covers no area.
+// Over the survey's built mesh, the value interpolated between each triangle's corners (a smooth
+// mesh's stacks at their mean, as the map draws them) as the map's colours are, later triangles
+// over earlier ones, sampled on a grid of at most `samplesPerSide` a side; nothing when the mesh
+// covers no area.
 std::optional<BandShares> MappedBandShares(const Survey& survey, const ColourScale& scale,
                                            int canvasWidth, int canvasHeight,
                                            int samplesPerSide = 400);

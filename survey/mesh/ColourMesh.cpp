@@ -62,10 +62,6 @@ void Triangulate(Survey& survey)
 void BuildColourMesh(Survey& survey, MeshStyle style)
 {
     survey.m_pVertices = VerticesOf(survey);
-    if (style == MeshStyle::Smooth) {
-        survey.m_pTriangles = DelaunayTriangles(survey.m_pVertices);
-    } else {
-        Triangulate(survey);
-    }
+    survey.m_pTriangles = *TriangulateVertices(survey.m_pVertices, style, {});
     survey.m_meshStyle = style;
 }

@@ -157,28 +157,33 @@ void ColourByAccessPoint(Survey& survey)
     }
 }
 
-// Each stack of points takes the mean of their values, truncated towards zero like the rule's
-// colour arithmetic; the smooth mesh draws only the first vertex of a stack.
-void ColourStacksByMean(Survey& survey, const ColourScale& scale)
+} // namespace
+
+std::vector<std::int32_t> VertexValues(const Survey& survey, const ColourScale& scale)
 {
+    std::vector<std::int32_t> values;
+    values.reserve(survey.m_points.size());
+    for (const MapPoint& point : survey.m_points) {
+        values.push_back(MeasureValue(scale, point));
+    }
+    if (survey.m_meshStyle != MeshStyle::Smooth ||
+        survey.m_pVertices.size() != survey.m_points.size()) {
+        return values;
+    }
+    // The smooth mesh draws only the first vertex of a stack: it stands for the stack's mean,
+    // truncated towards zero like the rule's colour arithmetic.
     const std::vector<std::uint32_t> first = FirstOfEachStack(survey.m_pVertices);
     std::vector<std::int64_t> sums(first.size(), 0);
     std::vector<std::int64_t> counts(first.size(), 0);
-    auto point = survey.m_points.begin();
-    for (std::size_t i = 0; i < first.size() && point != survey.m_points.end(); ++i, ++point) {
-        sums[first[i]] += MeasureValue(scale, *point);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        sums[first[i]] += values[i];
         ++counts[first[i]];
     }
     for (std::size_t i = 0; i < first.size(); ++i) {
-        const std::uint32_t stack = first[i];
-        if (counts[stack] > 0) {
-            const auto mean = static_cast<std::int32_t>(sums[stack] / counts[stack]);
-            SetVertexColour(survey.m_pVertices[i], ColourLevel(scale, mean));
-        }
+        values[i] = static_cast<std::int32_t>(sums[first[i]] / counts[first[i]]);
     }
+    return values;
 }
-
-} // namespace
 
 void ColourVertices(Survey& survey, const ColourScale& scale)
 {
@@ -187,13 +192,8 @@ void ColourVertices(Survey& survey, const ColourScale& scale)
         ColourByAccessPoint(survey);
         return;
     }
-    if (survey.m_meshStyle == MeshStyle::Smooth) {
-        ColourStacksByMean(survey, scale);
-        return;
-    }
-    auto vertex = survey.m_pVertices.begin();
-    for (auto point = survey.m_points.begin();
-         point != survey.m_points.end() && vertex != survey.m_pVertices.end(); ++point, ++vertex) {
-        SetVertexColour(*vertex, ColourLevel(scale, MeasureValue(scale, *point)));
+    const std::vector<std::int32_t> values = VertexValues(survey, scale);
+    for (std::size_t i = 0; i < std::min(values.size(), survey.m_pVertices.size()); ++i) {
+        SetVertexColour(survey.m_pVertices[i], ColourLevel(scale, values[i]));
     }
 }

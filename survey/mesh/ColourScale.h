@@ -58,6 +58,10 @@ inline constexpr std::size_t kAccessPointColours = 12;
 // The colour of the access point at `place` in the order met; grey for a point without a BSSID.
 void SetAccessPointColour(TriVertex& vertex, std::optional<std::size_t> place);
 
+// Each sample point's value on the scale, as its vertex stands for it on the map: in a smooth
+// mesh the points stacked on one spot share their mean.
+std::vector<std::int32_t> VertexValues(const Survey& survey, const ColourScale& scale);
+
 // Colours vertex i by the i-th sample point; for a smooth mesh, by the mean value of the points
 // stacked at its position (in access point mode by the first of them, the newest).
 void ColourVertices(Survey& survey, const ColourScale& scale);

@@ -46,6 +46,23 @@ TEST(BandShares, SharesOfTheMappedAreaFollowTheInterpolatedValue)
     }
 }
 
+// A smooth map draws two points on one spot at their mean: so do the shares.
+TEST(BandShares, ASmoothStackCountsAtItsMean)
+{
+    Survey survey("S");
+    for (const auto& [x, y] : {std::pair{0, 0}, {200, 0}, {200, 200}, {0, 200}}) {
+        survey.AppendSample(MakeSamplePoint("p", "", 0, 125, -1, x, y));
+    }
+    survey.AppendSample(MakeSamplePoint("low", "", 0, 0, -1, 100, 100));
+    survey.AppendSample(MakeSamplePoint("high", "", 0, 200, -1, 100, 100));
+    BuildColourMesh(survey, MeshStyle::Smooth);
+    const auto shares = MappedBandShares(survey, kScale, 400, 300);
+    ASSERT_TRUE(shares.has_value());
+    EXPECT_NEAR(shares->red, 0, 1.0);
+    EXPECT_NEAR(shares->yellow, 100, 1.0);
+    EXPECT_NEAR(shares->green, 0, 1.0);
+}
+
 TEST(BandShares, SummaryAndAnUnmappedSurvey)
 {
     Survey survey("S");
