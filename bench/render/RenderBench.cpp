@@ -37,38 +37,6 @@ CDib FloorPlan(QSize size)
     return dib;
 }
 
-Survey RandomSurvey(QSize canvas, int points, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> x(0, canvas.width() - 1);
-    std::uniform_int_distribution<int> y(0, canvas.height() - 1);
-    std::uniform_int_distribution<int> throughput(60, 200);
-    std::uniform_int_distribution<int> stability(-40, 0);
-    Survey survey("Survey");
-    for (int i = 0; i < points; ++i) {
-        survey.AppendSample(MakeSamplePoint("P" + std::to_string(i), "", 0, throughput(random),
-                                            stability(random), x(random), y(random)));
-    }
-    BuildColourMesh(survey);
-    return survey;
-}
-
-// Seconds for one plain copy of a canvas, the best of several so that a stray pause does not
-// flatter the ratio.
-double PlainCopySeconds(const QImage& canvas)
-{
-    QImage copy(canvas.size(), canvas.format());
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(copy.bits(), canvas.constBits(),
-                    static_cast<std::size_t>(canvas.sizeInBytes()));
-        benchmark::DoNotOptimize(copy.bits());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
-
 MapScene SceneOf(const CDib& plan, std::vector<Survey>& surveys, const std::list<MapPoint>& aps)
 {
     MapScene scene;
@@ -115,6 +83,7 @@ void RenderLarge(benchmark::State& state)
     std::vector<Survey> surveys;
     for (unsigned i = 0; i < 3; ++i) {
         surveys.push_back(RandomSurvey({4000, 3000}, 100, 11 + i));
+        BuildColourMesh(surveys.back());
     }
     const std::list<MapPoint> aps = {MakeAccessPoint("AP", {10, 0, 0, 1}, 2000, 1500)};
     const MapScene scene = SceneOf(plan, surveys, aps);
@@ -130,6 +99,7 @@ void RenderDragging(benchmark::State& state)
     const CDib plan = FloorPlan({1600, 1200});
     std::vector<Survey> surveys;
     surveys.push_back(RandomSurvey({1600, 1200}, static_cast<int>(state.range(0)), 5));
+    BuildColourMesh(surveys.back());
     const std::list<MapPoint> aps;
     const MapScene scene = SceneOf(plan, surveys, aps);
     TimeRenders(state, scene, [&](MapRenderer& renderer, QImage& backBuffer) {
@@ -146,6 +116,7 @@ void RenderDraggingOffThread(benchmark::State& state)
     const CDib plan = FloorPlan({1600, 1200});
     std::vector<Survey> surveys;
     surveys.push_back(RandomSurvey({1600, 1200}, static_cast<int>(state.range(0)), 5));
+    BuildColourMesh(surveys.back());
     Survey& survey = surveys.back();
     const std::list<MapPoint> aps;
     const MapScene scene = SceneOf(plan, surveys, aps);

@@ -31,16 +31,7 @@ constexpr double kSmoothRenderGoalMs = 100;
 
 Survey RandomSurvey(int points)
 {
-    std::mt19937 random(static_cast<unsigned>(points) * 7919u);
-    std::uniform_int_distribution<int> x(0, kCanvas.width() - 1);
-    std::uniform_int_distribution<int> y(0, kCanvas.height() - 1);
-    std::uniform_int_distribution<int> throughput(60, 200);
-    Survey survey("Survey");
-    for (int i = 0; i < points; ++i) {
-        survey.AppendSample(MakeSamplePoint("P" + std::to_string(i), "", 0, throughput(random), -10,
-                                            x(random), y(random)));
-    }
-    return survey;
+    return RandomSurvey(kCanvas, points, static_cast<unsigned>(points) * 7919u);
 }
 
 double Seconds(Clock::time_point start)
@@ -48,22 +39,12 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The best of several copies of the canvas, so that a stray pause does not flatter the ratios.
 double PlainCopySeconds()
 {
     static const double best = [] {
         QImage canvas(kCanvas, QImage::Format_RGB32);
         canvas.fill(Qt::white);
-        QImage copy(kCanvas, QImage::Format_RGB32);
-        double fastest = 1e9;
-        for (int i = 0; i < 50; ++i) {
-            const auto start = Clock::now();
-            std::memcpy(copy.bits(), canvas.constBits(),
-                        static_cast<std::size_t>(canvas.sizeInBytes()));
-            benchmark::DoNotOptimize(copy.bits());
-            fastest = std::min(fastest, Seconds(start));
-        }
-        return fastest;
+        return PlainCopySeconds(canvas);
     }();
     return best;
 }
