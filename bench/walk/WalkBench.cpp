@@ -11,12 +11,14 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include "bench/OffscreenPlatform.h"
 #include "survey/mapview/CMapView.h"
+#include "survey/mapview/MeshBuilder.h"
 #include "survey/settings/AppSettings.h"
 #include "tests/support/FakeMeasurement.h"
 #include "tests/support/RecordingLauncher.h"
@@ -108,11 +110,20 @@ Figures Measure(int points, const QString& folder)
     if (survey.m_points.size() != static_cast<std::size_t>(points)) {
         Fail("the walk did not place every sample");
     }
-    // The window goes on meanwhile; a mesh that takes longer than the bench waits is told as such.
+    // A builder of its own, in the window's style: the view's meshes of the walk so far may
+    // still arrive. A mesh that takes longer than the bench waits is told as such.
+    MeshBuilder builder;
+    builder.SetStyle(static_cast<MeshStyle>(settings.MapStyle));
+    QEventLoop loop;
+    bool meshed = false;
+    QObject::connect(&builder, &MeshBuilder::MeshBuilt, [&] {
+        meshed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kMeshWaitMs, &loop, &QEventLoop::quit);
     const Clock::time_point meshStart = Clock::now();
-    view.BuildColourMesh(survey);
-    const bool meshed =
-        QTest::qWaitFor([&survey] { return !survey.m_pTriangles.empty(); }, kMeshWaitMs);
+    builder.Request(survey);
+    loop.exec();
     figures.mesh = meshed ? SecondsSince(meshStart) : std::nan("");
 
     const Clock::time_point renderStart = Clock::now();
