@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +34,71 @@ bool IsWalkPointOf(const MapPoint& point, const std::string& walk)
            NumberAfter(point.m_strName, walk + std::string(kNumberMark)).has_value();
 }
 
+using WalkLine = std::vector<const MapPoint*>;
+
+// Each walk's points in the order they were taken, by the number in their names.
+std::map<std::string, WalkLine> WalkLines(const Survey& survey)
+{
+    std::map<std::string, std::vector<std::pair<int, const MapPoint*>>> numbered;
+    for (const MapPoint& point : survey.m_points) {
+        if (const std::string walk = WalkOf(point); !walk.empty()) {
+            const int number = *NumberAfter(point.m_strName, walk + std::string(kNumberMark));
+            numbered[walk].emplace_back(number, &point);
+        }
+    }
+    std::map<std::string, WalkLine> lines;
+    for (auto& [walk, points] : numbered) {
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        WalkLine& line = lines[walk];
+        for (const auto& [number, point] : points) {
+            line.push_back(point);
+        }
+    }
+    return lines;
+}
+
+// How far a point lies from the chord between two others: from its nearest point, so that a walk
+// that turns back along its own line has its turn found too.
+double DistanceFromChord(const MapPoint& point, const MapPoint& from, const MapPoint& to)
+{
+    const double dx = double(to.m_x) - from.m_x;
+    const double dy = double(to.m_y) - from.m_y;
+    const double px = double(point.m_x) - from.m_x;
+    const double py = double(point.m_y) - from.m_y;
+    const double squaredLength = dx * dx + dy * dy;
+    const double share =
+        squaredLength == 0 ? 0 : std::clamp((px * dx + py * dy) / squaredLength, 0.0, 1.0);
+    return std::hypot(px - share * dx, py - share * dy);
+}
+
+// The line's corners: its ends, and stretch by stretch the point farthest from the stretch's
+// chord where one strays from it by more than the tolerance.
+void AddCorners(const WalkLine& line, std::unordered_set<const MapPoint*>& corners)
+{
+    corners.insert(line.front());
+    corners.insert(line.back());
+    std::vector<std::pair<std::size_t, std::size_t>> stretches{{0, line.size() - 1}};
+    while (!stretches.empty()) {
+        const auto [first, last] = stretches.back();
+        stretches.pop_back();
+        std::size_t farthest = first;
+        double distance = kWalkLineTolerance;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const double d = DistanceFromChord(*line[i], *line[first], *line[last]);
+            if (d > distance) {
+                distance = d;
+                farthest = i;
+            }
+        }
+        if (farthest != first) {
+            corners.insert(line[farthest]);
+            stretches.emplace_back(first, farthest);
+            stretches.emplace_back(farthest, last);
+        }
+    }
+}
+
 } // namespace
 
 std::string WalkPointName(const std::string& walk, int number)
@@ -54,6 +121,15 @@ std::vector<std::string> WalkNames(const Survey& survey)
         }
     }
     return names;
+}
+
+std::unordered_set<const MapPoint*> WalkTurns(const Survey& survey)
+{
+    std::unordered_set<const MapPoint*> turns;
+    for (const auto& [walk, line] : WalkLines(survey)) {
+        AddCorners(line, turns);
+    }
+    return turns;
 }
 
 std::string NextWalkName(const Survey& survey)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "survey/document/Survey.h"
@@ -17,6 +18,12 @@ std::string WalkOf(const MapPoint& point);
 
 // The walks of a survey, each once, in the order their newest points come.
 std::vector<std::string> WalkNames(const Survey& survey);
+
+// Where each walk starts, turns and ends, as its samples show it: the file keeps no waypoints, but
+// the samples of a segment lie on one straight line, so the corners of their line within
+// `kWalkLineTolerance` pixels are the waypoints' places.
+inline constexpr double kWalkLineTolerance = 1.5;
+std::unordered_set<const MapPoint*> WalkTurns(const Survey& survey);
 
 // "Walk N", one above the highest such walk of the survey.
 std::string NextWalkName(const Survey& survey);

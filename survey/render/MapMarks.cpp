@@ -22,7 +22,8 @@ QPoint Anchor(const MapPoint& point)
     return {DrawnCoordinate(point.m_x), DrawnCoordinate(point.m_y)};
 }
 
-MapMark SampleMark(const MapPoint& point, int number, const SampleLabelOptions& options)
+MapMark SampleMark(const MapPoint& point, int number, const SampleLabelOptions& options,
+                   bool walkTurn)
 {
     const int x = Anchor(point).x();
     const int y = Anchor(point).y();
@@ -32,7 +33,9 @@ MapMark SampleMark(const MapPoint& point, int number, const SampleLabelOptions& 
     mark.iconAt = QPoint(x, y) + kSampleIconOffset;
     if (&point != options.selection && !WalkOf(point).empty()) {
         mark.icon = PointIcon::WalkSample;
-        return mark;
+        if (!walkTurn) {
+            return mark;
+        }
     }
     const QString name = FromCp1252(point.m_strName);
     mark.texts.push_back(
@@ -95,11 +98,13 @@ QString ValueText(const MapPoint& sample, int displayMode)
 
 std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions& options)
 {
+    const auto walkTurns = WalkTurns(survey);
     std::vector<MapMark> marks;
     marks.reserve(survey.m_points.size());
     std::size_t index = 0;
     for (const MapPoint& point : survey.m_points) {
-        marks.push_back(SampleMark(point, RecordingNumber(survey, index++), options));
+        marks.push_back(SampleMark(point, RecordingNumber(survey, index++), options,
+                                   walkTurns.contains(&point)));
     }
     return marks;
 }

@@ -49,7 +49,7 @@ struct SampleLabelOptions {
 
 // The survey's sample points in list order: icon, name, value line by display mode, then the
 // optional location and capture time lines. A walk's points, which come by the hundred, are dots
-// without labels unless selected.
+// labelled only where the walk starts, turns or ends, or when selected.
 std::vector<MapMark> SampleMarks(const Survey& survey, const SampleLabelOptions& options);
 
 // Access points in list order: icon, name and address.

@@ -216,4 +216,52 @@ TEST(SurveyWalksTest, AWalkIsThePointsNamedByItAndNumbered)
     EXPECT_EQ(survey.m_points.size(), 5U);
 }
 
+// Samples every second along the waypoints, each waypoint clicked a second after the last sample.
+Survey Walked(const std::vector<WalkPoint>& waypoints, int samplesPerSegment)
+{
+    WalkTrack walk;
+    std::int64_t now = 0;
+    walk.Start("Walk 1", waypoints.front(), now);
+    Survey survey("S");
+    for (std::size_t i = 1; i < waypoints.size(); ++i) {
+        for (int s = 0; s < samplesPerSegment; ++s) {
+            walk.TakeSample(Figures(1), now += 1000);
+        }
+        for (const MapPoint& point : walk.MarkWaypoint(waypoints[i], now += 1000)) {
+            survey.AddSample(point);
+        }
+    }
+    return survey;
+}
+
+std::vector<std::string> TurnNames(const Survey& survey)
+{
+    const auto turns = WalkTurns(survey);
+    std::vector<std::string> names;
+    for (auto point = survey.m_points.rbegin(); point != survey.m_points.rend(); ++point) {
+        if (turns.contains(&*point)) {
+            names.push_back(point->m_strName);
+        }
+    }
+    return names;
+}
+
+TEST(SurveyWalksTest, AWalksTurnsAreFoundFromItsSamplesAlone)
+{
+    // Seven samples a segment, each a share of its segment's walking time: out to the end of the
+    // hall, a stop there, back, and away on a diagonal whose samples are rounded off its line.
+    const Survey survey = Walked({{0, 0}, {700, 0}, {700, 0}, {0, 0}, {700, 333}}, 7);
+    EXPECT_EQ(TurnNames(survey),
+              (std::vector<std::string>{"Walk 1 \xB7 1", "Walk 1 \xB7 8", "Walk 1 \xB7 21",
+                                        "Walk 1 \xB7 22", "Walk 1 \xB7 28"}))
+        << "its ends, the first sample at the end of the hall, and the samples either side of the "
+           "corner where the diagonal starts, which falls between two";
+
+    Survey twoWalks = Walked({{0, 0}, {300, 0}}, 3);
+    twoWalks.AddSample(MakeSamplePoint("Walk 1 \xB7 9", "Walk 3", 0, 1, 0, 50, 50));
+    twoWalks.AddSample(MakeSamplePoint("Desk", "", 0, 1, 0, 50, 50));
+    EXPECT_EQ(TurnNames(twoWalks), (std::vector<std::string>{"Walk 1 \xB7 1", "Walk 1 \xB7 3"}))
+        << "a straight walk has its ends only; a point named for another walk is none of this one";
+}
+
 } // namespace

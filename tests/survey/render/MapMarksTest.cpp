@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "survey/render/MapMarks.h"
@@ -83,23 +85,29 @@ TEST_F(SampleMarksTest, LocationAndTimeLinesStackBelowTheValue)
     EXPECT_EQ(marks[0].icon, PointIcon::SampleSelected);
 }
 
-TEST(WalkMarks, AWalksPointsAreUnlabelledDotsUntilSelected)
+TEST(WalkMarks, AWalksPointsAreDotsLabelledWhereItStartsTurnsOrEndsOrWhenSelected)
 {
     Survey survey;
     survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 7", "Walk 2", 0, 150, -10, 100, 200));
-    survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 8", "Walk 2", 0, 150, -10, 100, 200));
+    survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 8", "Walk 2", 0, 160, -10, 150, 200));
+    survey.AppendSample(MakeSamplePoint("Walk 2 \xB7 9", "Walk 2", 0, 170, -10, 200, 200));
     survey.AppendSample(MakeSamplePoint("Desk", "Walk 2", 0, 150, -10, 100, 200));
-    const auto marks = SampleMarks(survey, {1, &survey.m_points.back(), true, true});
-    EXPECT_EQ(marks[0].icon, PointIcon::WalkSample);
-    EXPECT_TRUE(marks[0].texts.empty());
-    EXPECT_EQ(marks[0].iconAt, QPoint(96, 182)) << "the dot stands where the pin's foot would";
+    const auto marks = SampleMarks(survey, {1, &survey.m_points.back(), false, false});
     EXPECT_EQ(marks[1].icon, PointIcon::WalkSample);
-    EXPECT_EQ(marks[2].icon, PointIcon::SampleSelected) << "a typed location makes no walk";
-
-    const auto selected = SampleMarks(survey, {1, &survey.m_points.front(), false, false});
-    EXPECT_EQ(selected[0].icon, PointIcon::SampleSelected);
-    EXPECT_EQ(Texts(selected[0]),
+    EXPECT_TRUE(marks[1].texts.empty()) << "a point along the walk's line";
+    EXPECT_EQ(marks[0].icon, PointIcon::WalkSample);
+    EXPECT_EQ(marks[0].iconAt, QPoint(96, 182)) << "the dot stands where the pin's foot would";
+    EXPECT_EQ(Texts(marks[0]),
               (std::vector<QString>{QString::fromUtf8("Walk 2 \u00b7 7"), "150 KB/s"}));
+    EXPECT_EQ(Texts(marks[2]),
+              (std::vector<QString>{QString::fromUtf8("Walk 2 \u00b7 9"), "170 KB/s"}));
+    EXPECT_EQ(marks[3].icon, PointIcon::SampleSelected) << "a typed location makes no walk";
+
+    const auto selected =
+        SampleMarks(survey, {1, &*std::next(survey.m_points.begin()), false, false});
+    EXPECT_EQ(selected[1].icon, PointIcon::SampleSelected);
+    EXPECT_EQ(Texts(selected[1]),
+              (std::vector<QString>{QString::fromUtf8("Walk 2 \u00b7 8"), "160 KB/s"}));
 }
 
 TEST(AccessPointMarks, IconByModelAndSelection)
