@@ -1,11 +1,13 @@
 #include "survey/mapview/MeshBuilder.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include <QThread>
 
+#include "survey/mapview/PoolHandOver.h"
 #include "survey/mesh/ColourMesh.h"
 
 MeshBuilder::MeshBuilder(QObject* parent) : QObject(parent)
@@ -70,19 +72,26 @@ void MeshBuilder::Start(const Survey* survey, Job& job, Pending request)
 {
     job.running = request.generation;
     job.stop = std::stop_source();
-    // Shared, so the work and the delivery back to this thread copy no point arrays.
+    // Shared, so the work and the delivery back to this thread copy no point arrays. The task
+    // gives its references up to the delivery: what it drops last after the queued call goes
+    // under Qt's reference count, which the thread sanitizer cannot see.
     auto vertices = std::make_shared<const std::vector<TriVertex>>(std::move(request.vertices));
-    m_pool.start([this, survey, generation = request.generation, style = request.style, vertices,
-                  stop = job.stop.get_token()] {
+    std::function<void()> task = [this, survey, generation = request.generation,
+                                  style = request.style, vertices = std::move(vertices),
+                                  stop = job.stop.get_token()]() mutable {
+        MarkTaskStarted();
         auto triangles = std::make_shared<const std::optional<std::vector<GradientTriangle>>>(
             TriangulateVertices(*vertices, style, stop));
         QMetaObject::invokeMethod(
             this,
-            [this, survey, generation, vertices, triangles] {
+            [this, survey, generation, vertices = std::move(vertices),
+             triangles = std::move(triangles)] {
                 Finished(survey, generation, *vertices, *triangles);
             },
             Qt::QueuedConnection);
-    });
+    };
+    MarkTaskQueued();
+    m_pool.start(std::move(task));
 }
 
 void MeshBuilder::Finished(const Survey* survey, std::uint64_t generation,
