@@ -138,6 +138,20 @@ void CMapView::CreateActions()
     CreateMovePointActions();
     CreateZoomActions();
     CreateMapStyleActions();
+    CreateDisplayModeActions();
+}
+
+void CMapView::CreateDisplayModeActions()
+{
+    auto* modes = new QActionGroup(this);
+    for (int mode = 0; mode < kDisplayModeCount; ++mode) {
+        auto* action = new QAction(this);
+        action->setData(ID_VIEW_OVERLAY_NONE + mode);
+        action->setCheckable(true);
+        modes->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode] { SetDisplayMode(mode); });
+        m_actions[ID_VIEW_OVERLAY_NONE + mode] = action;
+    }
 }
 
 QAction* CMapView::Action(int id) const
@@ -260,12 +274,13 @@ void CMapView::NoteModified()
 void CMapView::SetDisplayMode(int mode)
 {
     m_settings.ShowOverlay = mode;
-    if (mode < static_cast<int>(DisplayMode::None) ||
-        mode > static_cast<int>(DisplayMode::AccessPoint)) {
+    if (mode < 0 || mode >= kDisplayModeCount) {
         return;
     }
     m_nDisplayMode = mode;
+    m_actions.at(ID_VIEW_OVERLAY_NONE + mode)->setChecked(true);
     RenderMap();
+    Q_EMIT DisplayModeChanged(mode);
 }
 
 void CMapView::SetEditMode(EditMode mode)

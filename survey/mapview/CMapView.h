@@ -235,6 +235,8 @@ Q_SIGNALS:
     // WalkStatusText, each time it changes.
     void WalkStatusChanged(const QString& text);
     void MapStyleChanged(MeshStyle style);
+    // The overlay shown now, whichever control chose it.
+    void DisplayModeChanged(int mode);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -299,6 +301,7 @@ private:
     void ApplyPendingDrag(MeshBuilder::Supersede how);
     void ConnectMeshBuilder();
     void CreateMapStyleActions();
+    void CreateDisplayModeActions();
     void RequestColourMesh(Survey& survey, MeshBuilder::Supersede how);
     void OnMeshBuilt(const Survey* survey, const std::vector<TriVertex>& vertices,
                      const std::vector<GradientTriangle>& triangles);

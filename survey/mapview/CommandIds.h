@@ -49,6 +49,13 @@ inline constexpr int ID_VIEW_FIT_WINDOW = 2063;
 inline constexpr int ID_VIEW_POINT_NUMBERS = 2064;
 inline constexpr int ID_VIEW_MAP_SMOOTH = 2041;
 inline constexpr int ID_VIEW_MAP_CLASSIC = 2042;
+// The map overlays in display-mode order, None first.
+inline constexpr int ID_VIEW_OVERLAY_NONE = 2065;
+inline constexpr int ID_VIEW_OVERLAY_THROUGHPUT = 2066;
+inline constexpr int ID_VIEW_OVERLAY_STABILITY = 2067;
+inline constexpr int ID_VIEW_OVERLAY_BOTH = 2068;
+inline constexpr int ID_VIEW_OVERLAY_SIGNAL = 2069;
+inline constexpr int ID_VIEW_OVERLAY_ACCESS_POINT = 2070;
 inline constexpr int ID_HELP_TIP_OF_THE_DAY = 105;
 inline constexpr int ID_HELP_TUTORIAL = 2020;
 inline constexpr int ID_APP_ABOUT = 57664;

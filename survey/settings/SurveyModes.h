@@ -10,6 +10,7 @@ enum class DisplayMode {
     Signal = 4,
     AccessPoint = 5,
 };
+inline constexpr int kDisplayModeCount = static_cast<int>(DisplayMode::AccessPoint) + 1;
 
 // What a double-click on empty map adds, or nothing in Save Mode; the value is the "EditMode"
 // setting.

@@ -372,6 +372,7 @@ void CMainFrame::ConnectBars()
     CFilterBar* filter = m_pFilterBar;
     CMapView* view = m_pMapView;
     connect(filter, &CFilterBar::DisplayModeChosen, view, &CMapView::SetDisplayMode);
+    connect(view, &CMapView::DisplayModeChanged, filter, &CFilterBar::SelectDisplayMode);
     connect(filter, &CFilterBar::SmoothMapChanged, view, [view](bool smooth) {
         view->SetMapStyle(smooth ? MeshStyle::Smooth : MeshStyle::Classic);
     });

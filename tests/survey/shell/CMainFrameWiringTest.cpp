@@ -120,6 +120,13 @@ TEST_F(MainFrameWiringTest, ChoosingADisplayModeReachesTheViewAndTheSettings)
     EXPECT_EQ(combo->currentIndex(), 3);
     EXPECT_EQ(View().GetDisplayMode(), 3);
     EXPECT_EQ(frame->m_settings.ShowOverlay, 3);
+    EXPECT_TRUE(frame->Action(ID_VIEW_OVERLAY_BOTH)->isChecked());
+
+    frame->Action(ID_VIEW_OVERLAY_SIGNAL)->trigger();
+    EXPECT_EQ(View().GetDisplayMode(), 4) << "the View menu chooses the overlay as well";
+    EXPECT_EQ(combo->currentIndex(), 4);
+    EXPECT_EQ(frame->m_settings.ShowOverlay, 4);
+    EXPECT_FALSE(frame->Action(ID_VIEW_OVERLAY_BOTH)->isChecked());
 }
 
 // A new installation starts smooth; the filter bar's box and the View menu choose the style
