@@ -72,12 +72,12 @@ double DistanceFromChord(const MapPoint& point, const MapPoint& from, const MapP
     return std::hypot(px - share * dx, py - share * dy);
 }
 
-// The line's corners: its ends, and stretch by stretch the point farthest from the stretch's
-// chord where one strays from it by more than the tolerance.
-void AddCorners(const WalkLine& line, std::unordered_set<const MapPoint*>& corners)
+// Which points of the line are its corners: its ends, and stretch by stretch the point farthest
+// from the stretch's chord where one strays from it by more than the tolerance.
+std::vector<bool> Corners(const WalkLine& line)
 {
-    corners.insert(line.front());
-    corners.insert(line.back());
+    std::vector<bool> corner(line.size(), false);
+    corner.front() = corner.back() = true;
     std::vector<std::pair<std::size_t, std::size_t>> stretches{{0, line.size() - 1}};
     while (!stretches.empty()) {
         const auto [first, last] = stretches.back();
@@ -92,10 +92,26 @@ void AddCorners(const WalkLine& line, std::unordered_set<const MapPoint*>& corne
             }
         }
         if (farthest != first) {
-            corners.insert(line[farthest]);
+            corner[farthest] = true;
             stretches.emplace_back(first, farthest);
             stretches.emplace_back(farthest, last);
         }
+    }
+    return corner;
+}
+
+// A turn between two samples makes both corners; the one before it stands for the turn, so a
+// label follows a labelled corner only at the walk's end.
+void AddTurns(const WalkLine& line, std::unordered_set<const MapPoint*>& turns)
+{
+    const std::vector<bool> corner = Corners(line);
+    bool previousTaken = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool taken = corner[i] && (!previousTaken || i + 1 == line.size());
+        if (taken) {
+            turns.insert(line[i]);
+        }
+        previousTaken = taken;
     }
 }
 
@@ -127,7 +143,7 @@ std::unordered_set<const MapPoint*> WalkTurns(const Survey& survey)
 {
     std::unordered_set<const MapPoint*> turns;
     for (const auto& [walk, line] : WalkLines(survey)) {
-        AddCorners(line, turns);
+        AddTurns(line, turns);
     }
     return turns;
 }

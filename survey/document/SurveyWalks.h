@@ -21,7 +21,8 @@ std::vector<std::string> WalkNames(const Survey& survey);
 
 // Where each walk starts, turns and ends, as its samples show it: the file keeps no waypoints, but
 // the samples of a segment lie on one straight line, so the corners of their line within
-// `kWalkLineTolerance` pixels are the waypoints' places.
+// `kWalkLineTolerance` pixels are the waypoints' places; of two samples either side of a turn,
+// the first.
 inline constexpr double kWalkLineTolerance = 1.5;
 std::unordered_set<const MapPoint*> WalkTurns(const Survey& survey);
 

@@ -251,11 +251,10 @@ TEST(SurveyWalksTest, AWalksTurnsAreFoundFromItsSamplesAlone)
     // Seven samples a segment, each a share of its segment's walking time: out to the end of the
     // hall, a stop there, back, and away on a diagonal whose samples are rounded off its line.
     const Survey survey = Walked({{0, 0}, {700, 0}, {700, 0}, {0, 0}, {700, 333}}, 7);
-    EXPECT_EQ(TurnNames(survey),
-              (std::vector<std::string>{"Walk 1 \xB7 1", "Walk 1 \xB7 8", "Walk 1 \xB7 21",
-                                        "Walk 1 \xB7 22", "Walk 1 \xB7 28"}))
-        << "its ends, the first sample at the end of the hall, and the samples either side of the "
-           "corner where the diagonal starts, which falls between two";
+    EXPECT_EQ(TurnNames(survey), (std::vector<std::string>{"Walk 1 \xB7 1", "Walk 1 \xB7 8",
+                                                           "Walk 1 \xB7 21", "Walk 1 \xB7 28"}))
+        << "its ends, the first sample at the end of the hall, and of the two samples either side "
+           "of the corner where the diagonal starts the first";
 
     Survey twoWalks = Walked({{0, 0}, {300, 0}}, 3);
     twoWalks.AddSample(MakeSamplePoint("Walk 1 \xB7 9", "Walk 3", 0, 1, 0, 50, 50));
