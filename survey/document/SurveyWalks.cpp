@@ -62,10 +62,11 @@ std::map<std::string, WalkLine> WalkLines(const Survey& survey)
 // that turns back along its own line has its turn found too.
 double DistanceFromChord(const MapPoint& point, const MapPoint& from, const MapPoint& to)
 {
-    const double dx = double(to.m_x) - from.m_x;
-    const double dy = double(to.m_y) - from.m_y;
-    const double px = double(point.m_x) - from.m_x;
-    const double py = double(point.m_y) - from.m_y;
+    // In doubles before subtracting: coordinates far apart overflow an int.
+    const double dx = static_cast<double>(to.m_x) - from.m_x;
+    const double dy = static_cast<double>(to.m_y) - from.m_y;
+    const double px = static_cast<double>(point.m_x) - from.m_x;
+    const double py = static_cast<double>(point.m_y) - from.m_y;
     const double squaredLength = dx * dx + dy * dy;
     const double share =
         squaredLength == 0 ? 0 : std::clamp((px * dx + py * dy) / squaredLength, 0.0, 1.0);
