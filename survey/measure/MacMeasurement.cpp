@@ -22,6 +22,12 @@ MacMeasurement::MacMeasurement(IMeasurementDisplay& display, const FrameProxySet
     });
     if (activateWhenOpened)
         connect(&m_client, &FrameProxyClient::Opened, this, &MacMeasurement::OnMacWatch);
+    // Without an interface named, the facts follow the adapter the helper chose.
+    connect(&m_client, &FrameProxyClient::Opened, this, [this] {
+        const auto adapter = m_client.GetAdapterInfo();
+        if (m_strInterface.isEmpty() && adapter)
+            m_linkWatch.Start(QString::fromStdString(adapter->interfaceName));
+    });
     connect(&m_linkWatch, &LinkWatch::LinkRead, this,
             [&display](const LinkReading& reading) { display.OnLinkReading(reading); });
 }

@@ -62,6 +62,9 @@ grep -q "\"reflector\":\"$mac_b\"" "$out/probe" || { echo "samples do not name t
 if grep '"throughput"' "$out/probe" | grep -q '"throughput":0[,}]'; then
   echo "a sample of 0 over an idle veth"; exit 1
 fi
+# No interface was named: the link facts are those of the adapter the helper chose, a veth.
+grep '"throughput"' "$out/probe" | tail -1 | grep -q '"state":"not wireless"' ||
+  { echo "the link facts do not follow the helper's adapter"; exit 1; }
 
 # Installed, the helper runs for a member of its group with the file capability alone. While it
 # serves it holds no capability at all, and cannot gain one: no new privileges, so no exec can
