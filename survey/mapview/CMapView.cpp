@@ -166,10 +166,13 @@ void CMapView::CreateView()
     OnAddSurvey();
     ForgetUndoHistory();
     m_backBuffer = QImage(Canvas(), QImage::Format_RGB32);
-    m_nDisplayMode = m_settings.ShowOverlay;
     SetMapStyle(m_settings.MapStyle == 0 ? MeshStyle::Classic : MeshStyle::Smooth);
     SetEditMode(StoredEditMode(m_settings.EditMode));
-    SetDisplayMode(m_nDisplayMode);
+    // An overlay this version does not know, from a settings file, is the default one.
+    const bool knownOverlay =
+        m_settings.ShowOverlay >= 0 && m_settings.ShowOverlay < kDisplayModeCount;
+    SetDisplayMode(knownOverlay ? m_settings.ShowOverlay
+                                : static_cast<int>(DisplayMode::Throughput));
     StartMeasurement();
     if (!m_settings.LoadOnStartup.empty()) {
         m_bStartupOpenFailed = !LoadSurveyFile(QFile::decodeName(m_settings.LoadOnStartup.c_str()));
@@ -273,10 +276,10 @@ void CMapView::NoteModified()
 
 void CMapView::SetDisplayMode(int mode)
 {
-    m_settings.ShowOverlay = mode;
     if (mode < 0 || mode >= kDisplayModeCount) {
         return;
     }
+    m_settings.ShowOverlay = mode;
     m_nDisplayMode = mode;
     m_actions.at(ID_VIEW_OVERLAY_NONE + mode)->setChecked(true);
     RenderMap();

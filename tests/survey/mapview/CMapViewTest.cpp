@@ -40,6 +40,10 @@ TEST_F(CMapViewTest, CreationFollowsTheSettings)
     EXPECT_EQ(view->BuildColourScale().nLow, settings.m_stability.ThresholdMin);
     EXPECT_EQ(measurement.starts, 1) << "the measurement starts with the view";
 
+    view->SetDisplayMode(kDisplayModeCount);
+    EXPECT_EQ(view->GetDisplayMode(), 2) << "an overlay it does not know changes nothing";
+    EXPECT_EQ(settings.ShowOverlay, 2);
+
     const SurveyDocument& document = view->Document();
     ASSERT_EQ(document.m_surveys.size(), 1u);
     EXPECT_EQ(document.m_surveys.front().m_strName, "Default");
@@ -47,6 +51,15 @@ TEST_F(CMapViewTest, CreationFollowsTheSettings)
     // The one empty survey is a layer of plain button face over the white canvas.
     EXPECT_EQ(view->BackBuffer().size(), QSize(660, 400));
     EXPECT_EQ(view->BackBuffer().pixel(300, 300), view->palette().color(QPalette::Button).rgb());
+}
+
+TEST_F(CMapViewTest, AnOverlayItDoesNotKnowFromTheSettingsIsTheDefault)
+{
+    settings.ShowOverlay = kDisplayModeCount + 3;
+    auto view = MakeView();
+    EXPECT_EQ(view->GetDisplayMode(), static_cast<int>(DisplayMode::Throughput));
+    EXPECT_EQ(settings.ShowOverlay, static_cast<int>(DisplayMode::Throughput));
+    EXPECT_TRUE(view->Action(ID_VIEW_OVERLAY_THROUGHPUT)->isChecked());
 }
 
 TEST_F(CMapViewTest, TheRememberedFileOpensAtCreation)
