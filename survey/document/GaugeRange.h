@@ -11,3 +11,7 @@ struct GaugeRange {
 
     bool operator==(const GaugeRange&) const = default;
 };
+
+// The signal scale in dBm when neither the survey nor the settings hold one: the map runs from
+// -90 to -30 dBm, red at or below -75 (data) and green at or above -67 (voice).
+inline constexpr GaugeRange kDefaultSignalRange{-90, -30, -75, -67};

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "survey/document/GaugeRange.h"
 #include "survey/document/MapPoint.h"
 #include "survey/document/SurveyDocument.h"
 #include "survey/document/SurveyFile.h"
@@ -280,7 +281,7 @@ void FillSurvey(SurveyDocument& document)
     // the map shows the weak rooms in red whoever's defaults open it.
     document.m_extras.m_fPixelsPerMetre = 40.0;
     document.m_extras.m_colourScale = SurveyColourScale{{0, 200, 70, 160}, {-40, 0, -25, -8}};
-    document.m_extras.m_signalScale = GaugeRange{-90, -30, -75, -67};
+    document.m_extras.m_signalScale = kDefaultSignalRange;
     document.m_extras.m_site = {"Demonstration Office", "Ground floor", "Wavemap tutorial",
                                 "Wavemap demo-data tool",
                                 "Two walks, one per access point, on the same floor."};
