@@ -58,11 +58,7 @@ void FillTriangle(const std::array<Corner, 3>& c, const ColourScale& scale, doub
 
 std::optional<ValueSummary> SummariseValues(const Survey& survey, const ColourScale& scale)
 {
-    std::vector<std::int32_t> values;
-    values.reserve(survey.m_points.size());
-    for (const MapPoint& point : survey.m_points) {
-        values.push_back(MeasureValue(scale, point));
-    }
+    std::vector<std::int32_t> values = PointValues(survey, scale);
     if (values.empty()) {
         return std::nullopt;
     }

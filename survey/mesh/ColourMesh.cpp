@@ -53,12 +53,6 @@ std::vector<TriVertex> VerticesOf(const Survey& survey)
     return vertices;
 }
 
-void Triangulate(Survey& survey)
-{
-    survey.m_pTriangles = TriangulateVertices(survey.m_pVertices);
-    survey.m_meshStyle = MeshStyle::Classic;
-}
-
 void BuildColourMesh(Survey& survey, MeshStyle style)
 {
     survey.m_pVertices = VerticesOf(survey);

@@ -28,9 +28,6 @@ TriangulateVertices(std::span<const TriVertex> vertices, MeshStyle style,
 // A vertex for each sample point of the survey, in list order, colours left for ColourVertices.
 std::vector<TriVertex> VerticesOf(const Survey& survey);
 
-// Rebuilds the survey's triangles from its vertex positions.
-void Triangulate(Survey& survey);
-
 // Rebuilds the vertices (one per sample point, in list order, colours left for ColourVertices)
 // and then the triangles, in the rule's style unless another is named.
 void BuildColourMesh(Survey& survey, MeshStyle style = MeshStyle::Classic);

@@ -159,13 +159,19 @@ void ColourByAccessPoint(Survey& survey)
 
 } // namespace
 
-std::vector<std::int32_t> VertexValues(const Survey& survey, const ColourScale& scale)
+std::vector<std::int32_t> PointValues(const Survey& survey, const ColourScale& scale)
 {
     std::vector<std::int32_t> values;
     values.reserve(survey.m_points.size());
     for (const MapPoint& point : survey.m_points) {
         values.push_back(MeasureValue(scale, point));
     }
+    return values;
+}
+
+std::vector<std::int32_t> VertexValues(const Survey& survey, const ColourScale& scale)
+{
+    std::vector<std::int32_t> values = PointValues(survey, scale);
     if (survey.m_meshStyle != MeshStyle::Smooth ||
         survey.m_pVertices.size() != survey.m_points.size()) {
         return values;

@@ -54,6 +54,8 @@ inline constexpr std::size_t kAccessPointColours = 12;
 // The colour of the access point at `place` in the order met; grey for a point without a BSSID.
 void SetAccessPointColour(TriVertex& vertex, std::optional<std::size_t> place);
 
+// Each sample point's own value on the scale, in list order.
+std::vector<std::int32_t> PointValues(const Survey& survey, const ColourScale& scale);
 // Each sample point's value on the scale, as its vertex stands for it on the map: in a smooth
 // mesh the points stacked on one spot share their mean.
 std::vector<std::int32_t> VertexValues(const Survey& survey, const ColourScale& scale);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "survey/document/StabilityText.h"
+#include "survey/linkfacts/LinkFacts.h"
 #include "survey/render/ScreenUnits.h"
 
 namespace {
@@ -57,14 +58,19 @@ QString ScaleValueText(const ColourScale& scale, std::int32_t value)
 {
     switch (scale.nMode) {
     case ColourMode::Throughput:
-        return QStringLiteral("%1 KB/s").arg(value);
+        return KbPerSecond(value);
     case ColourMode::Stability:
         return QString::fromStdString(StabilityText(value));
     case ColourMode::Signal:
-        return QStringLiteral("%1 dBm").arg(value);
+        return QString::fromStdString(SignalText(value));
     default:
         return QString::number(value);
     }
+}
+
+QString KbPerSecond(std::int32_t value)
+{
+    return QStringLiteral("%1 KB/s").arg(value);
 }
 
 int ColourBarHeight(double size)

@@ -21,6 +21,8 @@ struct ColourBarSpan {
 ColourBarSpan BarSpan(const ColourScale& scale);
 // A value with its unit, as the bar's labels and the report's figures write it.
 QString ScaleValueText(const ColourScale& scale, std::int32_t value);
+// "150 KB/s": a throughput, or a gauge's end as the settings hold it.
+QString KbPerSecond(std::int32_t value);
 
 // The bar's height with its caption and labels, `size` times its screen size.
 int ColourBarHeight(double size);

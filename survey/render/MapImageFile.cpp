@@ -23,7 +23,8 @@ QImage FramedMapImage(const QImage& map, const QString& title, const ColourScale
     const double size = std::max(1.0, static_cast<double>(map.width()) / kReferenceWidth);
     const int margin = qRound(kMargin * size);
     const int titleHeight = qRound(kTitlePixels * size * 1.6);
-    const bool bar = BarSpan(scale).from != BarSpan(scale).to;
+    const ColourBarSpan span = BarSpan(scale);
+    const bool bar = span.from != span.to;
     const int barHeight = bar ? ColourBarHeight(size) + margin : 0;
     QImage framed(map.width(), map.height() + titleHeight + barHeight + 2 * margin,
                   QImage::Format_RGB32);

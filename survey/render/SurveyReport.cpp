@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <ranges>
 
 #include <QBuffer>
 #include <QLocale>
@@ -41,11 +42,6 @@ const std::array<MapPage, kReportMeasures> kMapPages = {
     MapPage{ColourMode::Throughput, QStringLiteral("Throughput")},
     MapPage{ColourMode::Stability, QStringLiteral("Stability")},
     MapPage{ColourMode::Both, QStringLiteral("Both")}};
-
-QString KbPerSecond(std::int32_t value)
-{
-    return QStringLiteral("%1 KB/s").arg(value);
-}
 
 QString LegendText(const GaugeRange& range)
 {
@@ -202,20 +198,17 @@ std::vector<Block> TableBlocks(const ReportContents& contents)
             Block::Table, {},
             {},           {"No.", "Name", "Location", "Time", "Throughput", "Stability", x, y},
             {},           {false, true, true, false, false, false, false, false}};
-        std::vector<const MapPoint*> recorded;
-        for (const MapPoint& point : survey.m_points) {
-            recorded.push_back(&point);
-        }
-        std::reverse(recorded.begin(), recorded.end());
         std::vector<Block> links;
-        for (std::size_t i = 0; i < recorded.size(); ++i) {
-            const MapPoint& point = *recorded[i];
+        // In recording order, numbered as the map numbers them.
+        std::size_t index = survey.m_points.size();
+        for (const MapPoint& point : survey.m_points | std::views::reverse) {
+            const int number = RecordingNumber(survey, --index);
             if (point.m_link) {
-                links.push_back(Fact(QStringLiteral("No. %1").arg(i + 1),
+                links.push_back(Fact(QStringLiteral("No. %1").arg(number),
                                      QString::fromStdString(LinkShortText(
                                          {LinkStatus::Wireless, {}, *point.m_link}))));
             }
-            table.rows.push_back({QString::number(i + 1), FromCp1252(point.m_strName),
+            table.rows.push_back({QString::number(number), FromCp1252(point.m_strName),
                                   FromCp1252(point.m_strLocation), LoggedText(point.m_tLogged),
                                   KbPerSecond(point.m_nThroughput),
                                   QString::fromStdString(StabilityText(point.m_nStability)),
