@@ -28,10 +28,18 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view prefix)
     return number;
 }
 
+// The point's number on the walk its location names, if its name says it is one.
+std::optional<int> WalkNumber(const MapPoint& point)
+{
+    if (point.m_strLocation.empty()) {
+        return std::nullopt;
+    }
+    return NumberAfter(point.m_strName, point.m_strLocation + std::string(kNumberMark));
+}
+
 bool IsWalkPointOf(const MapPoint& point, const std::string& walk)
 {
-    return !walk.empty() && point.m_strLocation == walk &&
-           NumberAfter(point.m_strName, walk + std::string(kNumberMark)).has_value();
+    return point.m_strLocation == walk && WalkNumber(point).has_value();
 }
 
 using WalkLine = std::vector<const MapPoint*>;
@@ -41,9 +49,8 @@ std::map<std::string, WalkLine> WalkLines(const Survey& survey)
 {
     std::map<std::string, std::vector<std::pair<int, const MapPoint*>>> numbered;
     for (const MapPoint& point : survey.m_points) {
-        if (const std::string walk = WalkOf(point); !walk.empty()) {
-            const int number = *NumberAfter(point.m_strName, walk + std::string(kNumberMark));
-            numbered[walk].emplace_back(number, &point);
+        if (const auto number = WalkNumber(point)) {
+            numbered[point.m_strLocation].emplace_back(*number, &point);
         }
     }
     std::map<std::string, WalkLine> lines;
@@ -125,7 +132,13 @@ std::string WalkPointName(const std::string& walk, int number)
 
 std::string WalkOf(const MapPoint& point)
 {
-    return IsWalkPointOf(point, point.m_strLocation) ? point.m_strLocation : std::string();
+    return WalkNumber(point) ? point.m_strLocation : std::string();
+}
+
+bool HasWalk(const Survey& survey)
+{
+    return std::ranges::any_of(survey.m_points,
+                               [](const MapPoint& point) { return WalkNumber(point).has_value(); });
 }
 
 std::vector<std::string> WalkNames(const Survey& survey)

@@ -16,6 +16,9 @@ std::string WalkPointName(const std::string& walk, int number);
 // The walk a point was taken on, when its name and location say so; empty otherwise.
 std::string WalkOf(const MapPoint& point);
 
+// Whether any point of the survey was taken on a walk.
+bool HasWalk(const Survey& survey);
+
 // The walks of a survey, each once, in the order their newest points come.
 std::vector<std::string> WalkNames(const Survey& survey);
 

@@ -237,7 +237,8 @@ void CMapView::PaintWalk(QPainter& painter) const
 
 void CMapView::UpdateWalkActions()
 {
-    const bool hasWalks = !WalkList(m_document.m_pCurrentSurvey).isEmpty();
+    const Survey* survey = m_document.m_pCurrentSurvey;
+    const bool hasWalks = survey != nullptr && HasWalk(*survey);
     m_actions.at(ID_SURVEY_RENAME_WALK)->setEnabled(hasWalks);
     m_actions.at(ID_SURVEY_DELETE_WALK)->setEnabled(hasWalks);
 }
