@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/PaintingBenchmarks.h"
 #include "survey/mesh/ColourMesh.h"
 #include "survey/render/CDib.h"
@@ -32,11 +33,6 @@ constexpr double kSmoothRenderGoalMs = 100;
 Survey RandomSurvey(int points)
 {
     return RandomSurvey(kCanvas, points, static_cast<unsigned>(points) * 7919u);
-}
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double PlainCopySeconds()
@@ -71,7 +67,7 @@ void Mesh(benchmark::State& state, MeshStyle style)
     for (auto _ : state) {
         const auto start = Clock::now();
         BuildColourMesh(survey, style);
-        seconds += Seconds(start);
+        seconds += SecondsSince(start);
         benchmark::DoNotOptimize(survey.m_pTriangles.data());
     }
     state.counters["triangles"] = static_cast<double>(survey.m_pTriangles.size());
@@ -102,7 +98,7 @@ void Render(benchmark::State& state, MeshStyle style, bool drawPoints)
     for (auto _ : state) {
         const auto start = Clock::now();
         renderer.RenderMap(scene, backBuffer);
-        seconds += Seconds(start);
+        seconds += SecondsSince(start);
     }
     Report(state, drawPoints ? "render" : "map", style, seconds);
 }

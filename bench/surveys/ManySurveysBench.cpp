@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bench/BenchClock.h"
 #include "bench/OffscreenPlatform.h"
 #include "survey/document/FileIo.h"
 #include "survey/document/SurveyDocument.h"
@@ -26,11 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Four points a survey, each survey a little further along, on a canvas of 1000 x 800.
 void WriteSurveys(const std::string& path, int surveys)

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/BenchClock.h"
 #include "bench/OffscreenPlatform.h"
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/MeshBuilder.h"
@@ -31,11 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSamplesPerSegment = 30;
 constexpr int kRenders = 10;
 constexpr int kMeshWaitMs = 20 * 60 * 1000;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Figures {
     double longestWaypoint = 0;

@@ -22,9 +22,6 @@ focus_window "^Wavemap - E2E plan[*]?$" >/dev/null
 # liveness only to the eye, so echomat's log stands for it: it prints "Data reflected" at most once
 # a second while blocks come back, and three such lines mean two seconds of echoes, long past the
 # few short round trips before wavemap's first sample. Throughputs of 0 below are told apart.
-reflected_seconds() {
-  [ "$(grep -c "Data reflected" "$work/echomat.log")" -ge "$1" ]
-}
 wait_until reflected_seconds 1 || fail "wavemap sent no blocks to echomat within $STEP_SECONDS s"
 wait_until reflected_seconds 3 ||
   fail "echomat did not keep reflecting wavemap's blocks for two seconds within $STEP_SECONDS s"

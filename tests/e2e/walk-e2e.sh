@@ -30,9 +30,6 @@ main="^Wavemap - Walk plan[*]?$"
 focus_window "$main" >/dev/null
 
 # Live figures, as the survey end-to-end test waits for them: two seconds of echoes.
-reflected_seconds() {
-  [ "$(grep -c "Data reflected" "$work/echomat.log")" -ge "$1" ]
-}
 wait_until reflected_seconds 3 ||
   fail "echomat did not keep reflecting wavemap's blocks for two seconds within $STEP_SECONDS s"
 

@@ -71,6 +71,12 @@ log_has() {
   grep -qi "$2" "$work/$1.log" 2>/dev/null
 }
 
+# echomat's status lines that say it reflected data, at least $1 of them: one a second while
+# blocks come back.
+reflected_seconds() {
+  [ "$(grep -c "Data reflected" "$work/echomat.log")" -ge "$1" ]
+}
+
 # The reflector, beaconing to loopback only; its status lines per second tell how long it echoed.
 start_echomat() {
   "$echomat" --headless --target 127.0.0.1 --status-every second >"$work/echomat.log" 2>&1 &

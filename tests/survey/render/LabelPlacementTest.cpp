@@ -70,8 +70,11 @@ TEST(LabelPlacement, LabelsAvoidEachOtherAndTheIcons)
         for (const QPoint point : c.points) {
             requests.push_back(SampleAt(point, {50, 24}));
         }
-        const std::vector<QRect> placed = PlaceLabels(requests, {0, 0, 400, 300});
+        const QRect canvas(0, 0, 400, 300);
+        const std::vector<QRect> placed = PlaceLabels(requests, canvas);
+        ASSERT_EQ(placed.size(), requests.size());
         for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(canvas.contains(placed[i])) << i << " leaves the canvas";
             for (std::size_t j = 0; j < placed.size(); ++j) {
                 EXPECT_FALSE(placed[i].intersects(requests[j].icon)) << i << " over icon " << j;
                 if (i != j) {
