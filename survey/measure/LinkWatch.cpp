@@ -58,6 +58,7 @@ void LinkWatch::ReadUntilStopped(const std::stop_token& stop)
         QMetaObject::invokeMethod(
             this, [this, reading = std::move(reading), generation] { OnRead(reading, generation); },
             Qt::QueuedConnection);
+        ++m_nSent;
         lock.lock();
         m_changed.wait_for(lock, stop, std::chrono::milliseconds(kPeriodMs), changed);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
     // Watches `interfaceName`, from now on; an empty name says why no interface was found.
     void Start(const QString& interfaceName, const QString& whyNone = {});
     void Stop();
+    // Readings handed to this object's thread so far, late ones included; tests wait on it.
+    std::uint64_t ReadingsSent() const { return m_nSent.load(); }
 
 Q_SIGNALS:
     void LinkRead(const LinkReading& reading);
@@ -41,6 +44,7 @@ private:
     std::condition_variable_any m_changed;
     std::string m_strInterface;
     std::uint64_t m_nGeneration = 0;
+    std::atomic<std::uint64_t> m_nSent = 0;
     std::jthread m_thread;
 };
 

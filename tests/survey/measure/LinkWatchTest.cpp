@@ -38,7 +38,11 @@ TEST(LinkWatch, AReadingOfAnEarlierWatchIsDropped)
     WatchRecorder recorder;
     recorder.watch.Start(QStringLiteral("lo"));
     // Without running the event loop, so the reading of loopback waits in the queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recorder.watch.ReadingsSent() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(recorder.watch.ReadingsSent(), 1U) << "the reading of loopback is not yet queued";
     recorder.watch.Start(QStringLiteral("wm-absent0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.readings.empty(); }, 10000));
     EXPECT_EQ(recorder.readings.front().m_strReason, "no interface named wm-absent0");
