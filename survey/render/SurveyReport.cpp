@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <ranges>
 
 #include <QBuffer>
@@ -240,7 +239,7 @@ std::vector<Block> TableBlocks(const ReportContents& contents)
 struct Line {
     enum Kind { Heading, Fact, Titles, Row } kind = Row;
     QStringList cells;
-    const std::vector<int>* widths = nullptr;
+    std::vector<int> widths;
     int height = 0;
 };
 
@@ -322,23 +321,24 @@ public:
         m_y += height;
     }
 
-    // Lays out the blocks as lines; the widths of each table's columns live in `widths`.
-    std::vector<Line> LayOut(const std::vector<Block>& blocks, std::deque<std::vector<int>>& widths)
+    // Lays out the blocks as lines.
+    std::vector<Line> LayOut(const std::vector<Block>& blocks)
     {
         std::vector<Line> lines;
         for (const Block& block : blocks) {
             if (block.kind == Block::Heading) {
                 m_painter.setFont(ReportFont(12, true));
                 lines.push_back(
-                    {Line::Heading, {block.text}, nullptr, m_painter.fontMetrics().height() * 2});
+                    {Line::Heading, {block.text}, {}, m_painter.fontMetrics().height() * 2});
             } else if (block.kind == Block::Fact) {
-                widths.push_back({m_body.width() / 5, m_body.width() - m_body.width() / 5});
-                lines.push_back(Measured(Line::Fact, {block.label, block.text}, widths.back()));
+                lines.push_back(
+                    Measured(Line::Fact, {block.label, block.text},
+                             {m_body.width() / 5, m_body.width() - m_body.width() / 5}));
             } else {
-                widths.push_back(ColumnWidths(block));
-                lines.push_back(Measured(Line::Titles, block.titles, widths.back()));
+                const std::vector<int> widths = ColumnWidths(block);
+                lines.push_back(Measured(Line::Titles, block.titles, widths));
                 for (const QStringList& row : block.rows) {
-                    lines.push_back(Measured(Line::Row, row, widths.back()));
+                    lines.push_back(Measured(Line::Row, row, widths));
                 }
             }
         }
@@ -375,7 +375,7 @@ public:
         }
         int left = 0;
         for (qsizetype i = 0; i < line.cells.size(); ++i) {
-            const int width = (*line.widths)[static_cast<std::size_t>(i)];
+            const int width = line.widths[static_cast<std::size_t>(i)];
             m_painter.setFont(ReportFont(kBodyPoints, line.kind == Line::Titles ||
                                                           (line.kind == Line::Fact && i == 0)));
             m_painter.drawText(QRectF(left, m_y, width - kGap / 2.0, line.height), line.cells[i],
@@ -415,7 +415,7 @@ private:
             height = std::max(height,
                               qCeil(m_painter.boundingRect(room, cells[i], CellOption()).height()));
         }
-        return {kind, cells, &widths, height + kGap / 3};
+        return {kind, cells, widths, height + kGap / 3};
     }
 
     // Each column as wide as its widest cell; when they do not fit, the wrapping columns share
@@ -535,10 +535,8 @@ std::variant<QByteArray, ReportCancelled> WriteSurveyReport(ReportContents& cont
     writer.setCreator(QStringLiteral("Wavemap"));
     ReportPainter painter(writer);
     // Laid out first, so that every page can say how many there are.
-    // A deque, so the lines' references to their widths survive later additions.
-    std::deque<std::vector<int>> widths;
-    const std::vector<Line> cover = painter.LayOut(CoverBlocks(contents), widths);
-    const std::vector<Line> tables = painter.LayOut(TableBlocks(contents), widths);
+    const std::vector<Line> cover = painter.LayOut(CoverBlocks(contents));
+    const std::vector<Line> tables = painter.LayOut(TableBlocks(contents));
     const auto coverPages = painter.Paginate(cover, painter.TextHeight(contents.title, 18, true));
     const auto tablePages = painter.Paginate(tables, 0);
     painter.SetPageCount(static_cast<int>(coverPages.size() + tablePages.size() +
