@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,9 +22,7 @@
 #include "survey/mapview/CMapView.h"
 #include "survey/mapview/MeshBuilder.h"
 #include "survey/settings/AppSettings.h"
-#include "tests/support/FakeMeasurement.h"
-#include "tests/support/RecordingLauncher.h"
-#include "tests/support/ScriptedPrompts.h"
+#include "tests/survey/mapview/ViewCollaborators.h"
 
 namespace {
 
@@ -83,22 +82,20 @@ double Walk(CMapView& view, int points, std::int64_t& now)
 
 Figures Measure(int points, const QString& folder)
 {
-    AppSettings settings;
-    settings.ApManagerHost.clear();
+    // The view tests' stand-ins, in the style a new installation has.
+    ViewCollaborators collaborators;
+    AppSettings& settings = collaborators.settings;
+    settings.MapStyle = AppSettings().MapStyle;
     settings.EditMode = static_cast<int>(EditMode::Walk);
-    ScriptedPrompts prompts;
-    FakeMeasurementLog measurement;
-    RecordingLauncher launcher;
-    CMapView view(settings, prompts, FakeMeasurementFactory(measurement));
-    view.SetProgramLauncher(launcher);
+    const std::unique_ptr<CMapView> made = collaborators.MakeView();
+    CMapView& view = *made;
     std::int64_t now = 0;
     view.SetWalkClock([&now] { return now; });
-    view.CreateView();
     view.SetSurveyDetails("Walk", 1200, 900, "");
     view.resize(1200, 900);
     view.show();
-    measurement.display->SetLive(true, {});
-    measurement.display->OnStats(0, 150, 12);
+    collaborators.measurement.display->SetLive(true, {});
+    collaborators.measurement.display->OnStats(0, 150, 12);
 
     Figures figures;
     figures.longestWaypoint = Walk(view, points, now);
