@@ -1,11 +1,11 @@
 #include "survey/document/PointLinks.h"
 
 #include <algorithm>
-#include <compare>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "survey/document/ByteCodec.h"
 #include "survey/document/SurveyExtras.h"
@@ -38,7 +38,9 @@ struct Fingerprint {
     std::int32_t throughput = 0;
     std::int32_t stability = 0;
 
-    auto operator<=>(const Fingerprint&) const = default;
+    auto Tied() const { return std::tie(x, y, logged, throughput, stability); }
+    bool operator==(const Fingerprint&) const = default;
+    bool operator<(const Fingerprint& other) const { return Tied() < other.Tied(); }
 };
 
 Fingerprint FingerprintOf(const MapPoint& point)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 #include <QBuffer>
 #include <QLocale>
@@ -200,7 +199,9 @@ std::vector<Block> TableBlocks(const ReportContents& contents)
         std::vector<Block> links;
         // In recording order, numbered as the map numbers them.
         std::size_t index = survey.m_points.size();
-        for (const MapPoint& point : survey.m_points | std::views::reverse) {
+        for (auto recorded = survey.m_points.rbegin(); recorded != survey.m_points.rend();
+             ++recorded) {
+            const MapPoint& point = *recorded;
             const int number = RecordingNumber(survey, --index);
             if (point.m_link) {
                 links.push_back(Fact(QStringLiteral("No. %1").arg(number),
